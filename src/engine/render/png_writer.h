@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Writes RGBA8 pixels (rows from the top) as a PNG. False if the size does not match the data
+// or the file cannot be written.
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
+
+}  // namespace engine
