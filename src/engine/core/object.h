@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// Shared between an object and every Ref to it; flips to dead when the object is destroyed so
+// that references held elsewhere test false instead of dangling.
+struct Liveness {
+    bool alive = true;
+};
+
+// Base of everything the scene owns and other objects may refer to: game objects and components.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint32_t instanceId() const { return id_; }
+    bool isAlive() const { return liveness_->alive; }
+    const std::shared_ptr<Liveness>& liveness() const { return liveness_; }
+
+    // Called by the scene when destruction takes effect; references start testing false.
+    void markDestroyed() { liveness_->alive = false; }
+
+private:
+    std::uint32_t id_;
+    std::shared_ptr<Liveness> liveness_;
+};
+
+// Raised when game code dereferences an empty reference; the callback boundary catches it.
+class MissingReference : public std::runtime_error {
+public:
+    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The only way to hold another object or component beyond the current call. Tests false once the
+// target is destroyed. T may be an interface implemented by a component.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { reset(target); }
+    Ref(T& target) { reset(&target); }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : ptr_(other.rawPointer()), liveness_(other.livenessToken()) {}
+
+    void reset(T* target = nullptr) {
+        ptr_ = target;
+        liveness_.reset();
+        if (target) {
+            if (const Object* obj = dynamic_cast<const Object*>(target)) liveness_ = obj->liveness();
+        }
+    }
+
+    T* get() const { return (ptr_ && liveness_ && liveness_->alive) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &require(); }
+    T& operator*() const { return require(); }
+    T& require() const {
+        T* p = get();
+        if (!p) throw MissingReference("required reference is empty");
+        return *p;
+    }
+
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+
+    // Internals for converting constructors and serialisation.
+    T* rawPointer() const { return ptr_; }
+    const std::shared_ptr<Liveness>& livenessToken() const { return liveness_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<Liveness> liveness_;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+// Owns the game objects of one loaded level and runs their life cycle. Destruction is deferred to
+// the end of the frame; objects built by loading or instantiation get their life cycle only when
+// the whole copy exists, so that references inside it are already set when `awake` runs.
+class Scene {
+public:
+    explicit Scene(std::string name = "Untitled", int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    void setIdentity(std::string name, int buildIndex) {
+        name_ = std::move(name);
+        buildIndex_ = buildIndex;
+    }
+
+    // A new object under `parent` (or at the root). Outside construction it is live at once.
+    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+
+    // While a construction scope is open, new objects and components get no life-cycle calls;
+    // `activate` then runs awake/onEnable on a finished hierarchy.
+    class Construction {
+    public:
+        explicit Construction(Scene& s) : scene_(s) { ++scene_.constructing_; }
+        ~Construction() { --scene_.constructing_; }
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    void activate(GameObject& root);
+    void activateAll();
+
+    void destroy(GameObject& object, float delaySeconds = 0.f);
+    void destroy(Component& component);
+    void destroyImmediate(GameObject& object);
+
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    // "/A/B": from the root; several roots may share a name, the first wins.
+    GameObject* find(const std::string& path) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy())
+                if (T* c = o->getComponent<T>(); c && c->enabled()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy())
+                for (T* c : o->getComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    // Every object in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+
+    // Frame passes.
+    void runStarts();
+    void runFixedUpdate();
+    void runUpdate();
+    void runLateUpdate();
+    void runGUI();
+    void runGizmos();
+    // End of frame: deferred destruction takes effect.
+    void flushDestroyed();
+    // The scene is being replaced: every component is disabled and destroyed.
+    void teardown();
+
+    // Called by GameObject and Component.
+    void componentAdded(Component& c);
+    void refreshActivation(GameObject& object);
+    void refreshEnabled(Component& c);
+
+    // Per-frame iteration list of live components; modules use it to find their kinds.
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    void awakeAndEnable(Component& c);
+    void disable(Component& c);
+    void destroyNow(GameObject& root);
+    void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    template <class F>
+    void forEachLive(F&& f);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        float at;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    int constructing_ = 0;
+    bool tornDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/io/asset_cache.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+}
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      scene_(std::make_unique<Scene>()),
+      assets_(std::make_unique<AssetCache>(config_.dataDir)) {
+    previous_ = currentWorld;
+    currentWorld = this;
+    Time::clock() = Clock{};
+    Time::clock().fixedDeltaTime = config_.fixedDeltaTime;
+    Random::global().seed(config_.seed);
+    for (auto& [name, factory] : ModuleRegistry::instance().factories())
+        if (auto m = factory(*this)) modules_.push_back(std::move(m));
+    for (auto& m : modules_) animateOrder_.push_back(m.get());
+    std::stable_sort(animateOrder_.begin(), animateOrder_.end(),
+                     [](WorldModule* a, WorldModule* b) { return a->animateOrder() < b->animateOrder(); });
+}
+
+World::~World() {
+    for (auto& m : modules_) m->sceneUnloading(*scene_);
+    scene_->teardown();
+    routines_.stopAll();
+    scene_.reset();
+    modules_.clear();
+    assets_.reset();
+    currentWorld = previous_;
+}
+
+World& World::current() {
+    if (!currentWorld) throw std::logic_error("no world is running");
+    return *currentWorld;
+}
+
+bool World::hasCurrent() { return currentWorld != nullptr; }
+
+void World::setScene(std::unique_ptr<Scene> scene) {
+    for (auto& m : modules_) m->sceneUnloading(*scene_);
+    scene_->teardown();
+    routines_.stopAll();
+    scene_ = std::move(scene);
+    scene_->activateAll();
+    for (auto& m : modules_) m->sceneLoaded(*scene_);
+    sceneLoaded.raise(*scene_);
+}
+
+void World::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+
+bool World::loadNow(int buildIndex, std::string& error) {
+    if (!sceneFactory_) {
+        error = "no scene loader is set up";
+        return false;
+    }
+    auto scene = sceneFactory_(buildIndex, error);
+    if (!scene) return false;
+    setScene(std::move(scene));
+    return true;
+}
+
+void World::frame(float dt) {
+    Clock& c = Time::clock();
+    // 1. Clocks: frame 0 runs at time 0.
+    if (c.frameCount > 0) {
+        c.unscaledDeltaTime = dt;
+        c.deltaTime = dt * c.timeScale;
+        c.realtimeSinceStartup += dt;
+        c.time += c.deltaTime;
+        fixedAccumulator_ += std::min(c.deltaTime, c.maximumDeltaTime);
+    } else {
+        c.unscaledDeltaTime = 0.f;
+        c.deltaTime = 0.f;
+    }
+    // 2. start of everything that has not started.
+    scene_->runStarts();
+    // 3. Fixed steps.
+    const float step = c.fixedDeltaTime;
+    while (step > 0.f && fixedAccumulator_ >= step - 1e-6f) {
+        fixedAccumulator_ -= step;
+        c.fixedTime += step;
+        c.inFixedStep = true;
+        scene_->runFixedUpdate();
+        for (auto& m : modules_) m->physicsStep(step);
+        c.inFixedStep = false;
+        routines_.afterFixedStep();
+    }
+    // 4. Input.
+    if (onInputStage) onInputStage();
+    for (auto& m : modules_) m->input();
+    // 5-8.
+    scene_->runUpdate();
+    routines_.afterUpdate();
+    for (WorldModule* m : animateOrder_) m->animate(c.deltaTime);
+    scene_->runLateUpdate();
+    // 9. End of frame.
+    scene_->flushDestroyed();
+    if (pendingLoad_) {
+        const int index = *pendingLoad_;
+        pendingLoad_.reset();
+        std::string error;
+        if (!loadNow(index, error)) Log::error("scene " + std::to_string(index) + " failed to load: " + error);
+    }
+    ++c.frameCount;
+}
+
+}  // namespace engine

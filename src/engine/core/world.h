@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world_module.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace engine {
+
+class AssetCache;
+
+struct WorldConfig {
+    std::string dataDir = STACKFORT_DATA_DIR;
+    float fixedDeltaTime = 0.02f;
+    std::uint64_t seed = 1;
+};
+
+// The running game: the active scene, the clocks, routines and engine modules, stepped frame by
+// frame in one fixed order (the same in the window and headless). One world is current at a time.
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool hasCurrent();
+
+    Scene& scene() { return *scene_; }
+    Clock& clock() { return Time::clock(); }
+    RoutineScheduler& routines() { return routines_; }
+    AssetCache& assets() { return *assets_; }
+    const WorldConfig& config() const { return config_; }
+
+    template <class M>
+    M* module() const {
+        for (auto& m : modules_)
+            if (auto* p = dynamic_cast<M*>(m.get())) return p;
+        return nullptr;
+    }
+
+    // Replaces the scene now: the old one is torn down, the new one is activated.
+    void setScene(std::unique_ptr<Scene> scene);
+    // Deferred to the end of the frame, like every scene load requested by game code.
+    void requestLoad(int buildIndex);
+    bool loadPending() const { return pendingLoad_.has_value(); }
+
+    // Builds scenes by build index; set by the file layer. Returns null and fills `error` on failure.
+    using SceneFactory = std::function<std::unique_ptr<Scene>(int buildIndex, std::string& error)>;
+    void setSceneFactory(SceneFactory f) { sceneFactory_ = std::move(f); }
+    // Loads now (used by the runner at start-up); false with an error message on failure.
+    bool loadNow(int buildIndex, std::string& error);
+
+    // One frame of `dt` real seconds.
+    void frame(float dt);
+
+    // Hooks for the runner: the input stage (script events, joystick) and the trace.
+    std::function<void()> onInputStage;
+    Event<Scene&> sceneLoaded;
+
+private:
+    WorldConfig config_;
+    std::unique_ptr<Scene> scene_;
+    RoutineScheduler routines_;
+    std::unique_ptr<AssetCache> assets_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::vector<WorldModule*> animateOrder_;
+    std::optional<int> pendingLoad_;
+    SceneFactory sceneFactory_;
+    float fixedAccumulator_ = 0.f;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class World;
+
+// An engine service with its own place in the frame order (physics, tweens, animators, input).
+// Modules register a factory once; every World makes its own instances.
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    // Inside each fixed step, after fixedUpdate: push poses, step, pull poses, send contacts.
+    virtual void physicsStep(float /*dt*/) {}
+    // Input stage, once a frame before update.
+    virtual void input() {}
+    // After timed routines: tweens, then animators (ordered by `animateOrder`).
+    virtual void animate(float /*dt*/) {}
+    virtual int animateOrder() const { return 0; }
+    // A new scene has been activated (nav bake) / the current one is about to be torn down.
+    virtual void sceneLoaded(Scene&) {}
+    virtual void sceneUnloading(Scene&) {}
+};
+
+class ModuleRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<WorldModule>(World&)>;
+    static ModuleRegistry& instance();
+    void add(std::string name, Factory factory);
+    const std::vector<std::pair<std::string, Factory>>& factories() const { return factories_; }
+
+private:
+    std::vector<std::pair<std::string, Factory>> factories_;
+};
+
+// Static registration helper: `static ModuleRegistration reg("physics", [](World& w){...});`
+struct ModuleRegistration {
+    ModuleRegistration(std::string name, ModuleRegistry::Factory factory) {
+        ModuleRegistry::instance().add(std::move(name), std::move(factory));
+    }
+};
+
+}  // namespace engine

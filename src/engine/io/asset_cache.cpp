@@ -1,0 +1,126 @@
+#include "engine/io/asset_cache.h"
+
+#include "engine/io/data_path.h"
+#include "engine/io/object_builder.h"
+#include "engine/io/prefab.h"
+#include "engine/reflect/type_registry.h"
+
+namespace engine {
+
+namespace {
+
+// Assets may name other assets but no scene objects.
+class AssetReadContext : public ReadContext {
+public:
+    AssetReadContext(std::string file, std::vector<std::string>& errors, AssetCache& cache, std::string pointer)
+        : ReadContext(std::move(file), errors, std::move(pointer)), cache_(cache) {}
+    std::shared_ptr<Asset> resolveAsset(const std::string& path) override {
+        std::vector<std::string> errors;
+        auto a = cache_.load(path, errors);
+        for (auto& e : errors) error(e);
+        return errors.empty() ? a : nullptr;
+    }
+
+private:
+    AssetCache& cache_;
+};
+
+std::string normalise(const std::string& p) {
+    return std::filesystem::path(p).lexically_normal().generic_string();
+}
+
+}  // namespace
+
+AssetCache::AssetCache(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+AssetCache::~AssetCache() = default;
+
+void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
+    asset->setAssetPath(path);
+    entries_[normalise(path)] = Entry{std::move(asset), {}, false};
+}
+
+std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath, std::vector<std::string>& errors) {
+    std::string why;
+    if (!resolveDataPath(dataDir_, rawPath, why)) {
+        errors.push_back(rawPath + ": /: " + why);
+        return nullptr;
+    }
+    const std::string path = normalise(rawPath);
+    auto [it, inserted] = entries_.try_emplace(path);
+    Entry& entry = it->second;
+    if (inserted) {
+        entry.loading = true;
+        loadFile(path, entry);
+        entry.loading = false;
+        if (!entry.errors.empty()) entry.asset.reset();
+    }
+    // An asset that refers back to one still loading gets the (same) object being filled in.
+    for (auto& e : entry.errors) errors.push_back(e);
+    return entry.asset;
+}
+
+std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entry) {
+    std::string why;
+    auto file = resolveDataPath(dataDir_, path, why);
+    std::optional<json> j;
+    if (file) j = readJsonFile(*file, why);
+    if (!j) {
+        entry.errors.push_back(path + ": /: " + why);
+        return nullptr;
+    }
+    if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
+        entry.errors.push_back(path + ": /type: expected the asset type name");
+        return nullptr;
+    }
+    const std::string typeName = (*j)["type"].get<std::string>();
+    if (typeName == "Prefab") {
+        for (auto& [key, value] : j->items())
+            if (key != "type" && key != "root") entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+        if (!j->contains("root")) {
+            entry.errors.push_back(path + ": /root: a prefab needs a root object");
+            return nullptr;
+        }
+        auto prefab = std::make_shared<Prefab>();
+        prefab->setAssetPath(path);
+        prefab->root = (*j)["root"];
+        entry.asset = prefab;
+        // Check the prefab by building it once into a scratch scene that never runs.
+        Scene scratch("prefab check");
+        Scene::Construction building(scratch);
+        ObjectBuilder builder(scratch, *this, entry.errors);
+        builder.build(prefab->root, path, "/root", nullptr, nullptr);
+        builder.resolveFields();
+        return prefab;
+    }
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (!type || type->kind != TypeKind::Asset || !type->createAsset) {
+        entry.errors.push_back(path + ": /type: unknown asset type \"" + typeName + "\"");
+        return nullptr;
+    }
+    for (auto& [key, value] : j->items())
+        if (key != "type" && key != "fields") entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+    auto asset = type->createAsset();
+    asset->setAssetPath(path);
+    entry.asset = asset;
+    if (j->contains("fields")) {
+        const json& fields = (*j)["fields"];
+        if (!fields.is_object()) {
+            entry.errors.push_back(path + ": /fields: expected an object");
+            return nullptr;
+        }
+        AssetReadContext c(path, entry.errors, *this, "/fields");
+        void* self = type->fromAsset(asset.get());
+        for (auto& [key, value] : fields.items()) {
+            ReadContext::Scope s(c, key);
+            const FieldInfo* f = type->field(key);
+            if (!f) {
+                c.error("unknown field \"" + key + "\" of " + typeName);
+                continue;
+            }
+            f->read(self, value, c);
+        }
+    }
+    return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/asset.h"
+
+namespace engine {
+
+// Loads data assets and prefabs by data-relative path, once each: the same path always gives the
+// same object. A file that fails to load keeps its errors and is reported again to every user.
+class AssetCache {
+public:
+    explicit AssetCache(std::filesystem::path dataDir);
+    ~AssetCache();
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    std::shared_ptr<Asset> load(const std::string& path, std::vector<std::string>& errors);
+
+    // For code that needs an asset that must exist (throws with the file's errors).
+    template <class T>
+    std::shared_ptr<T> get(const std::string& path) {
+        std::vector<std::string> errors;
+        auto a = std::dynamic_pointer_cast<T>(load(path, errors));
+        if (!a) throw std::runtime_error(errors.empty() ? path + ": wrong asset type" : errors.front());
+        return a;
+    }
+
+    // Registers an asset made in code under a path (tests, generated content).
+    void put(const std::string& path, std::shared_ptr<Asset> asset);
+
+private:
+    struct Entry {
+        std::shared_ptr<Asset> asset;
+        std::vector<std::string> errors;
+        bool loading = false;
+    };
+    std::shared_ptr<Asset> loadFile(const std::string& path, Entry& entry);
+
+    std::filesystem::path dataDir_;
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace engine

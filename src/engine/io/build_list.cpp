@@ -1,0 +1,89 @@
+#include "engine/io/build_list.h"
+
+#include "engine/io/asset_cache.h"
+#include "engine/io/data_path.h"
+#include "engine/io/object_builder.h"
+
+namespace engine {
+
+bool BuildList::load(const std::string& dataDir, std::vector<std::string>& errors) {
+    const std::string file = "build.json";
+    std::string why;
+    auto j = readJsonFile(std::filesystem::path(dataDir) / file, why);
+    if (!j) {
+        errors.push_back(file + ": /: " + why);
+        return false;
+    }
+    const std::size_t before = errors.size();
+    if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
+        errors.push_back(file + ": /scenes: expected a list of scene paths");
+        return false;
+    }
+    for (auto& [key, value] : j->items())
+        if (key != "scenes") errors.push_back(file + ": /" + key + ": unknown key \"" + key + "\"");
+    scenes_.clear();
+    const json& scenes = (*j)["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const std::string ptr = file + ": /scenes/" + std::to_string(i) + ": ";
+        if (!scenes[i].is_string()) {
+            errors.push_back(ptr + "expected a scene path");
+            continue;
+        }
+        const std::string path = scenes[i].get<std::string>();
+        if (!resolveDataPath(dataDir, path, why)) errors.push_back(ptr + why);
+        scenes_.push_back(path);
+    }
+    return errors.size() == before;
+}
+
+int BuildList::indexOf(const std::string& scenePath) const {
+    for (std::size_t i = 0; i < scenes_.size(); ++i)
+        if (std::filesystem::path(scenes_[i]).lexically_normal() == std::filesystem::path(scenePath).lexically_normal())
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative, int buildIndex,
+                                     AssetCache& assets, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    std::string why;
+    std::optional<std::filesystem::path> file;
+    if (pathIsDataRelative) file = resolveDataPath(assets.dataDir(), path, why);
+    else file = std::filesystem::path(path);
+    std::optional<json> j;
+    if (file) j = readJsonFile(*file, why);
+    if (!j) {
+        errors.push_back(path + ": /: " + why);
+        return nullptr;
+    }
+    if (!j->is_object()) {
+        errors.push_back(path + ": /: expected a scene object");
+        return nullptr;
+    }
+    for (auto& [key, value] : j->items())
+        if (key != "name" && key != "objects") errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+    std::string name = std::filesystem::path(path).stem().string();
+    if (j->contains("name")) {
+        if ((*j)["name"].is_string()) name = (*j)["name"].get<std::string>();
+        else errors.push_back(path + ": /name: expected a string");
+    }
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    {
+        Scene::Construction building(*scene);
+        ObjectBuilder builder(*scene, assets, errors);
+        if (j->contains("objects")) {
+            const json& objects = (*j)["objects"];
+            if (!objects.is_array()) {
+                errors.push_back(path + ": /objects: expected an array");
+            } else {
+                for (std::size_t i = 0; i < objects.size(); ++i)
+                    builder.build(objects[i], path, "/objects/" + std::to_string(i), nullptr, nullptr);
+            }
+        }
+        builder.resolveFields();
+    }
+    if (errors.size() != before) return nullptr;
+    return scene;
+}
+
+}  // namespace engine

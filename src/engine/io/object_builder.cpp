@@ -1,0 +1,324 @@
+#include "engine/io/object_builder.h"
+
+#include "engine/core/object_registry.h"
+#include "engine/io/asset_cache.h"
+#include "engine/io/prefab.h"
+#include "engine/reflect/codec.h"
+#include "engine/reflect/type_registry.h"
+
+namespace engine {
+
+namespace {
+
+// Every object matching a "/"-separated path below `candidates`; stops at two (enough to know
+// whether the path is ambiguous).
+void collectMatches(const std::vector<Transform*>& candidates, const std::vector<std::string>& parts, std::size_t i,
+                    std::vector<GameObject*>& out) {
+    for (Transform* t : candidates) {
+        if (out.size() >= 2) return;
+        GameObject& o = t->gameObject();
+        if (o.isDestroyPending() || o.name != parts[i]) continue;
+        if (i + 1 == parts.size()) out.push_back(&o);
+        else collectMatches(t->children(), parts, i + 1, out);
+    }
+}
+
+std::vector<std::string> splitPath(const std::string& p) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= p.size()) {
+        std::size_t end = p.find('/', begin);
+        if (end == std::string::npos) end = p.size();
+        std::string part = p.substr(begin, end - begin);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        begin = end + 1;
+    }
+    return parts;
+}
+
+const std::string kTransformKeys[] = {"position", "rotation", "scale"};
+
+}  // namespace
+
+Object* SceneReadContext::resolveTarget(const json& value) {
+    if (value.contains("$id")) {
+        const auto id = value["$id"].get<std::uint32_t>();
+        if (remap_)
+            if (auto it = remap_->find(id); it != remap_->end()) return it->second;
+        Object* o = ObjectRegistry::instance().find(id);
+        return o && o->isAlive() ? o : nullptr;
+    }
+    for (auto& [key, v] : value.items())
+        if (key != "ref" && key != "component") {
+            ReadContext::Scope s(*this, key);
+            error("unknown key \"" + key + "\" in a reference");
+        }
+    if (!value.contains("ref") || !value["ref"].is_string()) {
+        error("expected a reference {\"ref\": path}");
+        return nullptr;
+    }
+    const std::string path = value["ref"].get<std::string>();
+    std::vector<GameObject*> matches;
+    const auto parts = splitPath(path);
+    if (!path.empty() && path[0] == '/') {
+        if (parts.empty()) {
+            error("reference \"/\" names no object");
+            return nullptr;
+        }
+        std::vector<Transform*> roots;
+        for (GameObject* r : scene_.roots()) roots.push_back(&r->transform());
+        collectMatches(roots, parts, 0, matches);
+    } else if (path == "." || path.rfind("./", 0) == 0) {
+        if (!localRoot_) {
+            error("reference \"" + path + "\" is relative but there is no prefab root here");
+            return nullptr;
+        }
+        if (parts.empty()) return localRoot_;
+        collectMatches(localRoot_->transform().children(), parts, 0, matches);
+    } else {
+        error("reference \"" + path + "\" must start with \"/\" (scene) or \"./\" (prefab)");
+        return nullptr;
+    }
+    if (matches.empty()) {
+        error("reference \"" + path + "\" matches no object");
+        return nullptr;
+    }
+    if (matches.size() > 1) {
+        error("reference \"" + path + "\" matches more than one object");
+        return nullptr;
+    }
+    return matches.front();
+}
+
+std::shared_ptr<Asset> SceneReadContext::resolveAsset(const std::string& path) {
+    std::vector<std::string> errors;
+    auto a = assets_.load(path, errors);
+    for (auto& e : errors) error(e.rfind(path, 0) == 0 ? "in " + e : e);
+    return errors.empty() ? a : nullptr;
+}
+
+void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance) {
+    static const std::vector<std::string> objectKeys = {"name", "tag", "layer", "active", "transform", "components",
+                                                        "children"};
+    static const std::vector<std::string> instanceKeys = {"prefab", "name", "tag", "layer", "active", "transform",
+                                                          "overrides", "children"};
+    const auto& allowed = isInstance ? instanceKeys : objectKeys;
+    for (auto& [key, value] : j.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            ReadContext::Scope s(c, key);
+            c.error("unknown key \"" + key + "\"");
+        }
+    }
+    if (j.contains("name")) {
+        ReadContext::Scope s(c, "name");
+        Codec<std::string>::read(o.name, j["name"], c);
+        if (o.name.find('/') != std::string::npos) c.error("object names cannot contain \"/\"");
+    }
+    if (j.contains("tag")) {
+        ReadContext::Scope s(c, "tag");
+        Codec<std::string>::read(o.tag, j["tag"], c);
+    }
+    if (j.contains("layer")) {
+        ReadContext::Scope s(c, "layer");
+        int layer = o.layer;
+        Codec<int>::read(layer, j["layer"], c);
+        if (layer < 0 || layer > 31) c.error("layer must be 0..31");
+        else o.layer = layer;
+    }
+    if (j.contains("active")) {
+        ReadContext::Scope s(c, "active");
+        bool active = true;
+        Codec<bool>::read(active, j["active"], c);
+        o.setActive(active);
+    }
+    if (j.contains("transform")) {
+        ReadContext::Scope s(c, "transform");
+        const json& t = j["transform"];
+        if (!t.is_object()) return c.error("expected an object");
+        for (auto& [key, value] : t.items()) {
+            ReadContext::Scope k(c, key);
+            if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) == std::end(kTransformKeys)) {
+                c.error("unknown key \"" + key + "\"");
+                continue;
+            }
+            if (key == "position") {
+                glm::vec3 p = o.transform().localPosition();
+                Codec<glm::vec3>::read(p, value, c);
+                o.transform().setLocalPosition(p);
+            } else if (key == "rotation") {
+                glm::quat r = o.transform().localRotation();
+                Codec<glm::quat>::read(r, value, c);
+                o.transform().setLocalRotation(r);
+            } else {
+                glm::vec3 sc = o.transform().localScale();
+                Codec<glm::vec3>::read(sc, value, c);
+                o.transform().setLocalScale(sc);
+            }
+        }
+    }
+}
+
+GameObject* ObjectBuilder::build(const json& j, const std::string& file, const std::string& pointer,
+                                 Transform* parent, GameObject* localRoot) {
+    if (!j.is_object()) {
+        errors_.push_back(file + ": " + pointer + ": expected an object");
+        return nullptr;
+    }
+    if (j.contains("prefab")) return buildPrefabInstance(j, file, pointer, parent);
+
+    GameObject& o = scene_.createObject("GameObject", parent);
+    if (!localRoot) localRoot = &o;
+    SceneReadContext hc(file, errors_, scene_, assets_, localRoot, pointer);
+    readHeader(o, j, hc, false);
+    if (j.contains("components")) {
+        const json& comps = j["components"];
+        if (!comps.is_array()) {
+            errors_.push_back(file + ": " + pointer + "/components: expected an array");
+        } else {
+            for (std::size_t i = 0; i < comps.size(); ++i) {
+                const std::string cp = pointer + "/components/" + std::to_string(i);
+                const json& cj = comps[i];
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    errors_.push_back(file + ": " + cp + ": expected {\"type\": name, \"fields\": {...}}");
+                    continue;
+                }
+                for (auto& [key, value] : cj.items())
+                    if (key != "type" && key != "fields" && key != "enabled")
+                        errors_.push_back(file + ": " + cp + "/" + key + ": unknown key \"" + key + "\"");
+                const std::string typeName = cj["type"].get<std::string>();
+                const TypeInfo* type = TypeRegistry::instance().find(typeName);
+                if (!type || type->kind != TypeKind::Component) {
+                    errors_.push_back(file + ": " + cp + "/type: unknown component type \"" + typeName + "\"");
+                    continue;
+                }
+                void* self = nullptr;
+                if (typeName == "Transform") {
+                    self = type->fromComponent(&o.transform());
+                } else if (!type->createComponent) {
+                    errors_.push_back(file + ": " + cp + "/type: \"" + typeName + "\" cannot be created");
+                    continue;
+                } else {
+                    Component& comp = o.attach(type->createComponent());
+                    self = type->fromComponent(&comp);
+                    if (cj.contains("enabled")) {
+                        if (!cj["enabled"].is_boolean())
+                            errors_.push_back(file + ": " + cp + "/enabled: expected true or false");
+                        else comp.setEnabled(cj["enabled"].get<bool>());
+                    }
+                }
+                if (cj.contains("fields")) {
+                    if (!cj["fields"].is_object())
+                        errors_.push_back(file + ": " + cp + "/fields: expected an object");
+                    else pending_.push_back({self, type, &cj["fields"], file, cp + "/fields", localRoot});
+                }
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const json& children = j["children"];
+        if (!children.is_array()) {
+            errors_.push_back(file + ": " + pointer + "/children: expected an array");
+        } else {
+            for (std::size_t i = 0; i < children.size(); ++i)
+                build(children[i], file, pointer + "/children/" + std::to_string(i), &o.transform(), localRoot);
+        }
+    }
+    return &o;
+}
+
+GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string& file, const std::string& pointer,
+                                               Transform* parent) {
+    if (!j["prefab"].is_string()) {
+        errors_.push_back(file + ": " + pointer + "/prefab: expected a prefab path");
+        return nullptr;
+    }
+    const std::string path = j["prefab"].get<std::string>();
+    std::vector<std::string> loadErrors;
+    auto prefab = std::dynamic_pointer_cast<Prefab>(assets_.load(path, loadErrors));
+    if (!loadErrors.empty() || !prefab) {
+        errors_.push_back(file + ": " + pointer + "/prefab: prefab \"" + path + "\" " +
+                          (loadErrors.empty() ? "is not a prefab" : "does not load"));
+        for (auto& e : loadErrors) errors_.push_back(e);
+        return nullptr;
+    }
+    keepAlive_.push_back(prefab);
+    // The instance root is the local root of the prefab's own "./" references.
+    std::vector<std::string> prefabErrors;
+    ObjectBuilder inner(scene_, assets_, prefabErrors);
+    GameObject* root = inner.build(prefab->root, path, "/root", parent, nullptr);
+    for (auto& p : inner.pending_) pending_.push_back(p);
+    for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
+    for (auto& e : prefabErrors) errors_.push_back(e);
+    if (!root) return nullptr;
+
+    SceneReadContext hc(file, errors_, scene_, assets_, root, pointer);
+    readHeader(*root, j, hc, true);
+    if (j.contains("overrides")) applyOverrides(*root, j["overrides"], file, pointer + "/overrides");
+    if (j.contains("children")) {
+        const json& children = j["children"];
+        if (!children.is_array()) errors_.push_back(file + ": " + pointer + "/children: expected an array");
+        else
+            for (std::size_t i = 0; i < children.size(); ++i)
+                build(children[i], file, pointer + "/children/" + std::to_string(i), &root->transform(), nullptr);
+    }
+    return root;
+}
+
+void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,
+                                   const std::string& pointer) {
+    if (!overrides.is_object()) {
+        errors_.push_back(file + ": " + pointer + ": expected an object");
+        return;
+    }
+    for (auto& [key, fields] : overrides.items()) {
+        std::string escaped;
+        for (char ch : key) escaped += ch == '/' ? std::string("~1") : ch == '~' ? std::string("~0") : std::string(1, ch);
+        const std::string op = pointer + "/" + escaped;
+        const auto colon = key.rfind(':');
+        const std::string objectPath = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        GameObject* target = &root;
+        if (!objectPath.empty()) {
+            Transform* t = root.transform().find(objectPath);
+            if (!t) {
+                errors_.push_back(file + ": " + op + ": the prefab has no object \"" + objectPath + "\"");
+                continue;
+            }
+            target = &t->gameObject();
+        }
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type || type->kind != TypeKind::Component) {
+            errors_.push_back(file + ": " + op + ": unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        Component* comp = codec_detail::findComponent(*target, typeName);
+        if (!comp) {
+            errors_.push_back(file + ": " + op + ": object " + target->name + " has no " + typeName);
+            continue;
+        }
+        if (!fields.is_object()) {
+            errors_.push_back(file + ": " + op + ": expected an object of fields");
+            continue;
+        }
+        const TypeInfo* actual = TypeRegistry::instance().findByType(typeid(*comp));
+        pending_.push_back({actual->fromComponent(comp), actual, &fields, file, op, &root});
+    }
+}
+
+void ObjectBuilder::resolveFields() {
+    for (auto& p : pending_) {
+        SceneReadContext lc(p.file, errors_, scene_, assets_, p.localRoot, p.pointer);
+        for (auto& [key, value] : p.fields->items()) {
+            ReadContext::Scope s(lc, key);
+            const FieldInfo* f = p.type->field(key);
+            if (!f) {
+                lc.error("unknown field \"" + key + "\" of " + p.type->name);
+                continue;
+            }
+            f->read(p.self, value, lc);
+        }
+    }
+    pending_.clear();
+}
+
+}  // namespace engine

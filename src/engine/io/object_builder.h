@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/reflect/context.h"
+
+namespace engine {
+
+class AssetCache;
+class TypeInfo;
+
+// Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
+// the root of the prefab being built, {"$id": n} through the clone's remap table.
+class SceneReadContext : public ReadContext {
+public:
+    SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene, AssetCache& assets,
+                     GameObject* localRoot, std::string basePointer = "",
+                     const std::map<std::uint32_t, Object*>* remap = nullptr)
+        : ReadContext(std::move(file), errors, std::move(basePointer)), scene_(scene), assets_(assets), localRoot_(localRoot), remap_(remap) {}
+
+    Object* resolveTarget(const json& value) override;
+    std::shared_ptr<Asset> resolveAsset(const std::string& path) override;
+
+private:
+    Scene& scene_;
+    AssetCache& assets_;
+    GameObject* localRoot_;
+    const std::map<std::uint32_t, Object*>* remap_;
+};
+
+// Builds object hierarchies from scene or prefab JSON in two passes: every object and component
+// first, then every field, so references may point anywhere in the file.
+class ObjectBuilder {
+public:
+    ObjectBuilder(Scene& scene, AssetCache& assets, std::vector<std::string>& errors)
+        : scene_(scene), assets_(assets), errors_(errors) {}
+
+    // `pointer` is where `j` sits in `file`; `localRoot` is the prefab root that "./" names (null
+    // while building a scene's own objects: the new object becomes its own local root when it is a
+    // prefab instance).
+    GameObject* build(const json& j, const std::string& file, const std::string& pointer, Transform* parent,
+                      GameObject* localRoot);
+    void resolveFields();
+
+private:
+    struct PendingFields {
+        void* self;
+        const TypeInfo* type;
+        const json* fields;
+        std::string file;
+        std::string pointer;
+        GameObject* localRoot;
+    };
+    GameObject* buildPrefabInstance(const json& j, const std::string& file, const std::string& pointer,
+                                    Transform* parent);
+    void readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance);
+    void applyOverrides(GameObject& root, const json& overrides, const std::string& file, const std::string& pointer);
+
+    Scene& scene_;
+    AssetCache& assets_;
+    std::vector<std::string>& errors_;
+    std::vector<PendingFields> pending_;
+    std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+#include "engine/reflect/asset.h"
+#include "engine/reflect/codec.h"
+
+namespace engine {
+
+class GameObject;
+
+// A prefab file: the description of one object hierarchy, checked when loaded.
+class Prefab : public Asset {
+public:
+    nlohmann::json root;
+};
+
+// An "object template" field: a prefab asset or a live object to copy.
+struct ObjectTemplate {
+    AssetRef<Prefab> prefab;
+    Ref<GameObject> object;
+    explicit operator bool() const { return prefab || object; }
+};
+
+template <>
+struct Codec<ObjectTemplate> {
+    static void read(ObjectTemplate& v, const json& j, ReadContext& c);
+    static json write(const ObjectTemplate& v, const WriteContext& w);
+    static json schema();
+};
+
+}  // namespace engine

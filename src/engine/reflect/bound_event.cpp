@@ -1,0 +1,99 @@
+#include "engine/reflect/bound_event.h"
+
+#include "engine/core/fault.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+void invokeMethod(Component& target, const MethodInfo& method, const json& args) {
+    const TypeInfo* t = TypeRegistry::instance().findByType(typeid(target));
+    if (!t || !t->fromComponent) throw std::invalid_argument("component type is not registered");
+    method.invoke(t->fromComponent(&target), args);
+}
+
+bool BoundEvent::add(Component& target, std::string_view methodName) {
+    const TypeInfo* t = TypeRegistry::instance().findByType(typeid(target));
+    const MethodInfo* m = t ? t->method(methodName) : nullptr;
+    if (!m || m->arity != 0) return false;
+    add(target, *m);
+    return true;
+}
+
+void BoundEvent::raise() const {
+    // Copy: a bound call may rebind this event (a scene load, a rebuilt station).
+    const std::vector<Call> calls = calls_;
+    for (const Call& call : calls) {
+        Component* target = call.target.get();
+        if (!target) continue;
+        guarded(target, call.method->name, [&] { invokeMethod(*target, *call.method); });
+    }
+}
+
+void Codec<BoundEvent>::read(BoundEvent& v, const json& j, ReadContext& c) {
+    v.clear();
+    if (!j.is_array()) return c.error("expected a list of bound calls");
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(c, i);
+        const json& e = j[i];
+        if (!e.is_object()) {
+            c.error("expected {\"target\", \"component\", \"method\"}");
+            continue;
+        }
+        for (auto& [key, value] : e.items())
+            if (key != "target" && key != "component" && key != "method") {
+                ReadContext::Scope k(c, key);
+                c.error("unknown key \"" + key + "\" in a bound call");
+            }
+        if (!e.contains("target") || !e.contains("component") || !e["component"].is_string() ||
+            !e.contains("method") || !e["method"].is_string()) {
+            c.error("a bound call needs \"target\", \"component\" and \"method\"");
+            continue;
+        }
+        Ref<Component> target;
+        {
+            ReadContext::Scope t(c, "target");
+            json ref = e["target"];
+            if (ref.is_object() && !ref.contains("component")) ref["component"] = e["component"];
+            Codec<Ref<Component>>::read(target, ref, c);
+        }
+        if (!target) continue;
+        const TypeInfo* type = TypeRegistry::instance().findByType(typeid(*target.get()));
+        const std::string method = e["method"].get<std::string>();
+        const MethodInfo* m = type ? type->method(method) : nullptr;
+        ReadContext::Scope ms(c, "method");
+        if (!m) {
+            c.error(e["component"].get<std::string>() + " has no operation \"" + method + "\"");
+            continue;
+        }
+        if (m->arity != 0) {
+            c.error("operation \"" + method + "\" takes arguments and cannot be bound");
+            continue;
+        }
+        v.add(*target.get(), *m);
+    }
+}
+
+json Codec<BoundEvent>::write(const BoundEvent& v, const WriteContext& w) {
+    json out = json::array();
+    for (auto& call : v.calls()) {
+        Component* t = call.target.get();
+        if (!t) continue;
+        json target = w.reference(&t->gameObject());
+        if (w.mode() == WriteContext::Mode::Ids) target = w.reference(t);
+        out.push_back({{"target", target}, {"component", t->typeName()}, {"method", call.method->name}});
+    }
+    return out;
+}
+
+json Codec<BoundEvent>::schema() {
+    return {{"type", "array"},
+            {"items",
+             {{"type", "object"},
+              {"properties",
+               {{"target", referenceSchema()}, {"component", {{"type", "string"}}}, {"method", {{"type", "string"}}}}},
+              {"required", {"target", "component", "method"}},
+              {"additionalProperties", false}}}};
+}
+
+}  // namespace engine

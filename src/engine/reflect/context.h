@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Asset;
+
+using json = nlohmann::json;
+
+// Collects the problems of one file as "FILE: /json/pointer: message" and knows how to resolve
+// references and assets for the file being read. The base resolves nothing (plain values only).
+class ReadContext {
+public:
+    ReadContext(std::string file, std::vector<std::string>& errors, std::string basePointer = "")
+        : file_(std::move(file)), errors_(&errors), pointer_(std::move(basePointer)) {}
+    virtual ~ReadContext() = default;
+
+    void error(std::string_view message);
+    const std::string& pointer() const { return pointer_; }
+    const std::string& file() const { return file_; }
+    bool failed() const { return errorCount_ > 0; }
+
+    // Appends a JSON-pointer segment for the life of the scope.
+    class Scope {
+    public:
+        Scope(ReadContext& c, std::string_view segment);
+        Scope(ReadContext& c, std::size_t index) : Scope(c, std::to_string(index)) {}
+        ~Scope() { c_.pointer_.resize(len_); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& c_;
+        std::size_t len_;
+    };
+
+    // The object or component a reference value names: a game object for {"ref": path}, the exact
+    // object for the {"$id": n} form clones use. Null after reporting why.
+    virtual Object* resolveTarget(const json& value);
+    virtual std::shared_ptr<Asset> resolveAsset(const std::string& path);
+
+private:
+    std::string file_;
+    std::vector<std::string>* errors_;
+    std::string pointer_;
+    int errorCount_ = 0;
+};
+
+// How references and assets are written: as paths (dumps, saved files) or as instance ids
+// (cloning, so that references inside a copy can be remapped to the copy).
+class WriteContext {
+public:
+    enum class Mode { Paths, Ids };
+    explicit WriteContext(Mode mode = Mode::Paths) : mode_(mode) {}
+    Mode mode() const { return mode_; }
+    json reference(const Object* target) const;
+    json asset(const Asset* asset) const;
+
+private:
+    Mode mode_;
+};
+
+}  // namespace engine

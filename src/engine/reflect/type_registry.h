@@ -1,0 +1,107 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/reflect/context.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Asset;
+
+enum class TypeKind { Component, Asset, Record };
+
+// One serialized field: read from and written to JSON through the value's codec.
+struct FieldInfo {
+    std::string name;
+    std::function<json(const void* self, const WriteContext&)> write;
+    std::function<void(void* self, const json&, ReadContext&)> read;
+    std::function<json()> schema;
+};
+
+// A public operation callable by name (bound events, input scripts, animation events).
+struct MethodInfo {
+    std::string name;
+    int arity = 0;
+    // Throws std::invalid_argument when the arguments do not fit.
+    std::function<void(void* self, const json& args)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Component;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;   // base fields first
+    std::vector<MethodInfo> methods; // own and inherited
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::shared_ptr<Asset>()> createAsset;
+    std::function<void*()> createRecord;  // records are created inside their holders; used by schema only
+    std::function<void*(Component*)> fromComponent;
+    std::function<void*(Asset*)> fromAsset;
+
+    const FieldInfo* field(std::string_view n) const;
+    const MethodInfo* method(std::string_view n) const;
+    bool isA(std::string_view typeName) const;
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> members;
+    const std::string* nameOf(int value) const;
+    const int* valueOf(std::string_view name) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    const TypeInfo* find(std::string_view name);
+    const TypeInfo* findByType(std::type_index type);
+    const EnumInfo* findEnum(std::type_index type) const;
+    const EnumInfo* findEnum(std::string_view name) const;
+    std::vector<const TypeInfo*> all();
+
+    // Registration (static initialisers); types are built on first lookup so that a derived type
+    // may register before its base.
+    using Describe = std::function<void(TypeInfo&, std::vector<std::function<void()>>& deferred)>;
+    void addType(std::string name, std::type_index type, TypeKind kind,
+                 std::function<void(TypeInfo&)> describe);
+    void addEnum(std::type_index type, EnumInfo info);
+    // Base links, resolved when building.
+    void setBase(TypeInfo& derived, std::type_index base, std::function<void*(void*)> toBase);
+
+private:
+    void build();
+    void buildOne(std::size_t index);
+
+    struct Pending {
+        std::string name;
+        std::type_index type;
+        TypeKind kind;
+        std::function<void(TypeInfo&)> describe;
+        bool built = false;
+        bool building = false;
+    };
+    struct BaseLink {
+        std::type_index base;
+        std::function<void*(void*)> toBase;
+    };
+    std::vector<Pending> pending_;
+    std::deque<TypeInfo> types_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
+    std::unordered_map<TypeInfo*, BaseLink> baseLinks_;
+    std::unordered_map<std::type_index, EnumInfo> enums_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+class Component;
+
+// Runs the timed routines of every component in the frame order: fixed-step waits after each
+// physics step, everything else once a frame after update.
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    RoutineHandle start(Component* owner, Routine routine);
+    void stop(RoutineHandle handle);
+    void stopOwner(const Component* owner);
+    void stopAll();
+
+    void afterFixedStep();
+    void afterUpdate();
+
+    std::size_t activeCount() const;
+    bool isRunning(RoutineHandle handle) const;
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Component* owner;
+        std::uint64_t id;
+        bool stopped = false;
+    };
+    void resume(Entry& entry);
+    bool ready(const Entry& entry, bool fixedStage) const;
+    void compact();
+
+    std::vector<Entry> entries_;
+    std::uint64_t nextId_ = 1;
+    int running_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
