@@ -25,7 +25,8 @@ struct DirectionalLight {
     // The way the light travels (from the sun towards the ground); need not be normalised.
     glm::vec3 direction{-0.35f, -1.0f, -0.45f};
     glm::vec3 color{1.0f, 0.97f, 0.92f};
-    float intensity = 0.85f;
+    // With the hemisphere ambient, a face turned to the sun comes out at about its own colour.
+    float intensity = 0.6f;
     bool shadows = true;
     // How dark a fully shadowed surface gets relative to a lit one (0 = no visible shadow).
     float shadowStrength = 0.55f;
@@ -33,8 +34,8 @@ struct DirectionalLight {
 
 struct Environment {
     // Hemisphere ambient: what surfaces facing up and facing down receive besides the sun.
-    glm::vec3 skyAmbient{0.52f, 0.58f, 0.66f};
-    glm::vec3 groundAmbient{0.36f, 0.33f, 0.30f};
+    glm::vec3 skyAmbient{0.50f, 0.53f, 0.60f};
+    glm::vec3 groundAmbient{0.38f, 0.35f, 0.32f};
     bool fog = false;
     glm::vec3 fogColor{0.75f, 0.85f, 0.95f};
     float fogStart = 30.0f;
