@@ -455,12 +455,14 @@ void GlRenderer::render(const RenderFrame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // A view that mirrors (the game camera's, which looks down +Z) turns every winding around.
+    glFrontFace(glm::determinant(glm::mat3(frame.camera.view)) < 0.0f ? GL_CW : GL_CCW);
 
     const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
     glm::vec3 lightDir = frame.light.direction;
     lightDir = glm::length(lightDir) > 0.0f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
-    const glm::vec3 lightColor = frame.light.color * frame.light.intensity;
+    const glm::vec3 lightColor =
+        frame.light.color * frame.light.intensity * frame.environment.sunScale;
     const Environment& env = frame.environment;
 
     litProgram_->use();

@@ -25,8 +25,7 @@ struct DirectionalLight {
     // The way the light travels (from the sun towards the ground); need not be normalised.
     glm::vec3 direction{-0.35f, -1.0f, -0.45f};
     glm::vec3 color{1.0f, 0.97f, 0.92f};
-    // With the hemisphere ambient, a face turned to the sun comes out at about its own colour.
-    float intensity = 0.6f;
+    float intensity = 1.0f;
     bool shadows = true;
     // How dark a fully shadowed surface gets relative to a lit one (0 = no visible shadow).
     float shadowStrength = 0.55f;
@@ -36,6 +35,9 @@ struct Environment {
     // Hemisphere ambient: what surfaces facing up and facing down receive besides the sun.
     glm::vec3 skyAmbient{0.50f, 0.53f, 0.60f};
     glm::vec3 groundAmbient{0.38f, 0.35f, 0.32f};
+    // Share of the sun's colour a face turned straight to it receives at intensity 1: with the
+    // ambient added this leaves such a face at about its own colour, bright but not blown out.
+    float sunScale = 0.6f;
     bool fog = false;
     glm::vec3 fogColor{0.75f, 0.85f, 0.95f};
     float fogStart = 30.0f;

@@ -1,0 +1,106 @@
+#include "engine/render/camera.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+namespace {
+
+glm::vec2 gScreenSize{540.0f, 960.0f};
+
+// GL's eye space looks down -Z; ours looks down +Z with +X right, so eye space is the camera's
+// local space mirrored in Z.
+const glm::mat4 kFlipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+
+}  // namespace
+
+Camera* Camera::main() {
+    if (!World::hasCurrent()) return nullptr;
+    return main(World::current().scene());
+}
+
+Camera* Camera::main(const Scene& scene) {
+    Camera* first = nullptr;
+    for (Camera* c : scene.findObjectsOfType<Camera>()) {
+        if (!c->enabled()) continue;
+        if (c->compareTag("MainCamera")) return c;
+        if (first == nullptr) first = c;
+    }
+    return first;
+}
+
+void Camera::setScreenSize(glm::vec2 pixels) {
+    if (pixels.x > 0.0f && pixels.y > 0.0f) gScreenSize = pixels;
+}
+
+glm::vec2 Camera::screenSize() { return gScreenSize; }
+
+float Camera::aspect() const { return gScreenSize.x / gScreenSize.y; }
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    // Scale is left out: a scaled camera object must not distort the picture.
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return kFlipZ * glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float nearPlane = nearClip > 1e-4f ? nearClip : 1e-4f;
+    const float farPlane = farClip > nearPlane ? farClip : nearPlane + 1.0f;
+    return glm::perspective(glm::radians(fieldOfView), aspect(), nearPlane, farPlane);
+}
+
+glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
+    // z is a distance in front of the camera: project a point at that depth back.
+    const glm::vec4 clip = projectionMatrix() * glm::vec4(0.0f, 0.0f, -viewport.z, 1.0f);
+    const float ndcZ = clip.z / clip.w;
+    const glm::vec4 ndc{viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f, ndcZ, 1.0f};
+    const glm::vec4 world = glm::inverse(projectionMatrix() * viewMatrix()) * ndc;
+    return glm::vec3(world) / world.w;
+}
+
+Ray Camera::viewportPointToRay(glm::vec2 viewport) const {
+    const glm::mat4 inverse = glm::inverse(projectionMatrix() * viewMatrix());
+    const glm::vec2 ndc = viewport * 2.0f - 1.0f;
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    const glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
+    const glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
+    return Ray{a, glm::normalize(b - a)};
+}
+
+Ray Camera::screenPointToRay(glm::vec2 screen) const {
+    return viewportPointToRay(screen / gScreenSize);
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
+    const float depth = glm::dot(world - transform().position(), transform().forward());
+    if (clip.w == 0.0f) return {0.5f, 0.5f, depth};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 v = worldToViewportPoint(world);
+    return {v.x * gScreenSize.x, v.y * gScreenSize.y, v.z};
+}
+
+namespace {
+const TypeRegistration<Camera> cameraType("Camera", [](TypeBuilder<Camera>& t) {
+    t.base<Component>()
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("clearColor", &Camera::clearColor);
+});
+}  // namespace
+
+}  // namespace engine
