@@ -1,1 +1,51 @@
-// command line lands next
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace app {
+
+bool CommandLine::parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                        const std::vector<std::string>& flags, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            positional_.push_back(a);
+            continue;
+        }
+        const std::string name = a.substr(2);
+        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            values_[name] = "";
+        } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            values_[name] = args[++i];
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> CommandLine::get(const std::string& name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool CommandLine::number(const std::string& name, double& out, std::string& error) const {
+    auto v = get(name);
+    if (!v) return true;
+    char* end = nullptr;
+    out = std::strtod(v->c_str(), &end);
+    if (v->empty() || *end != '\0') {
+        error = "--" + name + " expects a number, got \"" + *v + "\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -13,7 +13,7 @@ struct Clock {
     float fixedTime = 0.f;        // game time of the last fixed step
     float timeScale = 1.f;
     float maximumDeltaTime = 0.3333f;
-    long frameCount = 0;
+    long frameCount = -1;         // index of the frame running (or last run); -1 before the first
     bool inFixedStep = false;
 };
 

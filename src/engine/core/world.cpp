@@ -71,12 +71,15 @@ bool World::loadNow(int buildIndex, std::string& error) {
 void World::frame(float dt) {
     Clock& c = Time::clock();
     // 1. Clocks: frame 0 runs at time 0.
+    ++c.frameCount;
     if (c.frameCount > 0) {
         c.unscaledDeltaTime = dt;
         c.deltaTime = dt * c.timeScale;
-        c.realtimeSinceStartup += dt;
-        c.time += c.deltaTime;
-        fixedAccumulator_ += std::min(c.deltaTime, c.maximumDeltaTime);
+        realTime_ += dt;
+        gameTime_ += static_cast<double>(dt) * c.timeScale;
+        c.realtimeSinceStartup = static_cast<float>(realTime_);
+        c.time = static_cast<float>(gameTime_);
+        fixedAccumulator_ += std::min(static_cast<double>(dt) * c.timeScale, static_cast<double>(c.maximumDeltaTime));
     } else {
         c.unscaledDeltaTime = 0.f;
         c.deltaTime = 0.f;
@@ -85,7 +88,7 @@ void World::frame(float dt) {
     scene_->runStarts();
     // 3. Fixed steps.
     const float step = c.fixedDeltaTime;
-    while (step > 0.f && fixedAccumulator_ >= step - 1e-6f) {
+    while (step > 0.f && fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         c.fixedTime += step;
         c.inFixedStep = true;
@@ -110,7 +113,6 @@ void World::frame(float dt) {
         std::string error;
         if (!loadNow(index, error)) Log::error("scene " + std::to_string(index) + " failed to load: " + error);
     }
-    ++c.frameCount;
 }
 
 }  // namespace engine

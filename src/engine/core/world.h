@@ -77,7 +77,10 @@ private:
     std::vector<WorldModule*> animateOrder_;
     std::optional<int> pendingLoad_;
     SceneFactory sceneFactory_;
-    float fixedAccumulator_ = 0.f;
+    // Clocks accumulate in double so that long runs do not drift (1/60 is not exact in float).
+    double fixedAccumulator_ = 0.0;
+    double realTime_ = 0.0;
+    double gameTime_ = 0.0;
     World* previous_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/io/dump.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/type_registry.h"
@@ -47,7 +49,7 @@ nlohmann::json dumpWorld(World& world) {
     const Clock& c = world.clock();
     nlohmann::json objects = nlohmann::json::array();
     for (GameObject* r : world.scene().roots()) dumpTree(*r, objects);
-    return {{"frame", c.frameCount},
+    return {{"frame", std::max(c.frameCount, 0L)},
             {"time", codec_detail::cleanFloat(c.time)},
             {"realtime", codec_detail::cleanFloat(c.realtimeSinceStartup)},
             {"scene", {{"name", world.scene().name()}, {"buildIndex", world.scene().buildIndex()}}},

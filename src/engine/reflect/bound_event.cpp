@@ -12,6 +12,19 @@ void invokeMethod(Component& target, const MethodInfo& method, const json& args)
     method.invoke(t->fromComponent(&target), args);
 }
 
+bool invokeIfPresent(Component* target, std::string_view method, const json& args) {
+    if (!target || !target->isAlive()) return false;
+    const TypeInfo* t = TypeRegistry::instance().findByType(typeid(*target));
+    const MethodInfo* m = t ? t->method(method) : nullptr;
+    if (!m) return false;
+    invokeMethod(*target, *m, args);
+    return true;
+}
+
+Component* findComponentByTypeName(GameObject& object, std::string_view typeName) {
+    return codec_detail::findComponent(object, typeName);
+}
+
 bool BoundEvent::add(Component& target, std::string_view methodName) {
     const TypeInfo* t = TypeRegistry::instance().findByType(typeid(target));
     const MethodInfo* m = t ? t->method(methodName) : nullptr;

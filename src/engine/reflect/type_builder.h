@@ -77,7 +77,8 @@ public:
             [set](void* self, const json& j, ReadContext& c) {
                 V v{};
                 Codec<V>::read(v, j, c);
-                if (!c.failed() && set) set(*static_cast<T*>(self), v);
+                if (!set) return c.error("field is set by the game and cannot be written");
+                if (!c.failed()) set(*static_cast<T*>(self), v);
             },
             [] { return Codec<V>::schema(); }});
         return *this;
@@ -138,5 +139,10 @@ struct EnumRegistration {
 
 // Calls a named operation on a component, as input scripts and bound events do.
 void invokeMethod(Component& target, const MethodInfo& method, const json& args = json::array());
+// Calls `method` by name when `target` is live and has it; false otherwise. For calls into kinds of
+// components that a level may not contain at all.
+bool invokeIfPresent(Component* target, std::string_view method, const json& args = json::array());
+// The first live component on `object` whose registered type is, or derives from, `typeName`.
+Component* findComponentByTypeName(GameObject& object, std::string_view typeName);
 
 }  // namespace engine

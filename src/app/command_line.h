@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Parsed "--name value" options and positional arguments of one command.
+class CommandLine {
+public:
+    // `flags` are options without a value (--bot); everything else in `valued` takes one.
+    bool parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+               const std::vector<std::string>& flags, std::string& error);
+
+    bool has(const std::string& name) const { return values_.count(name) > 0; }
+    std::optional<std::string> get(const std::string& name) const;
+    // Numeric options; false with an error when the value is not a number.
+    bool number(const std::string& name, double& out, std::string& error) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> positional_;
+};
+
+// Exit statuses of the command line.
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+int runSim(const std::vector<std::string>& args);
+int runValidate(const std::vector<std::string>& args);
+int runSchema(const std::vector<std::string>& args);
+int runPlay(const std::vector<std::string>& args);
+int runScreenshot(const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/build_list.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::string dataDir = STACKFORT_DATA_DIR;
+    std::optional<int> level;          // build index
+    std::optional<std::string> scene;  // a scene file anywhere on disk
+    float fixedDt = 0.02f;
+    std::uint64_t seed = 1;
+};
+
+// A running game: the world, the build list and the scene loader, with the first level loaded.
+// Shared by the headless runner, the window, screenshots, tests and benchmarks.
+class GameSession {
+public:
+    // Null with every problem in `errors` when the build list or the first scene does not load.
+    static std::unique_ptr<GameSession> start(const SessionOptions& options, std::vector<std::string>& errors);
+
+    engine::World& world() { return *world_; }
+    const engine::BuildList& buildList() const { return build_; }
+
+private:
+    GameSession() = default;
+    std::unique_ptr<engine::World> world_;
+    engine::BuildList build_;
+    std::string sceneFile_;
+};
+
+}  // namespace app

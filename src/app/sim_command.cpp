@@ -1,0 +1,152 @@
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/game_session.h"
+#include "app/input_script.h"
+#include "app/trace.h"
+#include "bot/autoplay_bot.h"
+#include "engine/core/log.h"
+#include "engine/io/dump.h"
+#include "engine/platform/user_data.h"
+#include "game/core/game_manager.h"
+
+namespace app {
+
+namespace {
+
+int usage(const std::string& message) {
+    std::cerr << "stackfort sim: " << message << "\n"
+              << "usage: stackfort sim (--level N | --scene FILE) [--seconds S | --frames N] [--dt S] [--fixed-dt S]\n"
+                 "                     [--time-scale X] [--input FILE] [--bot] [--seed N] [--stop-on EVENT]\n"
+                 "                     [--dump FILE] [--dump-at F1,F2,...] [--trace FILE] [--data DIR] [--user-dir DIR]\n";
+    return kExitUsage;
+}
+
+bool parseFrameList(const std::string& text, std::set<long>& out) {
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        char* end = nullptr;
+        const long v = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || v < 0) return false;
+        out.insert(v);
+    }
+    return true;
+}
+
+bool hasWon(engine::World& world) {
+    auto* gm = world.scene().findObjectOfType<game::GameManager>();
+    return gm && gm->currentState() && *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
+}
+
+}  // namespace
+
+int runSim(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.parse(args,
+                  {"level", "scene", "seconds", "frames", "dt", "fixed-dt", "time-scale", "input", "seed", "stop-on",
+                   "dump", "dump-at", "trace", "data", "user-dir"},
+                  {"bot"}, error))
+        return usage(error);
+    if (!cl.positional().empty()) return usage("unexpected argument " + cl.positional().front());
+    if (cl.has("level") == cl.has("scene")) return usage("give exactly one of --level and --scene");
+    if (cl.has("seconds") && cl.has("frames")) return usage("give at most one of --seconds and --frames");
+
+    double level = 0, seconds = 10, frames = -1, dt = 1.0 / 60.0, fixedDt = 0.02, timeScale = 1, seed = 1;
+    for (auto [name, out] : {std::pair{"level", &level}, {"seconds", &seconds}, {"frames", &frames}, {"dt", &dt},
+                             {"fixed-dt", &fixedDt}, {"time-scale", &timeScale}, {"seed", &seed}})
+        if (!cl.number(name, *out, error)) return usage(error);
+    if (dt <= 0 || fixedDt <= 0) return usage("--dt and --fixed-dt must be positive");
+    if (timeScale < 0) return usage("--time-scale must not be negative");
+    std::set<long> dumpAt;
+    if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt)) return usage("--dump-at expects frame numbers");
+
+    engine::UserData::setDirectory(cl.get("user-dir") ? std::filesystem::path(*cl.get("user-dir"))
+                                                      : engine::UserData::makeTemporary());
+    engine::Log::setEchoToStderr(false);
+
+    Trace trace;
+    if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usage(error);
+    if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
+
+    InputScript script;
+    bool hasScript = false;
+    if (auto in = cl.get("input")) {
+        std::vector<std::string> errors;
+        if (!script.load(*in, errors)) {
+            for (auto& e : errors) std::cerr << e << '\n';
+            return kExitUsage;
+        }
+        hasScript = true;
+    }
+
+    SessionOptions options;
+    if (auto d = cl.get("data")) options.dataDir = *d;
+    if (cl.has("level")) options.level = static_cast<int>(level);
+    if (auto s = cl.get("scene")) options.scene = *s;
+    options.fixedDt = static_cast<float>(fixedDt);
+    options.seed = static_cast<std::uint64_t>(seed);
+    std::vector<std::string> errors;
+    auto session = GameSession::start(options, errors);
+    if (!session) {
+        for (auto& e : errors) std::cerr << e << '\n';
+        return kExitUsage;
+    }
+    engine::World& world = session->world();
+    world.clock().timeScale = static_cast<float>(timeScale);
+    world.sceneLoaded.subscribe(&trace, [&trace](engine::Scene& s) {
+        trace.record({{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
+    });
+    trace.record({{"type", "scene_loaded"}, {"buildIndex", world.scene().buildIndex()}, {"name", world.scene().name()}});
+
+    bot::AutoplayBot autoplay;
+    const bool useBot = cl.has("bot");
+    world.onInputStage = [&] {
+        if (hasScript) script.apply(world.clock().realtimeSinceStartup);
+        if (useBot) autoplay.step();
+    };
+
+    const long frameLimit = frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
+    nlohmann::json dumps = nlohmann::json::array();
+    bool won = false, stopped = false;
+    const auto wallStart = std::chrono::steady_clock::now();
+    try {
+        for (long f = 0; f < frameLimit; ++f) {
+            world.frame(static_cast<float>(dt));
+            won = won || hasWon(world);
+            if (dumpAt.count(f)) dumps.push_back(engine::dumpWorld(world));
+            if (trace.stopRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "stackfort sim: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (auto d = cl.get("dump")) {
+        if (dumpAt.empty()) dumps.push_back(engine::dumpWorld(world));
+        std::ofstream out(*d, std::ios::trunc);
+        if (!out) {
+            std::cerr << "stackfort sim: cannot write " << *d << '\n';
+            return kExitFailure;
+        }
+        out << dumps.dump(1) << '\n';
+    }
+    const engine::Clock& c = world.clock();
+    nlohmann::json summary = {{"result", won ? "won" : stopped ? "stopped" : "running"},
+                              {"frames", c.frameCount + 1},
+                              {"gameTime", c.time},
+                              {"realTime", c.realtimeSinceStartup},
+                              {"wallSeconds", wall}};
+    std::cout << summary.dump() << std::endl;
+    return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// The run's event record: log lines, analytics events and scene loads as JSON lines, each
+// stamped with frame and clocks. Also tells the runner when a --stop-on event was seen.
+class Trace {
+public:
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    bool open(const std::string& path, std::string& error);
+    void setStopOn(std::string eventType) { stopOn_ = std::move(eventType); }
+    bool stopRequested() const { return stopRequested_; }
+
+    void record(nlohmann::json event);
+
+private:
+    std::ofstream out_;
+    std::string stopOn_;
+    bool stopRequested_ = false;
+    int logHandle_ = 0;
+    int analyticsHandle_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The publisher's analytics facade. Calls return at once; each event goes to the listeners (the
+// trace) and is appended to analytics.jsonl in the user-data folder.
+class AnalyticsSdk {
+public:
+    using Properties = std::map<std::string, std::string>;
+    static void gameStarted(const std::string& levelText);
+    static void gameFinished(bool levelComplete, float score, const Properties& properties = {});
+
+    using Listener = std::function<void(const nlohmann::json& event)>;
+    static int addListener(Listener listener);
+    static void removeListener(int handle);
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "game/core/analytics.h"
+
+#include "engine/platform/analytics_sdk.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+// The SDK gets the build index as the level number; the scene name is not passed on.
+void Analytics::levelStart(const std::string&, int levelindex) {
+    engine::AnalyticsSdk::gameStarted(std::to_string(levelindex));
+}
+
+void Analytics::levelFail(const std::string&, int value) {
+    engine::AnalyticsSdk::gameFinished(false, static_cast<float>(value));
+}
+
+void Analytics::levelSuccess(const std::string&, int value) {
+    engine::AnalyticsSdk::gameFinished(true, static_cast<float>(value));
+}
+
+namespace {
+const engine::TypeRegistration<Analytics> reg("Analytics", [](engine::TypeBuilder<Analytics>& t) {
+    t.base<engine::Component>();
+    t.method<&Analytics::levelStart>("levelStart")
+        .method<&Analytics::levelFail>("levelFail")
+        .method<&Analytics::levelSuccess>("levelSuccess");
+});
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <mutex>
+
+#include "engine/core/object.h"
+#include "game/core/better_wait_for_seconds.h"
+#include "game/core/game_states.h"
+#include "game/core/simple_state_machine.h"
+
+namespace game {
+
+class Analytics;
+class UIController;
+class GameSettingsData;
+
+// Runs the level's course (start screen, play, win) and is the scene-wide way to the settings,
+// the panels, the player and the camera.
+class GameManager : public SimpleStateMachine {
+public:
+    using BetterWaitForSeconds = game::BetterWaitForSeconds;
+
+    std::shared_ptr<GameSettingsData> gameSettings;
+    engine::Ref<UIController> uiController;
+    // The player's character and the game camera; their operations are reached by name so that a
+    // level without them still runs the whole flow.
+    engine::Ref<engine::Component> playerController;
+    engine::Ref<engine::Component> cameraMovement;
+
+    static GameManager* Instance();
+    static GameManager* GetInstance() { return Instance(); }
+
+    void StartGame();
+    void WinGame();
+    bool IsGameStart() const;
+
+    void awake() override;
+
+protected:
+    const HookTable& hookTable() const override;
+
+private:
+    void GameStart_EnterState();
+    void GameStart_ExitState();
+    void GameWin_EnterState();
+    void GameLose_EnterState();
+
+    engine::Ref<Analytics> AS;
+    static engine::Ref<GameManager> instance;
+    static std::mutex syncRoot;
+};
+
+}  // namespace game

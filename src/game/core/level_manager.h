@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Finds the level's resource centres and weapon stations at start-up, starts and stops them for
+// the game manager, and loads the next or the same level.
+class LevelManager : public engine::Component {
+public:
+    int level = 1;
+    int nextLevelIndex = 0;
+    // Station components, in the order the tag search returned their objects. They are reached by
+    // their registered type names, so a level may hold none of a kind.
+    std::vector<engine::Ref<engine::Component>> resourceControllers;
+    std::vector<engine::Ref<engine::Component>> weaponControllers;
+
+    void startAllResourceCenters();
+    void stopAllResourceCenters();
+    void stopAllWeapons(bool isForWin);
+    void loadNextLevel();
+    void restartLevel();
+
+    void awake() override;
+    void start() override;
+
+    const std::vector<engine::Ref<engine::GameObject>>& resourceObjects() const { return resourceGobj; }
+    const std::vector<engine::Ref<engine::GameObject>>& weaponObjects() const { return weaponGobj; }
+
+private:
+    void fillResourceCenters();
+    void fillWeapons();
+
+    std::vector<engine::Ref<engine::GameObject>> resourceGobj;
+    std::vector<engine::Ref<engine::GameObject>> weaponGobj;
+};
+
+}  // namespace game

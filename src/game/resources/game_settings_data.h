@@ -1,0 +1,35 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/reflect/asset.h"
+
+namespace game {
+
+class ResourceData;
+
+// The one settings asset: resource visuals, appearance animation and tutorial camera settings.
+class GameSettingsData : public engine::Asset {
+public:
+    std::vector<std::shared_ptr<ResourceData>> gameResources;
+    // Resource Visual Settings
+    glm::vec3 resourceStackedScale{1.f, 1.f, 1.f};
+    float resourceHeightOffset = 0.f;
+    // Resource Create Animation
+    bool useAnimation = false;
+    // Show Anim
+    bool scaleAnim = false;
+    bool moveAnim = false;
+    bool rotateAnim = false;
+    float showAnimSpeed = 1.f;  // seconds, despite the name
+    // Hide Anim
+    float hideAnimSpeed = 1.f;
+    // Tutorial Cam Zoom Offset
+    float tutorialCamYOffset = 0.f;
+    float tutorialCamZOffset = 0.f;
+    float tutorialCamFocusSpeed = 1.f;  // seconds, despite the name
+};
+
+}  // namespace game
