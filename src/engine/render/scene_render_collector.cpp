@@ -14,7 +14,6 @@ namespace engine {
 void SceneRenderCollector::collect(const Scene& scene, glm::ivec2 viewport, RenderFrame& out) {
     out.viewport = viewport;
     out.environment = environment;
-    if (viewport.x > 0 && viewport.y > 0) Camera::setScreenSize(glm::vec2(viewport));
 
     out.camera = CameraData{};
     if (const Camera* camera = Camera::main(scene)) {

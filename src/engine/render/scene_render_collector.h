@@ -20,7 +20,8 @@ public:
     // Ambient, fog and shadow range go into every frame as they are.
     Environment environment;
 
-    // `viewport` is the drawable size in pixels (it also sets the cameras' aspect).
+    // `viewport` is the drawable size in pixels. The cameras' aspect comes from
+    // Camera::screenSize(), which whoever owns the screen keeps up to date.
     void collect(const Scene& scene, glm::ivec2 viewport, RenderFrame& out);
 
 private:

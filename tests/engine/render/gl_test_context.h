@@ -42,7 +42,8 @@ inline ImGuiLayer* sharedImGui(std::string* error) {
     std::string var##Error;                                                               \
     ::engine::Window* var = ::engine::testing::sharedWindow(&var##Error);                 \
     ASSERT_NE(var, nullptr) << "no GL window (" << var##Error                             \
-                            << "); run under xvfb-run -a or with a display"
+                            << "); run under xvfb-run -a or with a display";              \
+    var->makeCurrent()
 
 struct Rgba {
     int r, g, b, a;

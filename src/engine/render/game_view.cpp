@@ -1,0 +1,92 @@
+#include "engine/render/game_view.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/png_writer.h"
+
+namespace engine {
+
+std::unique_ptr<GameView> GameView::open(const WindowOptions& options, std::string* error) {
+    std::unique_ptr<GameView> view(new GameView());
+    view->hidden_ = options.hidden;
+    view->window_ = Window::create(options, error);
+    if (!view->window_) return nullptr;
+    view->renderer_ = GlRenderer::create(MeshRegistry::global(), view->window_->glslVersion(), error);
+    if (!view->renderer_) return nullptr;
+    view->imgui_ = ImGuiLayer::create(*view->window_, error);
+    if (!view->imgui_) return nullptr;
+    if (!view->ensureTarget(error)) return nullptr;
+    Camera::setScreenSize(glm::vec2(view->window_->size()));
+    return view;
+}
+
+GameView::~GameView() {
+    // GL objects go while their context is still current.
+    if (window_) window_->makeCurrent();
+    target_.reset();
+    imgui_.reset();
+    renderer_.reset();
+}
+
+bool GameView::ensureTarget(std::string* error) {
+    const glm::ivec2 size = window_->drawableSize();
+    if (target_ && target_->size() == size) return true;
+    target_.reset();
+    target_ = RenderTarget::create(size.x, size.y, error);
+    renderer_->setTarget(target_.get());
+    return target_ != nullptr;
+}
+
+void GameView::pollEvents(std::vector<InputEvent>& out) {
+    window_->pollEvents(out);
+    Camera::setScreenSize(glm::vec2(window_->size()));
+}
+
+void GameView::drawFrame(const Scene& scene, const Overlay& overlay) {
+    window_->makeCurrent();
+    std::string error;
+    if (!ensureTarget(&error)) {
+        // A minimised window has no drawable; skip the frame rather than fail.
+        return;
+    }
+    collector_.collect(scene, target_->size(), frame_);
+    renderer_->render(frame_);
+
+    target_->bind();
+    imgui_->beginFrame(hidden_ ? glm::vec2(target_->size()) : glm::vec2(0.0f));
+    if (overlay) {
+        UiPainter painter = imgui_->painter();
+        overlay(painter);
+    }
+    imgui_->endFrame();
+
+    if (!hidden_) {
+        const glm::ivec2 size = target_->size();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->swapBuffers();
+    }
+}
+
+std::vector<std::uint8_t> GameView::capture() const {
+    window_->makeCurrent();
+    return target_ ? target_->readPixels() : std::vector<std::uint8_t>{};
+}
+
+bool GameView::saveScreenshot(const std::string& path) const {
+    if (!target_) return false;
+    const std::vector<std::uint8_t> pixels = capture();
+    const glm::ivec2 size = target_->size();
+    if (!writePng(path, size.x, size.y, pixels)) {
+        Log::error("cannot write screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
