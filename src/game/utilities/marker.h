@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace game {
+
+// A bobbing marker (its first child moves up and down) that goes away when the player touches it.
+class Marker : public engine::Component {
+public:
+    float moveToY = 2.0f;
+    // Duration of one bob leg, in seconds.
+    float moveSpeed = 1.0f;
+
+    void start() override;
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game

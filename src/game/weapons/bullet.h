@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/io/prefab.h"
+
+namespace game {
+
+// The weapon projectile's payload: what it takes from what it hits and the tag of what it may
+// hit. The object hit does the detecting and calls `hit`.
+class Bullet : public engine::Component {
+public:
+    int damage = 1;
+    std::string targetTag;
+
+    void Initialize(int damage, std::string targetTag);
+    // Bursts: leaves the hit effect behind and removes the projectile.
+    void hit();
+
+private:
+    friend struct BulletFields;
+    engine::ObjectTemplate _hitEffect;
+};
+
+}  // namespace game
