@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/asset_cache.h"
+#include "engine/io/build_list.h"
+#include "engine/io/dump.h"
+#include "engine/io/instantiate.h"
+#include "engine/io/validate.h"
+#include "engine/reflect/bound_event.h"
+#include "engine/reflect/type_builder.h"
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+enum class Mood { Calm, Angry };
+
+class Note : public engine::Asset {
+public:
+    std::string text;
+    int weight = 0;
+};
+
+// A component with one field of each kind the files use.
+class Widget : public engine::Component {
+public:
+    int count = 7;
+    float speed = 0.f;
+    Mood mood = Mood::Calm;
+    glm::vec3 offset{0.f};
+    engine::Color tint;
+    engine::Color32 tint32;
+    engine::LayerMask mask;
+    std::vector<int> list;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<Widget> buddy;
+    std::shared_ptr<Note> note;
+    engine::ObjectTemplate spawn;
+    engine::BoundEvent onPoke;
+    int poked = 0;
+    void poke() { ++poked; }
+};
+
+const engine::EnumRegistration<Mood> moods("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+const engine::TypeRegistration<Note> noteType("Note", [](engine::TypeBuilder<Note>& t) {
+    t.field("text", &Note::text).field("weight", &Note::weight);
+});
+const engine::TypeRegistration<Widget> widgetType("Widget", [](engine::TypeBuilder<Widget>& t) {
+    t.base<engine::Component>()
+        .field("count", &Widget::count)
+        .field("speed", &Widget::speed)
+        .field("mood", &Widget::mood)
+        .field("offset", &Widget::offset)
+        .field("tint", &Widget::tint)
+        .field("tint32", &Widget::tint32)
+        .field("mask", &Widget::mask)
+        .field("list", &Widget::list)
+        .field("target", &Widget::target)
+        .field("buddy", &Widget::buddy)
+        .field("note", &Widget::note)
+        .field("spawn", &Widget::spawn)
+        .field("onPoke", &Widget::onPoke);
+    t.method<&Widget::poke>("poke");
+});
+
+json widgetObject(const std::string& name, json fields, json children = json::array()) {
+    return {{"name", name}, {"components", {{{"type", "Widget"}, {"fields", fields}}}}, {"children", children}};
+}
+
+struct SceneFilesTest : ::testing::Test {
+    TempDir data;
+    std::unique_ptr<engine::World> world;
+
+    void SetUp() override {
+        data.write("assets/note.json", json{{"type", "Note"}, {"fields", {{"text", "hi"}, {"weight", 3}}}});
+        data.write("prefabs/pair.json",
+                   json{{"type", "Prefab"},
+                        {"root", widgetObject("Pair", {{"buddy", {{"ref", "./Half"}, {"component", "Widget"}}},
+                                                       {"target", {{"ref", "."}}}},
+                                              json::array({widgetObject("Half", {{"target", {{"ref", "."}}}})}))}});
+        engine::WorldConfig config;
+        config.dataDir = data.path().string();
+        world = std::make_unique<engine::World>(config);
+    }
+
+    std::vector<std::string> loadScene(const json& scene, std::unique_ptr<engine::Scene>* out = nullptr) {
+        data.write("scenes/s.json", scene);
+        std::vector<std::string> errors;
+        auto s = engine::loadSceneFile("scenes/s.json", true, 0, world->assets(), errors);
+        if (out) *out = std::move(s);
+        return errors;
+    }
+};
+
+TEST_F(SceneFilesTest, EveryValueKindReadsAndDumpsBack) {
+    std::unique_ptr<engine::Scene> scene;
+    auto errors = loadScene(
+        {{"name", "Kinds"},
+         {"objects",
+          {widgetObject("A", {{"count", 3},
+                              {"speed", 2.5},
+                              {"mood", "Angry"},
+                              {"offset", {1, 2, 3}},
+                              {"tint", {1, 0, 0, 1}},
+                              {"tint32", "#FF8000CC"},
+                              {"mask", {0, 2}},
+                              {"list", {4, 5}},
+                              {"target", {{"ref", "/B"}}},
+                              {"buddy", {{"ref", "/B"}, {"component", "Widget"}}},
+                              {"note", {{"asset", "assets/note.json"}}},
+                              {"spawn", {{"asset", "prefabs/pair.json"}}},
+                              {"onPoke", {{{"target", {{"ref", "/B"}}}, {"component", "Widget"}, {"method", "poke"}}}}}),
+           widgetObject("B", json::object())}}},
+        &scene);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    world->setScene(std::move(scene));
+    auto* a = world->scene().find("/A")->getComponent<Widget>();
+    auto* b = world->scene().find("/B")->getComponent<Widget>();
+    EXPECT_EQ(a->mood, Mood::Angry);
+    EXPECT_EQ(a->tint32, (engine::Color32{255, 128, 0, 204}));
+    EXPECT_TRUE(a->mask.contains(2));
+    EXPECT_FALSE(a->mask.contains(1));
+    EXPECT_EQ(a->buddy.get(), b);
+    EXPECT_EQ(a->note->weight, 3);
+    // Same path, same asset object.
+    std::vector<std::string> e;
+    EXPECT_EQ(world->assets().load("assets/note.json", e), a->note);
+    a->onPoke.raise();
+    EXPECT_EQ(b->poked, 1);
+
+    const json dump = engine::dumpWorld(*world);
+    const json& fields = dump["objects"][0]["components"][0]["fields"];
+    EXPECT_EQ(fields["mood"], "Angry");
+    EXPECT_EQ(fields["buddy"], (json{{"ref", "/B"}, {"component", "Widget"}}));
+    EXPECT_EQ(fields["note"], (json{{"asset", "assets/note.json"}}));
+    EXPECT_EQ(fields["tint32"], "#FF8000CC");
+    EXPECT_EQ(fields["count"], 3);
+    EXPECT_EQ(dump["objects"][1]["path"], "/B");
+}
+
+TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
+    std::unique_ptr<engine::Scene> scene;
+    auto errors = loadScene({{"objects",
+                              {{{"prefab", "prefabs/pair.json"},
+                                {"name", "One"},
+                                {"transform", {{"position", {4, 0, 6}}}},
+                                {"overrides", {{"Widget", {{"count", 11}}}, {"Half:Widget", {{"count", 12}}}}}},
+                               {{"prefab", "prefabs/pair.json"}, {"name", "Two"}}}}},
+                            &scene);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    world->setScene(std::move(scene));
+    auto& one = *world->scene().find("/One");
+    auto& two = *world->scene().find("/Two");
+    auto* oneHalf = world->scene().find("/One/Half")->getComponent<Widget>();
+    EXPECT_EQ(one.getComponent<Widget>()->buddy.get(), oneHalf);
+    EXPECT_EQ(two.getComponent<Widget>()->buddy.get(), world->scene().find("/Two/Half")->getComponent<Widget>());
+    EXPECT_EQ(oneHalf->target.get(), &one);
+    EXPECT_EQ(one.getComponent<Widget>()->count, 11);
+    EXPECT_EQ(oneHalf->count, 12);
+    EXPECT_EQ(two.getComponent<Widget>()->count, 7);
+    EXPECT_FLOAT_EQ(one.transform().position().z, 6.f);
+
+    // At run time, from the prefab asset and from a live object.
+    auto* spawner = one.getComponent<Widget>();
+    std::vector<std::string> e;
+    spawner->spawn.prefab = std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/pair.json", e));
+    engine::GameObject& made = engine::instantiate(spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(made.getComponent<Widget>()->buddy.get(), made.transform().getChild(0)->gameObject().getComponent<Widget>());
+    EXPECT_FLOAT_EQ(made.transform().position().y, 2.f);
+
+    oneHalf->speed = 9.f;
+    engine::GameObject& copy = engine::instantiate(one);
+    auto* copyRoot = copy.getComponent<Widget>();
+    auto* copyHalf = copy.transform().getChild(0)->gameObject().getComponent<Widget>();
+    EXPECT_EQ(copyRoot->buddy.get(), copyHalf);  // remapped into the copy
+    EXPECT_EQ(copyHalf->target.get(), &copy);
+    EXPECT_FLOAT_EQ(copyHalf->speed, 9.f);
+    EXPECT_EQ(copyRoot->count, 11);
+}
+
+// One row per kind of problem a level designer can make; every row must be reported with its
+// JSON pointer, and all problems of a file at once.
+TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
+    struct Row {
+        const char* what;
+        json object;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"unknown type", {{"name", "X"}, {"components", {{{"type", "Nope"}}}}}, "/objects/0/components/0/type: unknown component type \"Nope\""},
+        {"unknown field", widgetObject("X", {{"colour", 1}}), "/objects/0/components/0/fields/colour: unknown field \"colour\" of Widget"},
+        {"wrong kind", widgetObject("X", {{"count", "many"}}), "/objects/0/components/0/fields/count: expected a number"},
+        {"not whole", widgetObject("X", {{"count", 1.5}}), "/objects/0/components/0/fields/count: expected a whole number"},
+        {"bad enum", widgetObject("X", {{"mood", "Sleepy"}}), "/objects/0/components/0/fields/mood: \"Sleepy\" is not a member of Mood"},
+        {"bad vector", widgetObject("X", {{"offset", {1, 2}}}), "/objects/0/components/0/fields/offset: expected an array of 3 numbers"},
+        {"dangling ref", widgetObject("X", {{"target", {{"ref", "/Nobody"}}}}), "/objects/0/components/0/fields/target: reference \"/Nobody\" matches no object"},
+        {"ambiguous ref", widgetObject("X", {{"target", {{"ref", "/Twin"}}}}), "/objects/0/components/0/fields/target: reference \"/Twin\" matches more than one object"},
+        {"asset outside", widgetObject("X", {{"note", {{"asset", "../secret.json"}}}}), "leaves the data folder"},
+        {"absolute asset", widgetObject("X", {{"note", {{"asset", "/etc/passwd"}}}}), "must be relative to the data folder"},
+        {"missing asset", widgetObject("X", {{"note", {{"asset", "assets/none.json"}}}}), "cannot read the file"},
+        {"bad bound method", widgetObject("X", {{"onPoke", {{{"target", {{"ref", "/X"}}}, {"component", "Widget"}, {"method", "nope"}}}}}), "/objects/0/components/0/fields/onPoke/0/method: Widget has no operation \"nope\""},
+        {"bad layer", {{"name", "X"}, {"layer", 40}}, "/objects/0/layer: layer must be 0..31"},
+        {"unknown key", {{"name", "X"}, {"colour", 1}}, "/objects/0/colour: unknown key \"colour\""},
+        {"missing prefab", {{"prefab", "prefabs/none.json"}}, "/objects/0/prefab: prefab \"prefabs/none.json\" does not load"},
+    };
+    for (const Row& r : rows) {
+        json objects = {r.object, {{"name", "Twin"}}, {{"name", "Twin"}}};
+        auto errors = loadScene({{"objects", objects}});
+        bool found = false;
+        for (auto& e : errors) found = found || e.find(r.expected) != std::string::npos;
+        EXPECT_TRUE(found) << r.what << ": got " << (errors.empty() ? "no error" : errors.front());
+        for (auto& e : errors) EXPECT_EQ(e.rfind("scenes/s.json: ", 0) == 0 || e.rfind("assets/", 0) == 0 ||
+                                              e.rfind("../", 0) == 0 || e.rfind("/etc", 0) == 0 || e.rfind("prefabs/", 0) == 0,
+                                          true)
+            << e;
+    }
+    // Several problems in one file are all reported.
+    auto errors = loadScene({{"objects", {widgetObject("X", {{"count", "x"}, {"speed", "y"}}), {{"name", "Y"}, {"layer", -1}}}}});
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
+    data.write("scenes/broken.json", std::string("{ \"objects\": [ "));
+    std::vector<std::string> errors;
+    EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, world->assets(), errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("scenes/broken.json: /: malformed JSON"), std::string::npos);
+
+    TempDir outside;
+    outside.write("note.json", json{{"type", "Note"}, {"fields", json::object()}});
+    std::filesystem::create_directory_symlink(outside.path(), data.path() / "linked");
+    errors.clear();
+    EXPECT_EQ(world->assets().load("linked/note.json", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("leads outside the data folder"), std::string::npos);
+}
+
+TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
+    data.write("build.json", json{{"scenes", {"scenes/good.json", "scenes/bad.json"}}});
+    data.write("scenes/good.json", json{{"name", "Good"}, {"objects", {widgetObject("Keep", json::object())}}});
+    data.write("scenes/bad.json", json{{"name", "Bad"}, {"objects", {widgetObject("X", {{"count", "x"}})}}});
+    engine::BuildList list;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(list.load(data.path().string(), errors));
+    world->setSceneFactory([&](int index, std::string& error) {
+        std::vector<std::string> errs;
+        auto s = engine::loadSceneFile(list.scenes()[static_cast<std::size_t>(index)], true, index, world->assets(), errs);
+        if (!errs.empty()) error = errs.front();
+        return s;
+    });
+    std::string error;
+    ASSERT_TRUE(world->loadNow(0, error));
+    testing_support::LogCapture log;
+    world->requestLoad(1);
+    world->frame(0.f);
+    EXPECT_EQ(world->scene().name(), "Good");
+    EXPECT_NE(world->scene().find("/Keep"), nullptr);
+    EXPECT_TRUE(log.hasError("scenes/bad.json: /objects/0/components/0/fields/count: expected a number"));
+}
+
+TEST_F(SceneFilesTest, ValidateChecksEachKindOfFile) {
+    data.write("build.json", json{{"scenes", {"scenes/missing.json"}}});
+    data.write("assets/bad.json", json{{"type", "Note"}, {"fields", {{"weight", "heavy"}}}});
+    auto buildErrors = engine::validateDataFile(world->assets(), "build.json");
+    ASSERT_EQ(buildErrors.size(), 1u);
+    EXPECT_NE(buildErrors[0].find("does not exist"), std::string::npos);
+    auto assetErrors = engine::validateDataFile(world->assets(), "assets/bad.json");
+    ASSERT_EQ(assetErrors.size(), 1u);
+    EXPECT_EQ(assetErrors[0], "assets/bad.json: /fields/weight: expected a number");
+    EXPECT_TRUE(engine::validateDataFile(world->assets(), "prefabs/pair.json").empty());
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "game/core/game_manager.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Waits = game::BetterWaitForSeconds;
+
+class Host : public engine::Component {};
+
+engine::Routine realtimeWait(float seconds, float& endedAt) {
+    co_await Waits::WaitRealtime(seconds);
+    endedAt = engine::Time::realtimeSinceStartup();
+}
+
+engine::Routine gameWait(float seconds, float& endedAt) {
+    co_await Waits::Wait(seconds);
+    endedAt = engine::Time::time();
+}
+
+TEST(WaitPoolTest, RealTimeWaitsIgnoreTheSlowedClockAndGameWaitsFollowIt) {
+    engine::World world;
+    Host& host = world.scene().createObject("H").addComponent<Host>();
+    world.frame(0.f);
+    engine::Time::setTimeScale(0.5f);
+    float real = -1, game = -1;
+    host.startRoutine(realtimeWait(2.f, real));
+    host.startRoutine(gameWait(2.f, game));
+    testing_support::runFrames(world, 50, 0.1f);
+    EXPECT_NEAR(real, 2.f, 1e-4f);
+    EXPECT_NEAR(game, 2.f, 1e-4f);  // in game seconds, i.e. after 4 real seconds
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 5.f, 1e-4f);
+}
+
+TEST(WaitPoolTest, MoreWaitsThanThePoolHoldsGrowItAndAllReturn) {
+    engine::World world;
+    Host& host = world.scene().createObject("H").addComponent<Host>();
+    world.frame(0.f);
+    // Start from however many the pool holds now (other tests may have grown it).
+    const std::size_t held = Waits::realtimePoolSize();
+    std::vector<float> ends(held + 1, -1.f);
+    for (std::size_t i = 0; i < ends.size(); ++i) host.startRoutine(realtimeWait(1.f, ends[i]));
+    EXPECT_EQ(Waits::realtimePoolSize(), 0u);
+    testing_support::runFrames(world, 15, 0.1f);
+    for (float e : ends) EXPECT_NEAR(e, 1.f, 1e-4f);
+    EXPECT_EQ(Waits::realtimePoolSize(), held + 1);
+}
+
+TEST(WaitPoolTest, AWaitWhoseRoutineStopsDoesNotComeBack) {
+    engine::World world;
+    Host& host = world.scene().createObject("H").addComponent<Host>();
+    world.frame(0.f);
+    const std::size_t held = Waits::gamePoolSize();
+    float end = -1.f;
+    engine::RoutineHandle h = host.startRoutine(gameWait(1.f, end));
+    host.stopRoutine(h);
+    testing_support::runFrames(world, 15, 0.1f);
+    EXPECT_EQ(end, -1.f);
+    EXPECT_EQ(Waits::gamePoolSize(), held - 1);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace testing_support {
+
+// Records every log line for the life of the object.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& infos() const { return infos_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+    bool hasError(const std::string& fragment) const;
+    int countInfo(const std::string& exact) const;
+
+private:
+    int handle_;
+    std::vector<std::string> infos_, errors_;
+};
+
+// Records analytics events sent through the SDK facade.
+class AnalyticsCapture {
+public:
+    AnalyticsCapture();
+    ~AnalyticsCapture();
+    std::vector<nlohmann::json> events;
+    int count(const std::string& eventName) const;
+
+private:
+    int handle_;
+};
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& relative, const std::string& text) const;
+    void write(const std::string& relative, const nlohmann::json& j) const { write(relative, j.dump(2)); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs `count` frames of `dt`.
+void runFrames(engine::World& world, int count, float dt = 1.f / 60.f);
+
+struct ProcessResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+// Runs the stackfort binary with arguments (no shell involved in argument splitting beyond quoting).
+ProcessResult runStackfort(const std::vector<std::string>& args);
+
+std::filesystem::path dataDir();
+std::filesystem::path scenarioDir();
+
+}  // namespace testing_support
