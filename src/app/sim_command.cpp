@@ -72,7 +72,6 @@ int runSim(const std::vector<std::string>& args) {
 
     Trace trace;
     if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usage(error);
-    if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
 
     InputScript script;
     bool hasScript = false;
@@ -103,6 +102,8 @@ int runSim(const std::vector<std::string>& args) {
         trace.record({{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
     });
     trace.record({{"type", "scene_loaded"}, {"buildIndex", world.scene().buildIndex()}, {"name", world.scene().name()}});
+    // Only what happens while running can stop the run, not the first scene's load.
+    if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
 
     bot::AutoplayBot autoplay;
     const bool useBot = cl.has("bot");

@@ -19,9 +19,11 @@ std::vector<json> readLines(const std::filesystem::path& p) {
 
 json activePanels(const json& frameDump) {
     json out = json::object();
-    for (auto& o : frameDump["objects"])
-        if (o["path"].get<std::string>().rfind("/Canvas/UI", 0) == 0 && std::count(o["path"].get<std::string>().begin(), o["path"].get<std::string>().end(), '/') == 2)
+    for (auto& o : frameDump["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind("/Canvas/UI", 0) == 0 && std::count(path.begin(), path.end(), '/') == 2)
             out[o["name"].get<std::string>()] = o["activeInHierarchy"];
+    }
     return out;
 }
 
