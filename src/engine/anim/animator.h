@@ -80,15 +80,14 @@ private:
 
     const AnimatorController* bound_ = nullptr;
     std::vector<Param> params_;
-    std::vector<int> triggerHashOfTransition_;
     int current_ = -1;
     float stateTime_ = 0.f;
     std::string pendingPlay_;
     std::vector<BoundEventCall> eventCalls_;  // for the current state, one per event
-    glm::vec3 restPosition_{0.f};
-    glm::quat restRotation_{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 restScale_{1.f};
-    bool restTaken_ = false;
+    bool enteredThisStep_ = false;
+    // The pose offset last added to the transform, taken off again before the next one.
+    glm::vec3 appliedPosition_{0.f};
+    glm::quat appliedRotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace engine

@@ -1,0 +1,240 @@
+#include "game/player/health.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/tween.h"
+#include "game/core/game_manager.h"
+#include "game/weapons/bullet.h"
+
+#if __has_include("engine/physics/collider.h")
+#include "engine/physics/collider.h"
+#endif
+
+namespace game {
+
+float Health::healthRegenerationRate() const {
+    return 0.1f + (20.f - 0.1f) * std::clamp(_healthRegenerationRate, 0.f, 1.f);
+}
+
+void Health::awake() { gTag = gameObject().tag; }
+
+void Health::start() {
+    if (!useHPBar) return;
+    if (engine::GameObject* bar = hpBarContainer.get()) bar->setActive(!autoHide);
+    if (engine::UISlider* slider = hpBarSlider.get()) {
+        slider->maxValue = static_cast<float>(_maxHitPoints);
+        slider->setValue(static_cast<float>(_hitPoints));
+    }
+}
+
+void Health::TakeDamage(int damage, glm::vec3, glm::vec3) { TakeDamage(damage); }
+
+void Health::TakeDamage(int damage) {
+    // Wide arithmetic: a huge negative damage heals past the maximum, as designed, but must not
+    // wrap around into a negative count.
+    const long long lowered = static_cast<long long>(_hitPoints) - damage;
+    _hitPoints = static_cast<int>(std::clamp<long long>(lowered, 0, INT_MAX));
+    OnTakeDamage.raise();
+    animatedBarUpdate(static_cast<float>(_hitPoints));
+    if (autoBlink) damageFlash();
+    if (autoRegenerate) {
+        regeneratedHealth = 0.f;
+        lastDamagesTime = engine::Time::time();
+        if (engine::GameObject* effect = healEffect.get(); effect && effect->activeSelf()) effect->setActive(false);
+    }
+    if (_hitPoints <= 0) {
+        _hitPoints = 0;
+        animatedBarUpdate(0.f);
+        OnDeath.raise();
+    }
+}
+
+void Health::AddHealth(int hpValue) {
+    _hitPoints += hpValue;
+    animatedBarUpdate(static_cast<float>(_hitPoints));
+}
+
+void Health::Heal(int amount) {
+    if (engine::GameObject* effect = healEffect.get()) effect->setActive(true);
+    if (amount < 0) throw ArgumentError("Healed amount must be greater or equal to 0", "amount");
+    _hitPoints = static_cast<int>(std::clamp<long long>(static_cast<long long>(_hitPoints) + amount, 0, _maxHitPoints));
+    immediateBarUpdate(static_cast<float>(_hitPoints));
+    if (_hitPoints == _maxHitPoints) {
+        lastDamagesTime = -1.f;
+        regeneratedHealth = 0.f;
+        if (engine::GameObject* bar = hpBarContainer.get(); bar && bar->activeSelf()) bar->setActive(false);
+        if (engine::GameObject* effect = healEffect.get()) effect->setActive(false);
+    }
+}
+
+void Health::RegenerateHealth() {
+    isUpdating = true;
+    regeneratedHealth += healthRegenerationRate() * engine::Time::deltaTime();
+    // Whole points only, so the value, the bar and the events stay integers at any frame rate.
+    const float whole = std::floor(regeneratedHealth);
+    regeneratedHealth -= whole;
+    Heal(static_cast<int>(whole));
+}
+
+void Health::update() {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsGameStart() && lastDamagesTime >= 0.f &&
+        engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate && _hitPoints != 0) {
+        RegenerateHealth();
+        return;
+    }
+    isUpdating = false;
+    if (_hitPoints == 0 && _respawnTimeCounter < respawnTime) {
+        _respawnTimeCounter += engine::Time::deltaTime();
+        if (_respawnTimeCounter >= respawnTime) respawn();
+    }
+}
+
+void Health::respawn() {
+    _respawnTimeCounter = 0.f;
+    _hitPoints = _maxHitPoints;
+    animatedBarUpdate(static_cast<float>(_hitPoints));
+    _respawnEvent.raise();
+    if (respawnEffect)
+        engine::instantiate(respawnEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+    if (autoBlink) respawnFlash(2);
+}
+
+void Health::onTriggerEnter(engine::Collider& other) {
+#if __has_include("engine/physics/collider.h")
+    Bullet* bullet = other.gameObject().getComponent<Bullet>();
+    if (!bullet || bullet->targetTag != gTag || _hitPoints == 0) return;
+    TakeDamage(bullet->damage);
+    bullet->hit();
+#else
+    (void)other;
+#endif
+}
+
+void Health::animatedBarUpdate(float value) {
+    if (!useHPBar) return;
+    engine::UISlider& slider = hpBarSlider.require();
+    engine::Ref<Health> self(this);
+    engine::Ref<engine::UISlider> bar(&slider);
+    engine::Tween::value(gameObject(), slider.value, value, 1.f,
+                         [bar](float v) {
+                             if (engine::UISlider* s = bar.get()) s->setValue(v);
+                         })
+        .setEase(engine::EaseType::easeOutQuart)
+        .setOnStart([self] {
+            if (Health* h = self.get()) {
+                h->isUpdating = true;
+                if (engine::GameObject* c = h->hpBarContainer.get()) c->setActive(true);
+            }
+        })
+        .setOnComplete([self] {
+            if (Health* h = self.get()) {
+                if (h->autoHide) h->hideCheck(h->autoHideTime);
+                h->isUpdating = false;
+            }
+        });
+}
+
+void Health::immediateBarUpdate(float value) {
+    if (!useHPBar) return;
+    isUpdating = true;
+    if (engine::GameObject* c = hpBarContainer.get(); c && !c->activeSelf()) c->setActive(true);
+    hpBarSlider.require().setValue(value);
+}
+
+void Health::hideCheck(float delay) {
+    engine::Ref<Health> self(this);
+    engine::Tween::delayedCall(gameObject(), delay, [self] {
+        Health* h = self.get();
+        if (!h) return;
+        if (h->isUpdating) h->hideCheck(h->autoHideTime);
+        else if (engine::GameObject* c = h->hpBarContainer.get()) c->setActive(false);
+    });
+}
+
+void Health::damageFlash() {
+    if (isBlink) return;
+    engine::MeshRenderer& model = modelSkinnedMeshRenderer.require();
+    // Marked at once as well as on start, so two hits in one frame do not stack two flashes.
+    isBlink = true;
+    engine::Ref<Health> self(this);
+    engine::Ref<engine::MeshRenderer> renderer(&model);
+    engine::Tween::value(model.gameObject(), model.color, blinkColor, 0.1f,
+                         [renderer](const engine::Color& c) {
+                             if (engine::MeshRenderer* r = renderer.get()) r->color = c;
+                         })
+        .setEase(engine::EaseType::easeOutExpo)
+        .setLoopPingPong(1)
+        .setOnStart([self] {
+            if (Health* h = self.get()) h->isBlink = true;
+        })
+        .setOnComplete([self] {
+            if (Health* h = self.get()) h->isBlink = false;
+        });
+}
+
+void Health::respawnFlash(int count) {
+    engine::MeshRenderer& model = modelSkinnedMeshRenderer.require();
+    engine::Ref<Health> self(this);
+    engine::Ref<engine::MeshRenderer> renderer(&model);
+    engine::Tween::value(model.gameObject(), model.color, engine::Color{1.f, 1.f, 1.f, 1.f}, 0.4f,
+                         [renderer](const engine::Color& c) {
+                             if (engine::MeshRenderer* r = renderer.get()) r->color = c;
+                         })
+        .setEase(engine::EaseType::easeOutExpo)
+        .setLoopPingPong(count)
+        .setOnStart([self] {
+            if (Health* h = self.get()) h->isBlink = true;
+        })
+        .setOnComplete([self] {
+            if (Health* h = self.get()) h->isBlink = false;
+        });
+}
+
+struct HealthFields {
+    static void describe(engine::TypeBuilder<Health>& t) {
+        t.base<engine::Component>()
+            .field("_hitPoints", &Health::_hitPoints)
+            .field("_maxHitPoints", &Health::_maxHitPoints)
+            .field("useHPBar", &Health::useHPBar)
+            .field("autoHide", &Health::autoHide)
+            .field("autoHideTime", &Health::autoHideTime)
+            .field("hpBarContainer", &Health::hpBarContainer)
+            .field("hpBarSlider", &Health::hpBarSlider)
+            .field("isUpdating", &Health::isUpdating)
+            .field("autoBlink", &Health::autoBlink)
+            .field("modelSkinnedMeshRenderer", &Health::modelSkinnedMeshRenderer)
+            .field("blinkColor", &Health::blinkColor)
+            .field("isBlink", &Health::isBlink)
+            .field("autoRegenerate", &Health::autoRegenerate)
+            .field("_healthRegenerationRate", &Health::_healthRegenerationRate)
+            .field("healEffect", &Health::healEffect)
+            .field("regenerationDelay", &Health::regenerationDelay)
+            .field("lastDamagesTime", &Health::lastDamagesTime)
+            .field("regeneratedHealth", &Health::regeneratedHealth)
+            .field("gTag", &Health::gTag)
+            .field("autoRespawn", &Health::autoRespawn)
+            .field("respawnTime", &Health::respawnTime)
+            .field("_respawnTimeCounter", &Health::_respawnTimeCounter)
+            .field("respawnEffect", &Health::respawnEffect)
+            .field("_respawnEvent", &Health::_respawnEvent);
+        t.method<static_cast<void (Health::*)(int)>(&Health::TakeDamage)>("TakeDamage")
+            .method<&Health::GetHealth>("GetHealth")
+            .method<&Health::GetMaxHealth>("GetMaxHealth")
+            .method<&Health::AddHealth>("AddHealth")
+            .method<&Health::Heal>("Heal")
+            .method<&Health::RegenerateHealth>("RegenerateHealth");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<Health> reg("Health", [](engine::TypeBuilder<Health>& t) { HealthFields::describe(t); });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#include "game/resources/stack_controller.h"
+
+#include "engine/core/mathf.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/tween/tween.h"
+#include "game/core/game_manager.h"
+#include "game/player/player_controller.h"
+#include "game/resources/collectable.h"
+#include "game/resources/full_ui.h"
+#include "game/resources/game_settings_data.h"
+#include "game/resources/resource_component.h"
+#include "game/resources/resource_data.h"
+#include "game/resources/transform_extension.h"
+
+namespace game {
+
+namespace {
+bool isItem(const engine::Transform* t) { return t->gameObject().getComponent<ResourceComponent>() != nullptr; }
+
+float heightOffset() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->gameSettings ? gm->gameSettings->resourceHeightOffset : 0.f;
+}
+}  // namespace
+
+void StackController::awake() { playerController.reset(getComponent<PlayerController>()); }
+
+void StackController::start() {
+    if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(false);
+    if (PlayerController* p = playerController.get(); p && !subscribed_) {
+        p->subscribeOnDeath<&StackController::PlayerController_OnDeath>(this);
+        subscribed_ = true;
+    }
+}
+
+void StackController::onDisable() {
+    if (PlayerController* p = playerController.get(); p && subscribed_)
+        p->unsubscribeOnDeath<&StackController::PlayerController_OnDeath>(this);
+    subscribed_ = false;
+}
+
+void StackController::PlayerController_OnDeath() {
+    dropStacks();
+    resetStack();
+}
+
+// Only the columns count: during a remap the items wait directly under the container too.
+int StackController::columnCount() const {
+    if (!stackContainer) return 0;
+    int n = 0;
+    for (engine::Transform* child : stackContainer->children()) n += isItem(child) ? 0 : 1;
+    return n;
+}
+
+engine::Transform* StackController::advanceColumnFor(int itemIndex) {
+    const int columns = columnCount();
+    if (itemIndex > 0 && maxStackHeightCount != 0 && itemIndex % maxStackHeightCount == 0) {
+        _activeStackContainer = _activeStackContainer >= columns - 1 ? 0 : _activeStackContainer + 1;
+        _activeStackOffsetter = 0;
+    }
+    if (columns == 0 || _activeStackContainer < 0 || _activeStackContainer >= stackContainer->childCount())
+        return nullptr;
+    return stackContainer->getChild(_activeStackContainer);
+}
+
+glm::vec3 StackController::stackPlace(int level, float itemHeight) const {
+    return {0.f, static_cast<float>(level) * (itemHeight + heightOffset()), 0.f};
+}
+
+void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource, int addResourceCount,
+                                  engine::GameObject& item) {
+    stopWaitProgress();
+    // The level gives the player a record for every kind that can reach it; an item of another
+    // kind is still carried and laid out, it just has no count to raise.
+    if (whatResource)
+        if (Stack* record = Stack::find(_stack, whatResource->resourceName))
+            record->setResourceCount(record->resourceCount() + addResourceCount);
+    _activeStackOffsetter += 1;
+    stackCounter += addResourceCount;
+    _addedResources.emplace_back(&item);
+}
+
+void StackController::remapStackList() {
+    _activeStackContainer = 0;
+    _activeStackOffsetter = 0;
+    stackCounter = 0;
+    engine::Transform& container = stackContainer.require();
+    // Lift every item out of its column, column by column and bottom to top, so the order of the
+    // children of the container is the order in which they are laid out again.
+    for (engine::Transform* column : TransformExtension::GetChildren(container)) {
+        if (isItem(column)) continue;
+        for (engine::Transform* item : TransformExtension::GetChildren(*column))
+            if (isItem(item)) item->setParent(&container, true);
+    }
+    for (engine::Transform* item : TransformExtension::GetChildren(container)) {
+        if (!isItem(item)) continue;
+        engine::Transform* column = advanceColumnFor(stackCounter);
+        if (!column) break;
+        item->setParent(column, true);
+        item->setLocalPosition(stackPlace(_activeStackOffsetter, item->localScale().y));
+        _activeStackOffsetter += 1;
+        stackCounter += 1;
+    }
+}
+
+void StackController::startWaitProgress(float waitTime) {
+    if (!useWaitProgressBar) return;
+    if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(true);
+    ltID = engine::Tween::value(gameObject(), 0.f, 1.f, waitTime,
+                                [this](float v) {
+                                    if (engine::UIImage* fill = waiterProgressBar.get()) fill->fillAmount = v;
+                                })
+               .setOnComplete([this] { stopWaitProgress(); });
+}
+
+void StackController::stopWaitProgress() {
+    engine::Tween::cancel(ltID);
+    if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(false);
+}
+
+void StackController::showFullUI() {
+    engine::GameObject* full = fullUIContainer.get();
+    if (!full || full->activeSelf()) return;
+    full->setActive(true);
+    if (FullUI* ui = full->getComponent<FullUI>()) ui->lifeTime = 1.0f;
+}
+
+void StackController::dropStacks() {
+    const glm::vec3 point = transform().position();
+    for (const auto& item : _addedResources) {
+        engine::GameObject* go = item.get();
+        if (!go) continue;
+        ResourceComponent* resource = go->getComponent<ResourceComponent>();
+        CreateDropResource(resource ? resource->_thisResource() : nullptr, point);
+    }
+}
+
+void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData, const glm::vec3& _point) {
+    const glm::vec3 r = engine::Mathf::randomInsideUnitSphere(engine::Random::global());
+    engine::GameObject& drop = engine::instantiate(dropResourceObject, glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
+                                                   glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+    if (Collectable* pickup = drop.getComponent<Collectable>()) {
+        pickup->collectResource = _resourceData;
+        pickup->modelSnapSurfece = false;
+    }
+    // The explosion push is added once the physics module lands.
+}
+
+void StackController::resetStack() {
+    for (Stack& record : _stack) record.setResourceCount(0);
+    for (const auto& item : _addedResources)
+        if (engine::GameObject* go = item.get()) go->scene().destroy(*go);
+    _addedResources.clear();
+    _activeStackContainer = 0;
+    _activeStackOffsetter = 0;
+    stackCounter = 0;
+}
+
+struct StackControllerFields {
+    static void describe(engine::TypeBuilder<StackController>& t) {
+        t.base<engine::Component>()
+            .field("_stack", &StackController::_stack)
+            .field("stackContainer", &StackController::stackContainer)
+            .field("_activeStackContainer", &StackController::_activeStackContainer)
+            .field("_activeStackOffsetter", &StackController::_activeStackOffsetter)
+            .field("stackCounter", &StackController::stackCounter)
+            .field("maxStackHeightCount", &StackController::maxStackHeightCount)
+            .field("_addedResources", &StackController::_addedResources)
+            .field("dropResourceObject", &StackController::dropResourceObject)
+            .field("useWaitProgressBar", &StackController::useWaitProgressBar)
+            .field("waiterProgressBarContainer", &StackController::waiterProgressBarContainer)
+            .field("waiterProgressBar", &StackController::waiterProgressBar)
+            .field("fullUIContainer", &StackController::fullUIContainer)
+            .field("ltID", &StackController::ltID)
+            .field("playerController", &StackController::playerController);
+        t.method<&StackController::startWaitProgress>("startWaitProgress")
+            .method<&StackController::stopWaitProgress>("stopWaitProgress")
+            .method<&StackController::remapStackList>("remapStackList")
+            .method<&StackController::resetStack>("resetStack")
+            .method<&StackController::dropStacks>("dropStacks")
+            .method<&StackController::showFullUI>("showFullUI");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<StackController> reg("StackController",
+                                                    [](engine::TypeBuilder<StackController>& t) { StackControllerFields::describe(t); });
+}  // namespace
+
+}  // namespace game
