@@ -7,6 +7,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/managers.h"
 #include "game/core/ui_controller.h"
+#include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
 
 namespace game {
@@ -15,17 +16,6 @@ engine::Ref<GameManager> GameManager::instance;
 std::mutex GameManager::syncRoot;
 
 namespace {
-// Sets a reflected field on a component of a kind this level may not have.
-void setFieldIfPresent(engine::Component* target, std::string_view field, const engine::json& value) {
-    if (!target || !target->isAlive()) return;
-    const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(*target));
-    const engine::FieldInfo* f = t ? t->field(field) : nullptr;
-    if (!f) return;
-    std::vector<std::string> errors;
-    engine::ReadContext c(target->typeName(), errors);
-    f->read(t->fromComponent(target), value, c);
-}
-
 const engine::Scene& activeScene() { return engine::World::current().scene(); }
 }  // namespace
 
@@ -57,7 +47,7 @@ bool GameManager::IsGameStart() const {
 }
 
 void GameManager::GameStart_EnterState() {
-    setFieldIfPresent(playerController.get(), "isControl", true);
+    if (PlayerController* player = playerController.get()) player->isControl = true;
     if (LevelManager* level = Managers::Level()) level->startAllResourceCenters();
     if (AS) AS->levelStart(activeScene().name(), activeScene().buildIndex());
 }
@@ -72,9 +62,9 @@ void GameManager::GameStart_ExitState() {
 
 void GameManager::GameWin_EnterState() {
     engine::Log::info("Game Win State!");
-    engine::invokeIfPresent(playerController.get(), "stopPlayerMove");
+    if (PlayerController* player = playerController.get()) player->stopPlayerMove();
     if (uiController) uiController->UIProcess("Win");
-    engine::invokeIfPresent(playerController.get(), "winPlayer");
+    if (PlayerController* player = playerController.get()) player->winPlayer();
     if (AS) AS->levelSuccess(activeScene().name(), 100);
 }
 

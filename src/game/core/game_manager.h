@@ -6,6 +6,7 @@
 #include "game/core/better_wait_for_seconds.h"
 #include "game/core/game_states.h"
 #include "game/core/simple_state_machine.h"
+#include "game/player/player_controller.h"
 
 namespace game {
 
@@ -21,9 +22,9 @@ public:
 
     std::shared_ptr<GameSettingsData> gameSettings;
     engine::Ref<UIController> uiController;
-    // The player's character and the game camera; their operations are reached by name so that a
-    // level without them still runs the whole flow.
-    engine::Ref<engine::Component> playerController;
+    engine::Ref<PlayerController> playerController;
+    // The game camera; its operations are reached by name so that a level without one still runs
+    // the whole flow.
     engine::Ref<engine::Component> cameraMovement;
 
     static GameManager* Instance();
