@@ -72,9 +72,9 @@ public:
 private:
     friend struct ResourceComponentFields;
     void resizeResource();
-    // Reparents under `holder` keeping the world placement and starts the curved flight to
+    // Starts the curved flight, in the new holder's space, from where the item now is to
     // `landing`; `lift` raises the first control point above the start.
-    void flyTo(engine::Transform& holder, float lift, const glm::vec3& landing, bool staysOnArrival);
+    void flyTo(float lift, const glm::vec3& landing, bool staysOnArrival);
 
     std::shared_ptr<ResourceData> thisResource;
     engine::Ref<StackController> _playerStackController;

@@ -1,0 +1,163 @@
+#include "game/resources/collectable.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/io/instantiate.h"
+#if __has_include("engine/physics/collider.h")
+#include "engine/physics/collider.h"
+#define HAVE_COLLIDER 1
+#endif
+#include "engine/reflect/type_builder.h"
+#include "game/core/game_manager.h"
+#include "game/core/tag_manager.h"
+#include "game/resources/game_settings_data.h"
+#include "game/resources/resource_component.h"
+#include "game/resources/resource_data.h"
+#include "game/resources/resource_go_manager.h"
+#include "game/resources/stack.h"
+#include "game/resources/stack_controller.h"
+
+namespace game {
+
+namespace {
+
+const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+
+// Local scale height of a template's root: a live object's, or the one its prefab file states.
+float templateScaleHeight(const engine::ObjectTemplate& t) {
+    if (engine::GameObject* o = t.object.get()) return o->transform().localScale().y;
+    if (t.prefab) {
+        const auto& root = t.prefab->root;
+        if (root.contains("transform") && root["transform"].contains("scale")) {
+            const auto& s = root["transform"]["scale"];
+            if (s.is_array() && s.size() == 3 && s[1].is_number()) return s[1].get<float>();
+        }
+    }
+    return 1.f;
+}
+
+engine::GameObject* gamePlayer() {
+    GameManager* gm = GameManager::Instance();
+    return (gm && gm->playerController) ? &gm->playerController->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void Collectable::awake() {
+    if (transform().childCount() > 0) modelContainer = transform().getChild(0);
+}
+
+void Collectable::start() {
+    if (engine::GameObject* player = gamePlayer())
+        if (StackController* s = player->getComponent<StackController>()) _playerStackController = s;
+    PrepareItem(collectResource);
+}
+
+void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData) {
+    GameManager* gm = GameManager::Instance();
+    if (!resourceData || !gm || !gm->gameSettings) return;
+    engine::Transform& container = modelContainer.require();
+    for (const std::shared_ptr<ResourceData>& r : gm->gameSettings->gameResources) {
+        if (!r || r->resourceName != resourceData->resourceName) continue;
+        if (modelSnapSurfece) {
+            const float h = templateScaleHeight(r->resourceModel);
+            const float y = transform().localPosition().y;
+            container.setLocalPosition(glm::vec3(0.f, h * 0.5f - y, 0.f));
+        } else {
+            container.setLocalPosition(glm::vec3(0.f));
+        }
+        if (!r->resourceModel) continue;
+        engine::GameObject& model = engine::instantiate(r->resourceModel, container.position(), kNoRotation, &container);
+        model.name = r->resourceName;
+    }
+}
+
+bool Collectable::hasRoom(StackController& stackController) const {
+    if (!collectResource) throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
+    Stack* record = Stack::find(stackController._stack, collectResource->resourceName);
+    if (!record)
+        throw engine::MissingReference(gameObject().path() + ": the player keeps no record for \"" +
+                                       collectResource->resourceName + "\"");
+    if (record->resourceCount() < record->resourceMaxCount()) return true;
+    stackController.showFullUI();
+    return false;
+}
+
+#ifdef HAVE_COLLIDER
+void Collectable::onTriggerEnter(engine::Collider& other) {
+    if (collected_) return;
+    engine::GameObject& o = other.gameObject();
+    if (!o.compareTag(TagManager::PLAYER_TAG)) return;
+    StackController* stack = o.getComponent<StackController>();
+    if (!stack) return;
+    if (hasRoom(*stack)) Collect(collectCount(), *stack);
+}
+#else
+void Collectable::onTriggerEnter(engine::Collider&) {}
+#endif
+
+void Collectable::Collect(int, StackController& stackController) {
+    // The player's own stack when there is one; the colliding one is the same in every level.
+    StackController& target = _playerStackController ? *_playerStackController : stackController;
+    Collect(*this, target);
+}
+
+void Collectable::Collect() { Collect(collectCount()); }
+
+void Collectable::Collect(int v) {
+    if (collected_ || !_playerStackController) return;
+    if (hasRoom(*_playerStackController)) Collect(v, *_playerStackController);
+}
+
+void Collectable::Collect(ICollectable&, StackController& stackController) {
+    if (collected_) return;
+    if (!collectResource) throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
+    collected_ = true;
+
+    if (collectEffectPrefab) {
+        engine::GameObject* player = gamePlayer();
+        engine::Transform& at = player ? player->transform() : stackController.transform();
+        engine::instantiate(collectEffectPrefab, at.position(), kNoRotation, &at);
+    }
+    gameObject().setActive(false);
+
+    engine::GameObject& item = engine::instantiate(collectResource->resourceModel, transform().position(), kNoRotation);
+    item.setActive(false);
+    item.name = collectResource->resourceName;
+    item.addComponent<ResourceGOManager>();
+    ResourceComponent* rc = item.getComponent<ResourceComponent>();
+    if (!rc) {
+        item.scene().destroy(item);
+        throw engine::MissingReference(gameObject().path() + ": the resourceModel of \"" +
+                                       collectResource->resourceName + "\" has no ResourceComponent");
+    }
+    rc->resourseSet(collectResource);
+    rc->stackControlSet(stackController);
+    rc->isAnimationControl = false;
+    item.setActive(true);
+
+    rc->sendToPlayer(stackController.stackCounter);
+    stackController.addResource(collectResource, 1, item);
+
+    gameObject().scene().destroy(gameObject());
+}
+
+struct CollectableFields {
+    static void describe(engine::TypeBuilder<Collectable>& t) {
+        t.base<engine::Component>()
+            .field("collectResource", &Collectable::collectResource)
+            .field("_collectCount", &Collectable::_collectCount)
+            .field("modelContainer", &Collectable::modelContainer)
+            .field("collectEffectPrefab", &Collectable::collectEffectPrefab)
+            .field("modelSnapSurfece", &Collectable::modelSnapSurfece)
+            .field("_playerStackController", &Collectable::_playerStackController);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<Collectable> reg("Collectable", [](engine::TypeBuilder<Collectable>& t) {
+    CollectableFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game

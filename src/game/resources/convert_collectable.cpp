@@ -1,0 +1,48 @@
+#include "game/resources/convert_collectable.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/tween/tween_manager.h"
+#include "game/resources/collectable.h"
+#include "game/resources/resource_data.h"
+
+namespace game {
+
+void ConvertCollectable::Initialize(std::shared_ptr<ResourceData> resource, engine::ObjectTemplate templ) {
+    dropResource = std::move(resource);
+    dropResourceObject = std::move(templ);
+}
+
+void ConvertCollectable::update() {
+    if (!(waitTime > 0.f)) return;
+    waitTime -= engine::Time::deltaTime();
+    if (waitTime <= 0.f) convert();
+}
+
+void ConvertCollectable::convert() {
+    engine::GameObject& pickup =
+        engine::instantiate(dropResourceObject, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (Collectable* c = pickup.getComponent<Collectable>()) c->collectResource = dropResource;
+
+    engine::TweenManager* tweens = engine::World::current().module<engine::TweenManager>();
+    if (!tweens) throw engine::MissingReference("the world has no tween manager");
+    engine::Ref<engine::GameObject> self(&gameObject());
+    tweens->scale(gameObject(), glm::vec3(0.01f), 0.5f).setOnComplete([self] {
+        if (engine::GameObject* o = self.get()) o->scene().destroy(*o);
+    });
+}
+
+namespace {
+const engine::TypeRegistration<ConvertCollectable> reg("ConvertCollectable", [](engine::TypeBuilder<ConvertCollectable>& t) {
+    t.base<engine::Component>()
+        .field("dropResource", &ConvertCollectable::dropResource)
+        .field("dropResourceObject", &ConvertCollectable::dropResourceObject)
+        .field("waitTime", &ConvertCollectable::waitTime);
+});
+}  // namespace
+
+}  // namespace game

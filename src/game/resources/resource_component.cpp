@@ -1,0 +1,127 @@
+#include "game/resources/resource_component.h"
+
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/tween/tween_manager.h"
+#include "game/core/game_manager.h"
+#include "game/resources/game_settings_data.h"
+#include "game/resources/resource_data.h"
+#include "game/resources/stack_controller.h"
+
+namespace game {
+
+namespace {
+
+// Raised above the start by this much, then through (0, 2, 0) above the holder's origin: the
+// short hop every flight makes.
+constexpr float kLift = 4.f;
+const glm::vec3 kSecondControlPoint{0.f, 2.f, 0.f};
+
+const GameSettingsData& settings() {
+    static const GameSettingsData defaults;
+    GameManager* gm = GameManager::Instance();
+    return (gm && gm->gameSettings) ? *gm->gameSettings : defaults;
+}
+
+// The settings asset may not carry an easing for the appearance animation yet; linear until it
+// does.
+template <class S>
+engine::EaseType showEase(const S& s) {
+    if constexpr (requires { s.showAnimTween; }) {
+        if constexpr (std::is_convertible_v<decltype(s.showAnimTween), engine::EaseType>) return s.showAnimTween;
+    }
+    return engine::EaseType::linear;
+}
+
+engine::TweenManager& tweens() {
+    engine::TweenManager* m = engine::World::current().module<engine::TweenManager>();
+    if (!m) throw engine::MissingReference("the world has no tween manager");
+    return *m;
+}
+
+}  // namespace
+
+void ResourceComponent::start() {
+    // Pickups hand their item the stack before it starts; keep that when no player is known.
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->playerController)
+        if (StackController* s = gm->playerController->getComponent<StackController>()) _playerStackController = s;
+}
+
+void ResourceComponent::Initialization() {
+    const GameSettingsData& s = settings();
+    if (!s.useAnimation || !isAnimationControl) return;
+    if (transform().childCount() == 0) return;
+    engine::GameObject& model = transform().getChild(0)->gameObject();
+    engine::TweenManager& tm = tweens();
+    const engine::EaseType ease = showEase(s);
+    if (s.scaleAnim) tm.scale(model, glm::vec3(1.f), s.showAnimSpeed).setEase(ease);
+    if (s.moveAnim) tm.moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+    if (s.rotateAnim)
+        tm.rotateAroundLocal(model, glm::vec3(0.f, 1.f, 0.f), 360.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+}
+
+void ResourceComponent::resizeResource() { transform().setLocalScale(settings().resourceStackedScale); }
+
+void ResourceComponent::sendToPlayer(int posIndex) {
+    StackController& stack = _playerStackController.require();
+    resizeResource();
+    engine::Transform* column = stack.advanceColumnFor(posIndex);
+    if (!column) throw engine::MissingReference(gameObject().path() + ": the player's stack has no column");
+    transform().setParent(column, true);
+    const float L = static_cast<float>(stack._activeStackOffsetter);
+    const float s = transform().localScale().y;
+    const float g = settings().resourceHeightOffset;
+    flyTo(L * s + kLift, glm::vec3(0.f, L * s + g * L, 0.f), true);
+}
+
+void ResourceComponent::sendToStation(engine::Transform& holder) {
+    resizeResource();
+    transform().setParent(&holder, true);
+    flyTo(kLift, glm::vec3(0.f), false);
+}
+
+void ResourceComponent::flyTo(float lift, const glm::vec3& landing, bool staysOnArrival) {
+    const glm::vec3 p0 = transform().localPosition();
+    lastCurve_ = Curve{p0, p0 + glm::vec3(0.f, lift, 0.f), kSecondControlPoint, landing};
+    engine::Ref<engine::GameObject> self(&gameObject());
+    tweens()
+        .moveLocalBezier(gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
+        .setEase(engine::EaseType::easeInOutCirc)
+        .setOnComplete([self, staysOnArrival] {
+            engine::GameObject* item = self.get();
+            if (!item) return;
+            if (staysOnArrival) item->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            else item->scene().destroy(*item);
+        });
+}
+
+void ResourceComponent::resourseSet(std::shared_ptr<ResourceData> resourceData) { thisResource = std::move(resourceData); }
+
+std::shared_ptr<ResourceData> ResourceComponent::resourceGet() const { return thisResource; }
+
+void ResourceComponent::stackControlSet(StackController& stackController) { _playerStackController = &stackController; }
+
+struct ResourceComponentFields {
+    static void describe(engine::TypeBuilder<ResourceComponent>& t) {
+        t.base<engine::Component>()
+            .field("thisResource", &ResourceComponent::thisResource)
+            .field("_playerStackController", &ResourceComponent::_playerStackController)
+            .field("isAnimationControl", &ResourceComponent::isAnimationControl);
+        t.method<&ResourceComponent::Initialization>("Initialization")
+            .method<&ResourceComponent::sendToPlayer>("sendToPlayer");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<ResourceComponent> reg("ResourceComponent",
+                                                      [](engine::TypeBuilder<ResourceComponent>& t) {
+                                                          ResourceComponentFields::describe(t);
+                                                      });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/utilities/destroyer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void Destroyer::update() {
+    if (!(lifeTime > 0.f)) return;
+    lifeTime -= engine::Time::deltaTime();
+    if (lifeTime <= 0.f) Destruction();
+}
+
+void Destroyer::Destruction() { gameObject().scene().destroy(gameObject()); }
+
+namespace {
+const engine::TypeRegistration<Destroyer> reg("Destroyer", [](engine::TypeBuilder<Destroyer>& t) {
+    t.base<engine::Component>().field("lifeTime", &Destroyer::lifeTime);
+});
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/weapons/ballistic_motion.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+namespace {
+const std::string kProjectilesTag = "Projectiles";
+
+// Facing along the step; a straight-down step needs a different up so the rotation stays finite.
+glm::quat faceAlong(const glm::vec3& dir) {
+    const glm::vec3 f = glm::normalize(dir);
+    const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    return glm::quatLookAtLH(f, up);
+}
+}  // namespace
+
+void BallisticMotion::awake() {
+    // Every flying projectile lives under the level's projectile folder; without one it flies
+    // unparented.
+    if (engine::GameObject* folder = gameObject().scene().findWithTag(kProjectilesTag))
+        transform().setParent(&folder->transform(), true);
+}
+
+void BallisticMotion::Initialize(const glm::vec3& pos, float g, float _speed) {
+    transform().setPosition(pos);
+    lastPos = transform().position();
+    gravity = g;
+    _speedModifier = _speed;
+}
+
+void BallisticMotion::AddImpulse(const glm::vec3& v) { impulse += v; }
+
+void BallisticMotion::fixedUpdate() {
+    if (gameObject().isDestroyPending()) return;
+    const float dt = engine::Time::fixedDeltaTime() * _speedModifier * _speedUp;
+    const glm::vec3 p = transform().position();
+    const glm::vec3 q = lastPos;
+    lastPos = p;
+    const glm::vec3 n = p + (p - q) + impulse * dt + glm::vec3(0.f, -gravity, 0.f) * (dt * dt);
+    transform().setPosition(n);
+    if (glm::length(n - p) > 1e-6f) transform().setRotation(faceAlong(n - p));
+    impulse = glm::vec3(0.f);
+    if (transform().position().y < kRemoveBelowY) gameObject().scene().destroy(gameObject());
+}
+
+struct BallisticMotionFields {
+    static void describe(engine::TypeBuilder<BallisticMotion>& t) {
+        t.base<engine::Component>()
+            .field("lastPos", &BallisticMotion::lastPos)
+            .field("impulse", &BallisticMotion::impulse)
+            .field("gravity", &BallisticMotion::gravity)
+            .field("_speedModifier", &BallisticMotion::_speedModifier)
+            .field("_speedUp", &BallisticMotion::_speedUp);
+        t.method<&BallisticMotion::Initialize>("Initialize").method<&BallisticMotion::AddImpulse>("AddImpulse");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<BallisticMotion> reg("BallisticMotion", [](engine::TypeBuilder<BallisticMotion>& t) {
+    BallisticMotionFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game

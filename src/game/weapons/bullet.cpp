@@ -1,0 +1,36 @@
+#include "game/weapons/bullet.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void Bullet::Initialize(int d, std::string tag) {
+    damage = d;
+    targetTag = std::move(tag);
+}
+
+void Bullet::hit() {
+    // A second hit in the same step (two overlapping targets) must not leave a second effect.
+    if (gameObject().isDestroyPending()) return;
+    if (_hitEffect) engine::instantiate(_hitEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    gameObject().scene().destroy(gameObject());
+}
+
+struct BulletFields {
+    static void describe(engine::TypeBuilder<Bullet>& t) {
+        t.base<engine::Component>()
+            .field("damage", &Bullet::damage)
+            .field("targetTag", &Bullet::targetTag)
+            .field("_hitEffect", &Bullet::_hitEffect);
+        t.method<&Bullet::Initialize>("Initialize").method<&Bullet::hit>("hit");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<Bullet> reg("Bullet", [](engine::TypeBuilder<Bullet>& t) { BulletFields::describe(t); });
+}  // namespace
+
+}  // namespace game
