@@ -3,10 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/tween.h"
 #include "game/resources/collectable.h"
 #include "game/resources/resource_data.h"
 
@@ -28,10 +27,8 @@ void ConvertCollectable::convert() {
         engine::instantiate(dropResourceObject, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
     if (Collectable* c = pickup.getComponent<Collectable>()) c->collectResource = dropResource;
 
-    engine::TweenManager* tweens = engine::World::current().module<engine::TweenManager>();
-    if (!tweens) throw engine::MissingReference("the world has no tween manager");
     engine::Ref<engine::GameObject> self(&gameObject());
-    tweens->scale(gameObject(), glm::vec3(0.01f), 0.5f).setOnComplete([self] {
+    engine::Tween::scale(gameObject(), glm::vec3(0.01f), 0.5f).setOnComplete([self] {
         if (engine::GameObject* o = self.get()) o->scene().destroy(*o);
     });
 }

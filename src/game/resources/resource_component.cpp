@@ -4,9 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_data.h"
@@ -37,12 +36,6 @@ engine::EaseType showEase(const S& s) {
     return engine::EaseType::linear;
 }
 
-engine::TweenManager& tweens() {
-    engine::TweenManager* m = engine::World::current().module<engine::TweenManager>();
-    if (!m) throw engine::MissingReference("the world has no tween manager");
-    return *m;
-}
-
 }  // namespace
 
 void ResourceComponent::start() {
@@ -57,12 +50,11 @@ void ResourceComponent::Initialization() {
     if (!s.useAnimation || !isAnimationControl) return;
     if (transform().childCount() == 0) return;
     engine::GameObject& model = transform().getChild(0)->gameObject();
-    engine::TweenManager& tm = tweens();
     const engine::EaseType ease = showEase(s);
-    if (s.scaleAnim) tm.scale(model, glm::vec3(1.f), s.showAnimSpeed).setEase(ease);
-    if (s.moveAnim) tm.moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+    if (s.scaleAnim) engine::Tween::scale(model, glm::vec3(1.f), s.showAnimSpeed).setEase(ease);
+    if (s.moveAnim) engine::Tween::moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
     if (s.rotateAnim)
-        tm.rotateAroundLocal(model, glm::vec3(0.f, 1.f, 0.f), 360.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+        engine::Tween::rotateAroundLocal(model, glm::vec3(0.f, 1.f, 0.f), 360.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
 }
 
 void ResourceComponent::resizeResource() { transform().setLocalScale(settings().resourceStackedScale); }
@@ -89,8 +81,7 @@ void ResourceComponent::flyTo(float lift, const glm::vec3& landing, bool staysOn
     const glm::vec3 p0 = transform().localPosition();
     lastCurve_ = Curve{p0, p0 + glm::vec3(0.f, lift, 0.f), kSecondControlPoint, landing};
     engine::Ref<engine::GameObject> self(&gameObject());
-    tweens()
-        .moveLocalBezier(gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
+    engine::Tween::moveLocalBezier(gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
         .setEase(engine::EaseType::easeInOutCirc)
         .setOnComplete([self, staysOnArrival] {
             engine::GameObject* item = self.get();

@@ -2,13 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/world.h"
 #if __has_include("engine/physics/collider.h")
 #include "engine/physics/collider.h"
 #define HAVE_COLLIDER 1
 #endif
 #include "engine/reflect/type_builder.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/tween.h"
 #include "game/core/tag_manager.h"
 
 namespace game {
@@ -17,9 +16,7 @@ void Marker::start() {
     // The first child is the visible part; the root stays put so its trigger does not move.
     if (transform().childCount() == 0)
         throw engine::MissingReference(gameObject().path() + ": a marker needs its model as first child");
-    engine::TweenManager* tweens = engine::World::current().module<engine::TweenManager>();
-    if (!tweens) throw engine::MissingReference("the world has no tween manager");
-    tweens->moveLocalY(transform().getChild(0)->gameObject(), moveToY, moveSpeed)
+    engine::Tween::moveLocalY(transform().getChild(0)->gameObject(), moveToY, moveSpeed)
         .setLoopPingPong(-1)
         .setEase(engine::EaseType::easeInOutCirc);
 }
