@@ -311,29 +311,32 @@ void Animator::fireEvents(float from, float to) {
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     if (s.events.empty()) return;
     const int state = current_;
-    auto fireRange = [&](float a, float b, bool includeStart, bool includeEnd) {
+    // Steps cover (from, to], so an event on a step boundary fires exactly once; the start of a
+    // freshly entered state or cycle is included, even in a step of no time.
+    auto fireRange = [&](float a, float b, bool includeStart) {
         for (std::size_t i = 0; i < s.events.size() && current_ == state; ++i) {
             const float t = s.events[i].time;
-            const bool afterStart = includeStart ? t >= a : t > a;
-            const bool beforeEnd = includeEnd ? t <= b : t < b;
-            if (afterStart && beforeEnd) callEvent(i);
+            if ((t > a && t <= b) || (includeStart && t == a)) callEvent(i);
         }
     };
     const bool includeStart = enteredThisStep_;
     if (!s.loop || s.length <= 0.f) {
-        if (to > from || includeStart) fireRange(from, to, includeStart, to >= s.length);
+        fireRange(from, to, includeStart);
         return;
     }
-    // A loop: walk the cycles the step crossed, at most a few when a frame is very long.
+    // A loop: walk the cycles the step crossed, at most a few when a frame is very long. Reaching
+    // the end of a cycle starts the next one, whose events at 0 fire then.
     float a = std::fmod(from, s.length);
     float remaining = to - from;
-    bool first = true;
-    for (int cycle = 0; cycle < 4 && (remaining > 0.f || (first && includeStart)) && current_ == state; ++cycle) {
+    bool include = includeStart;
+    for (int cycle = 0; cycle < 4 && current_ == state; ++cycle) {
         const float b = std::min(a + remaining, s.length);
-        fireRange(a, b, first ? includeStart : true, false);
+        // The cycle's end is the next cycle's start: leave an event there to the next cycle.
+        fireRange(a, b < s.length ? b : std::nextafter(s.length, 0.f), include);
         remaining -= b - a;
+        if (b < s.length) break;
         a = 0.f;
-        first = false;
+        include = true;
     }
 }
 

@@ -129,9 +129,9 @@ TEST(Animator, EventsCallOperationsOnAnAncestorOncePerPassedTime) {
     rig.frames(1);  // enters Run; the event at 0 fires on entry
     ASSERT_EQ(rig.animator->currentStateName(), "Run");
     EXPECT_EQ(rig.probe->steps, 1);
-    // Two 0.5 s cycles more: events at 0 and 0.25 of each cycle.
-    rig.frames(20);
-    EXPECT_EQ(rig.probe->steps, 5);
+    // 0.95 s more of a 0.5 s loop: 0.25, then 0 and 0.25 of the second cycle.
+    rig.frames(19);
+    EXPECT_EQ(rig.probe->steps, 4);
 
     // A non-looping state fires its end event once, however long it is held.
     rig.animator->setTrigger("Die");
