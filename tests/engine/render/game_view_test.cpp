@@ -14,6 +14,8 @@ namespace {
 using testing::pixelAt;
 
 TEST(GameViewTest, HiddenViewDrawsSceneAndUiAndSavesWhatItDrew) {
+    // Holds the display open past this view's own window (see sharedWindow).
+    REQUIRE_GL_WINDOW(shared);
     std::string error;
     WindowOptions options;
     options.hidden = true;

@@ -15,26 +15,28 @@
 namespace engine::testing {
 
 // One hidden window for the whole test program: creating GL contexts is the slow part, and the
-// tests all draw into offscreen targets anyway.
+// tests all draw into offscreen targets anyway. It is deliberately never closed: closing the last
+// window unloads the GL driver before the leak checker runs, and the driver's own leftovers then
+// cannot be told apart from ours (see the suppressions in window_events_test.cpp).
 inline Window* sharedWindow(std::string* error) {
     static std::string failure;
-    static std::unique_ptr<Window> window = [] {
+    static Window* window = [] {
         WindowOptions options;
         options.hidden = true;
         options.vsync = false;
-        return Window::create(options, &failure);
+        return Window::create(options, &failure).release();
     }();
     if (error != nullptr) *error = failure;
-    return window.get();
+    return window;
 }
 
 inline ImGuiLayer* sharedImGui(std::string* error) {
     Window* window = sharedWindow(error);
     if (window == nullptr) return nullptr;
     static std::string failure;
-    static std::unique_ptr<ImGuiLayer> layer = ImGuiLayer::create(*window, &failure);
+    static ImGuiLayer* layer = ImGuiLayer::create(*window, &failure).release();
     if (layer == nullptr && error != nullptr) *error = failure;
-    return layer.get();
+    return layer;
 }
 
 // These tests need a display; `make test` provides one through Xvfb.

@@ -4,6 +4,12 @@
 
 #include "gl_test_context.h"
 
+// Under the address sanitizer: memory the system libraries below keep until exit is theirs, not
+// a leak of ours (D-Bus, reached by SDL, and the Mesa driver).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libX11.so\n";
+}
+
 namespace engine {
 namespace {
 
