@@ -31,8 +31,9 @@ public:
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    engine::World world;
+    // Declared first: the world's teardown still writes into it.
     std::vector<std::string> journal;
+    engine::World world;
 
     // Built inside a construction scope: the object goes live when the test activates it.
     Probe& addProbe(engine::GameObject& o, const std::string& label) {

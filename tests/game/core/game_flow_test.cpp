@@ -41,8 +41,8 @@ const engine::TypeRegistration<WeaponController> wc("WeaponController", [](engin
 struct GameFlowTest : ::testing::Test {
     testing_support::LogCapture log;
     testing_support::AnalyticsCapture analytics;
+    std::vector<std::string> journal;  // before the world, whose teardown may still write here
     engine::World world;
-    std::vector<std::string> journal;
     game::GameManager* gm = nullptr;
     game::UIController* ui = nullptr;
     engine::GameObject* panels[4] = {};
