@@ -48,11 +48,23 @@ struct Crowd {
             const float seconds = 0.5f + 0.001f * i;
             TweenHandle h;
             switch (i % 5) {
-                case 0: h = tweens.moveLocal(o, {1.f, 2.f, 3.f}, seconds); break;
-                case 1: h = tweens.moveLocalBezier(o, {glm::vec3(0.f), glm::vec3(0, 4, 0), glm::vec3(0, 2, 0), glm::vec3(1.f)}, seconds); break;
-                case 2: h = tweens.scale(o, glm::vec3(2.f), seconds); break;
-                case 3: h = tweens.rotateAroundLocal(o, {0.f, 1.f, 0.f}, 360.f, seconds); break;
-                default: h = tweens.value(o, 0.f, 1.f, seconds, [this, i](float v) { sink[i] = v; }); break;
+                case 0:
+                    h = tweens.moveLocal(o, {1.f, 2.f, 3.f}, seconds);
+                    break;
+                case 1:
+                    h = tweens.moveLocalBezier(
+                        o, {glm::vec3(0.f), glm::vec3(0, 4, 0), glm::vec3(0, 2, 0), glm::vec3(1.f)},
+                        seconds);
+                    break;
+                case 2:
+                    h = tweens.scale(o, glm::vec3(2.f), seconds);
+                    break;
+                case 3:
+                    h = tweens.rotateAroundLocal(o, {0.f, 1.f, 0.f}, 360.f, seconds);
+                    break;
+                default:
+                    h = tweens.value(o, 0.f, 1.f, seconds, [this, i](float v) { sink[i] = v; });
+                    break;
             }
             h.setEase(static_cast<EaseType>(1 + i % 30)).setLoopPingPong(-1);
         }
@@ -61,8 +73,8 @@ struct Crowd {
 };
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 // The tween stage alone: what the thousand tweens cost in a frame.
@@ -93,7 +105,8 @@ void BM_TweenChurn(benchmark::State& state) {
     int fired = 0;
     auto churn = [&] {
         for (int i = 0; i < 50; ++i) crowd.tweens.delayedCall(&owner, 0.05f, [&fired] { ++fired; });
-        for (int i = 0; i < 50; ++i) crowd.tweens.moveLocal(owner, {0.f, 1.f, 0.f}, 0.05f).setEase(EaseType::easeInOutCirc);
+        for (int i = 0; i < 50; ++i)
+            crowd.tweens.moveLocal(owner, {0.f, 1.f, 0.f}, 0.05f).setEase(EaseType::easeInOutCirc);
         crowd.world.frame(kDt);
     };
     for (int i = 0; i < 10; ++i) churn();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtx/quaternion.hpp>
 
 #define STB_PERLIN_IMPLEMENTATION
@@ -12,11 +11,13 @@
 
 namespace engine {
 
-float Mathf::inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.f; }
+float Mathf::inverseLerp(float a, float b, float v) {
+    return a != b ? clamp01((v - a) / (b - a)) : 0.f;
+}
 
 bool Mathf::approximately(float a, float b) {
-    return std::abs(b - a) <
-           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::epsilon() * 8.f);
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
+                                      std::numeric_limits<float>::epsilon() * 8.f);
 }
 
 float Mathf::repeat(float t, float length) {
@@ -39,10 +40,12 @@ float Mathf::moveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-glm::vec3 Mathf::moveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta) {
+glm::vec3 Mathf::moveTowards(const glm::vec3& current, const glm::vec3& target,
+                             float maxDistanceDelta) {
     const glm::vec3 d = target - current;
     const float sq = glm::dot(d, d);
-    if (sq == 0.f || (maxDistanceDelta >= 0.f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
+    if (sq == 0.f || (maxDistanceDelta >= 0.f && sq <= maxDistanceDelta * maxDistanceDelta))
+        return target;
     return current + d / std::sqrt(sq) * maxDistanceDelta;
 }
 
@@ -64,8 +67,8 @@ struct Spring {
 
 }  // namespace
 
-float Mathf::smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                        float deltaTime) {
+float Mathf::smoothDamp(float current, float target, float& velocity, float smoothTime,
+                        float maxSpeed, float deltaTime) {
     if (deltaTime <= 0.f) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const Spring s(smoothTime, deltaTime);
@@ -105,9 +108,10 @@ glm::vec3 Mathf::smoothDamp(const glm::vec3& current, const glm::vec3& target, g
     return out;
 }
 
-float Mathf::smoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                             float deltaTime) {
-    return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, maxSpeed, deltaTime);
+float Mathf::smoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                             float maxSpeed, float deltaTime) {
+    return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime,
+                      maxSpeed, deltaTime);
 }
 
 float Mathf::angle(const glm::vec3& from, const glm::vec3& to) {
@@ -153,7 +157,8 @@ glm::quat Mathf::lookRotation(const glm::vec3& forward, const glm::vec3& up) {
 glm::vec3 Mathf::randomInsideUnitSphere(Random& random) {
     // Rejection keeps the density even and consumes the seeded stream deterministically.
     for (;;) {
-        const glm::vec3 p(random.range(-1.f, 1.f), random.range(-1.f, 1.f), random.range(-1.f, 1.f));
+        const glm::vec3 p(random.range(-1.f, 1.f), random.range(-1.f, 1.f),
+                          random.range(-1.f, 1.f));
         if (glm::dot(p, p) <= 1.f) return p;
     }
 }

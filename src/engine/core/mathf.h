@@ -1,9 +1,8 @@
 #pragma once
 
-#include <limits>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/time.h"
 
@@ -14,7 +13,7 @@ class Random;
 // Scalar, vector and rotation helpers with the conventions the game's tuning was made with:
 // angles in degrees, +z forward, y up, left-handed look rotations (as Transform::lookAt).
 class Mathf {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr float kDeg2Rad = 0.017453292519943295f;
     static constexpr float kRad2Deg = 57.29577951308232f;
@@ -33,15 +32,16 @@ public:
     static float lerpAngle(float a, float b, float t);
 
     static float moveTowards(float current, float target, float maxDelta);
-    static glm::vec3 moveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta);
+    static glm::vec3 moveTowards(const glm::vec3& current, const glm::vec3& target,
+                                 float maxDistanceDelta);
 
     // Critically damped follow toward `target` that never overshoots it. `smoothTime` sets the
     // pace (about 60% of the gap is closed after it); `velocity` carries the motion between calls
     // and must be kept by the caller.
     static float smoothDamp(float current, float target, float& velocity, float smoothTime,
                             float maxSpeed = kInfinity, float deltaTime = Time::deltaTime());
-    static glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                                float smoothTime, float maxSpeed = kInfinity,
+    static glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target,
+                                glm::vec3& velocity, float smoothTime, float maxSpeed = kInfinity,
                                 float deltaTime = Time::deltaTime());
     // As smoothDamp on degrees, taking the short way round.
     static float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
@@ -57,7 +57,8 @@ public:
     // Turns `from` toward `to` by at most `maxDegrees`, never past `to`.
     static glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
     // Rotation whose +z is `forward` and whose y leans toward `up`. Identity for a zero forward.
-    static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+    static glm::quat lookRotation(const glm::vec3& forward,
+                                  const glm::vec3& up = glm::vec3(0, 1, 0));
     // The smallest rotation taking direction `from` onto `to`.
     static glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to);
 

@@ -1,11 +1,11 @@
 #include "engine/tween/ease_type.h"
 
+#include <tweeny/easing.h>
+
 #include <array>
 #include <string>
 #include <typeinfo>
 #include <utility>
-
-#include <tweeny/easing.h>
 
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
@@ -51,7 +51,8 @@ constexpr std::array<std::pair<std::string_view, EaseType>, 31> kNames{{
 // Settings assets name their curves; register the members so files can.
 [[maybe_unused]] const bool registered = [] {
     EnumInfo info{"EaseType", {}};
-    for (auto& [name, value] : kNames) info.members.emplace_back(std::string(name), static_cast<int>(value));
+    for (auto& [name, value] : kNames)
+        info.members.emplace_back(std::string(name), static_cast<int>(value));
     TypeRegistry::instance().addEnum(typeid(EaseType), std::move(info));
     return true;
 }();
@@ -69,37 +70,68 @@ float evaluateEase(EaseType type, float t) {
     if (t >= 1.f) return 1.f;
     using E = tweeny::easing;
     switch (type) {
-        case EaseType::linear: return t;
-        case EaseType::easeInQuad: return run(E::quadraticIn, t);
-        case EaseType::easeOutQuad: return run(E::quadraticOut, t);
-        case EaseType::easeInOutQuad: return run(E::quadraticInOut, t);
-        case EaseType::easeInCubic: return run(E::cubicIn, t);
-        case EaseType::easeOutCubic: return run(E::cubicOut, t);
-        case EaseType::easeInOutCubic: return run(E::cubicInOut, t);
-        case EaseType::easeInQuart: return run(E::quarticIn, t);
-        case EaseType::easeOutQuart: return run(E::quarticOut, t);
-        case EaseType::easeInOutQuart: return run(E::quarticInOut, t);
-        case EaseType::easeInQuint: return run(E::quinticIn, t);
-        case EaseType::easeOutQuint: return run(E::quinticOut, t);
-        case EaseType::easeInOutQuint: return run(E::quinticInOut, t);
-        case EaseType::easeInSine: return run(E::sinusoidalIn, t);
-        case EaseType::easeOutSine: return run(E::sinusoidalOut, t);
-        case EaseType::easeInOutSine: return run(E::sinusoidalInOut, t);
-        case EaseType::easeInExpo: return run(E::exponentialIn, t);
-        case EaseType::easeOutExpo: return run(E::exponentialOut, t);
-        case EaseType::easeInOutExpo: return run(E::exponentialInOut, t);
-        case EaseType::easeInCirc: return run(E::circularIn, t);
-        case EaseType::easeOutCirc: return run(E::circularOut, t);
-        case EaseType::easeInOutCirc: return run(E::circularInOut, t);
-        case EaseType::easeInBack: return run(E::backIn, t);
-        case EaseType::easeOutBack: return run(E::backOut, t);
-        case EaseType::easeInOutBack: return run(E::backInOut, t);
-        case EaseType::easeInElastic: return run(E::elasticIn, t);
-        case EaseType::easeOutElastic: return run(E::elasticOut, t);
-        case EaseType::easeInOutElastic: return run(E::elasticInOut, t);
-        case EaseType::easeInBounce: return run(E::bounceIn, t);
-        case EaseType::easeOutBounce: return run(E::bounceOut, t);
-        case EaseType::easeInOutBounce: return run(E::bounceInOut, t);
+        case EaseType::linear:
+            return t;
+        case EaseType::easeInQuad:
+            return run(E::quadraticIn, t);
+        case EaseType::easeOutQuad:
+            return run(E::quadraticOut, t);
+        case EaseType::easeInOutQuad:
+            return run(E::quadraticInOut, t);
+        case EaseType::easeInCubic:
+            return run(E::cubicIn, t);
+        case EaseType::easeOutCubic:
+            return run(E::cubicOut, t);
+        case EaseType::easeInOutCubic:
+            return run(E::cubicInOut, t);
+        case EaseType::easeInQuart:
+            return run(E::quarticIn, t);
+        case EaseType::easeOutQuart:
+            return run(E::quarticOut, t);
+        case EaseType::easeInOutQuart:
+            return run(E::quarticInOut, t);
+        case EaseType::easeInQuint:
+            return run(E::quinticIn, t);
+        case EaseType::easeOutQuint:
+            return run(E::quinticOut, t);
+        case EaseType::easeInOutQuint:
+            return run(E::quinticInOut, t);
+        case EaseType::easeInSine:
+            return run(E::sinusoidalIn, t);
+        case EaseType::easeOutSine:
+            return run(E::sinusoidalOut, t);
+        case EaseType::easeInOutSine:
+            return run(E::sinusoidalInOut, t);
+        case EaseType::easeInExpo:
+            return run(E::exponentialIn, t);
+        case EaseType::easeOutExpo:
+            return run(E::exponentialOut, t);
+        case EaseType::easeInOutExpo:
+            return run(E::exponentialInOut, t);
+        case EaseType::easeInCirc:
+            return run(E::circularIn, t);
+        case EaseType::easeOutCirc:
+            return run(E::circularOut, t);
+        case EaseType::easeInOutCirc:
+            return run(E::circularInOut, t);
+        case EaseType::easeInBack:
+            return run(E::backIn, t);
+        case EaseType::easeOutBack:
+            return run(E::backOut, t);
+        case EaseType::easeInOutBack:
+            return run(E::backInOut, t);
+        case EaseType::easeInElastic:
+            return run(E::elasticIn, t);
+        case EaseType::easeOutElastic:
+            return run(E::elasticOut, t);
+        case EaseType::easeInOutElastic:
+            return run(E::elasticInOut, t);
+        case EaseType::easeInBounce:
+            return run(E::bounceIn, t);
+        case EaseType::easeOutBounce:
+            return run(E::bounceOut, t);
+        case EaseType::easeInOutBounce:
+            return run(E::bounceInOut, t);
     }
     return t;
 }

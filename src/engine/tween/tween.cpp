@@ -13,7 +13,9 @@ TweenManager& Tween::manager() {
 }
 
 namespace {
-TweenManager* managerIfAny() { return World::hasCurrent() ? World::current().module<TweenManager>() : nullptr; }
+TweenManager* managerIfAny() {
+    return World::hasCurrent() ? World::current().module<TweenManager>() : nullptr;
+}
 }  // namespace
 
 TweenHandle Tween::move(GameObject& object, const glm::vec3& worldPosition, float seconds) {
@@ -24,7 +26,8 @@ TweenHandle Tween::moveLocal(GameObject& object, const glm::vec3& localPosition,
     return manager().moveLocal(object, localPosition, seconds);
 }
 
-TweenHandle Tween::moveLocalBezier(GameObject& object, const BezierPoints& localPoints, float seconds) {
+TweenHandle Tween::moveLocalBezier(GameObject& object, const BezierPoints& localPoints,
+                                   float seconds) {
     return manager().moveLocalBezier(object, localPoints, seconds);
 }
 
@@ -36,7 +39,9 @@ TweenHandle Tween::scale(GameObject& object, const glm::vec3& localScale, float 
     return manager().scale(object, localScale, seconds);
 }
 
-TweenHandle Tween::scaleZ(GameObject& object, float z, float seconds) { return manager().scaleZ(object, z, seconds); }
+TweenHandle Tween::scaleZ(GameObject& object, float z, float seconds) {
+    return manager().scaleZ(object, z, seconds);
+}
 
 TweenHandle Tween::value(GameObject& object, float from, float to, float seconds,
                          std::function<void(float)> onUpdate) {
@@ -48,7 +53,8 @@ TweenHandle Tween::value(GameObject& object, const Color& from, const Color& to,
     return manager().value(object, from, to, seconds, std::move(onUpdate));
 }
 
-TweenHandle Tween::rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees, float seconds) {
+TweenHandle Tween::rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
+                                     float seconds) {
     return manager().rotateAroundLocal(object, localAxis, degrees, seconds);
 }
 

@@ -11,10 +11,11 @@ namespace engine {
 //              .setOnComplete([this] { stopWaitProgress(); });
 //   Tween::cancel(ltID);  // harmless once it has ended
 class Tween {
-public:
+  public:
     static TweenHandle move(GameObject& object, const glm::vec3& worldPosition, float seconds);
     static TweenHandle moveLocal(GameObject& object, const glm::vec3& localPosition, float seconds);
-    static TweenHandle moveLocalBezier(GameObject& object, const BezierPoints& localPoints, float seconds);
+    static TweenHandle moveLocalBezier(GameObject& object, const BezierPoints& localPoints,
+                                       float seconds);
     static TweenHandle moveLocalY(GameObject& object, float y, float seconds);
     static TweenHandle scale(GameObject& object, const glm::vec3& localScale, float seconds);
     static TweenHandle scaleZ(GameObject& object, float z, float seconds);
@@ -22,8 +23,8 @@ public:
                              std::function<void(float)> onUpdate);
     static TweenHandle value(GameObject& object, const Color& from, const Color& to, float seconds,
                              std::function<void(const Color&)> onUpdate);
-    static TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
-                                         float seconds);
+    static TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis,
+                                         float degrees, float seconds);
     // Pass the calling component's object as owner so the call dies with it.
     static TweenHandle delayedCall(GameObject& owner, float seconds, std::function<void()> fn);
     static TweenHandle delayedCall(GameObject* owner, float seconds, std::function<void()> fn);

@@ -13,7 +13,7 @@ class TweenManager;
 //   int id = Tween::scale(obj, {1, 1, 1}, 0.3f).setEase(EaseType::easeOutElastic).setOnComplete(f);
 // Setters on a tween that has already ended do nothing. Id 0 never names a tween.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenManager* manager, int id) : manager_(manager), id_(id) {}
 
@@ -32,7 +32,7 @@ public:
     // object was destroyed.
     TweenHandle setOnComplete(std::function<void()> fn) const;
 
-private:
+  private:
     TweenManager* manager_ = nullptr;
     int id_ = 0;
 };

@@ -40,7 +40,8 @@ glm::vec3 bezier(const BezierPoints& p, float t) {
 TweenManager::TweenManager(World&) {}
 TweenManager::~TweenManager() = default;
 
-TweenManager::Record& TweenManager::start(Kind kind, GameObject* target, float seconds, TweenHandle& handle) {
+TweenManager::Record& TweenManager::start(Kind kind, GameObject* target, float seconds,
+                                          TweenHandle& handle) {
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -74,13 +75,15 @@ TweenHandle TweenManager::move(GameObject& object, const glm::vec3& worldPositio
     return h;
 }
 
-TweenHandle TweenManager::moveLocal(GameObject& object, const glm::vec3& localPosition, float seconds) {
+TweenHandle TweenManager::moveLocal(GameObject& object, const glm::vec3& localPosition,
+                                    float seconds) {
     TweenHandle h;
     start(Kind::MoveLocal, &object, seconds, h).to = glm::vec4(localPosition, 0.f);
     return h;
 }
 
-TweenHandle TweenManager::moveLocalBezier(GameObject& object, const BezierPoints& localPoints, float seconds) {
+TweenHandle TweenManager::moveLocalBezier(GameObject& object, const BezierPoints& localPoints,
+                                          float seconds) {
     TweenHandle h;
     start(Kind::MoveLocalBezier, &object, seconds, h).curve = localPoints;
     return h;
@@ -114,8 +117,8 @@ TweenHandle TweenManager::value(GameObject& object, float from, float to, float 
     return h;
 }
 
-TweenHandle TweenManager::value(GameObject& object, const Color& from, const Color& to, float seconds,
-                                std::function<void(const Color&)> onUpdate) {
+TweenHandle TweenManager::value(GameObject& object, const Color& from, const Color& to,
+                                float seconds, std::function<void(const Color&)> onUpdate) {
     TweenHandle h;
     Record& r = start(Kind::ColorValue, &object, seconds, h);
     r.from = glm::vec4(from.r, from.g, from.b, from.a);
@@ -124,8 +127,8 @@ TweenHandle TweenManager::value(GameObject& object, const Color& from, const Col
     return h;
 }
 
-TweenHandle TweenManager::rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
-                                            float seconds) {
+TweenHandle TweenManager::rotateAroundLocal(GameObject& object, const glm::vec3& localAxis,
+                                            float degrees, float seconds) {
     TweenHandle h;
     Record& r = start(Kind::RotateAroundLocal, &object, seconds, h);
     const float len = glm::length(localAxis);
@@ -237,13 +240,26 @@ void TweenManager::begin(Record& r) {
     if (r.hasTarget) {
         Transform& t = r.target->transform();
         switch (r.kind) {
-            case Kind::Move: r.from = glm::vec4(t.position(), 0.f); break;
-            case Kind::MoveLocal: r.from = glm::vec4(t.localPosition(), 0.f); break;
-            case Kind::MoveLocalY: r.from.x = t.localPosition().y; break;
-            case Kind::Scale: r.from = glm::vec4(t.localScale(), 0.f); break;
-            case Kind::ScaleZ: r.from.x = t.localScale().z; break;
-            case Kind::RotateAroundLocal: r.baseRotation = t.localRotation(); break;
-            default: break;
+            case Kind::Move:
+                r.from = glm::vec4(t.position(), 0.f);
+                break;
+            case Kind::MoveLocal:
+                r.from = glm::vec4(t.localPosition(), 0.f);
+                break;
+            case Kind::MoveLocalY:
+                r.from.x = t.localPosition().y;
+                break;
+            case Kind::Scale:
+                r.from = glm::vec4(t.localScale(), 0.f);
+                break;
+            case Kind::ScaleZ:
+                r.from.x = t.localScale().z;
+                break;
+            case Kind::RotateAroundLocal:
+                r.baseRotation = t.localRotation();
+                break;
+            default:
+                break;
         }
     }
     if (r.onStart) invoke(r, "onStart", [&] { r.onStart(); });
@@ -254,16 +270,24 @@ void TweenManager::apply(Record& r, float e) {
     Transform& t = r.target->transform();
     const glm::vec4 v = r.from + (r.to - r.from) * e;
     switch (r.kind) {
-        case Kind::Move: t.setPosition(glm::vec3(v)); break;
-        case Kind::MoveLocal: t.setLocalPosition(glm::vec3(v)); break;
-        case Kind::MoveLocalBezier: t.setLocalPosition(bezier(r.curve, e)); break;
+        case Kind::Move:
+            t.setPosition(glm::vec3(v));
+            break;
+        case Kind::MoveLocal:
+            t.setLocalPosition(glm::vec3(v));
+            break;
+        case Kind::MoveLocalBezier:
+            t.setLocalPosition(bezier(r.curve, e));
+            break;
         case Kind::MoveLocalY: {
             glm::vec3 p = t.localPosition();
             p.y = v.x;
             t.setLocalPosition(p);
             break;
         }
-        case Kind::Scale: t.setLocalScale(glm::vec3(v)); break;
+        case Kind::Scale:
+            t.setLocalScale(glm::vec3(v));
+            break;
         case Kind::ScaleZ: {
             glm::vec3 s = t.localScale();
             s.z = v.x;
@@ -277,9 +301,11 @@ void TweenManager::apply(Record& r, float e) {
             if (r.onColor) invoke(r, "onUpdate", [&] { r.onColor(Color{v.x, v.y, v.z, v.w}); });
             break;
         case Kind::RotateAroundLocal:
-            t.setLocalRotation(r.baseRotation * glm::angleAxis(glm::radians(r.to.w * e), glm::vec3(r.to)));
+            t.setLocalRotation(r.baseRotation *
+                               glm::angleAxis(glm::radians(r.to.w * e), glm::vec3(r.to)));
             break;
-        case Kind::DelayedCall: break;
+        case Kind::DelayedCall:
+            break;
     }
 }
 

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world_module.h"
@@ -34,7 +33,7 @@ using BezierPoints = std::array<glm::vec3, 4>;
 // is active, and end silently (no completion) once it is destroyed. Everything is dropped when
 // the scene is replaced, because callbacks may point into the old scene.
 class TweenManager final : public WorldModule {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager() override;
 
@@ -50,11 +49,13 @@ public:
     TweenHandle scaleZ(GameObject& object, float z, float seconds);
     // A number or a colour ramp; `onUpdate` receives the value at every step, start and end
     // values included.
-    TweenHandle value(GameObject& object, float from, float to, float seconds, std::function<void(float)> onUpdate);
+    TweenHandle value(GameObject& object, float from, float to, float seconds,
+                      std::function<void(float)> onUpdate);
     TweenHandle value(GameObject& object, const Color& from, const Color& to, float seconds,
                       std::function<void(const Color&)> onUpdate);
     // Turns by `degrees` about `localAxis`, relative to the local rotation at start.
-    TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees, float seconds);
+    TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
+                                  float seconds);
     // `fn` after `seconds` of game time. With an owner, the call is dropped if the owner is
     // destroyed first.
     TweenHandle delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
@@ -79,7 +80,7 @@ public:
     int animateOrder() const override { return 0; }
     void sceneUnloading(Scene&) override { cancelAll(); }
 
-private:
+  private:
     enum class Kind : std::uint8_t {
         Move,
         MoveLocal,

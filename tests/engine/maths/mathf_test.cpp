@@ -1,8 +1,9 @@
+#include "engine/core/mathf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/core/mathf.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -31,7 +32,8 @@ TEST(MathfSmoothDamp, ConvergesAtTheSpringPaceWithoutOvershoot) {
             // Every step heads toward the goal and none passes it.
             ASSERT_GE((x - before) * gap, 0.f);
             ASSERT_GE((c.to - x) * gap, 0.f);
-            if (std::isnan(atSmoothTime) && t >= c.smoothTime - 1e-5f) atSmoothTime = (c.to - x) / gap;
+            if (std::isnan(atSmoothTime) && t >= c.smoothTime - 1e-5f)
+                atSmoothTime = (c.to - x) / gap;
         }
         // A critically damped spring with w = 2 / smoothTime leaves 3 e^-2 of the gap after
         // smoothTime and 11 e^-10 after five times that.
@@ -50,7 +52,8 @@ TEST(MathfSmoothDamp, ArrivingFastLandsOnTheGoalInsteadOfPassingIt) {
     EXPECT_EQ(v, 0.f);
 
     glm::vec3 p(0.f), pv(0.f);
-    for (int i = 0; i < 10; ++i) p = Mathf::smoothDamp(p, glm::vec3(0, 0, 10), pv, 0.3f, Mathf::kInfinity, kDt);
+    for (int i = 0; i < 10; ++i)
+        p = Mathf::smoothDamp(p, glm::vec3(0, 0, 10), pv, 0.3f, Mathf::kInfinity, kDt);
     const glm::vec3 pGoal = p + glm::vec3(0, 0, 0.01f);
     EXPECT_EQ(Mathf::smoothDamp(p, pGoal, pv, 0.3f, Mathf::kInfinity, kDt), pGoal);
     EXPECT_EQ(pv, glm::vec3(0.f));
@@ -95,7 +98,8 @@ TEST(MathfSmoothDamp, ZeroFrameTimeChangesNothing) {
     EXPECT_EQ(Mathf::smoothDamp(3.f, 3.f, v, 0.2f, Mathf::kInfinity, 0.f), 3.f);
     EXPECT_EQ(v, 2.f);
     glm::vec3 pv(1.f);
-    EXPECT_EQ(Mathf::smoothDamp(glm::vec3(1.f), glm::vec3(5.f), pv, 0.2f, Mathf::kInfinity, 0.f), glm::vec3(1.f));
+    EXPECT_EQ(Mathf::smoothDamp(glm::vec3(1.f), glm::vec3(5.f), pv, 0.2f, Mathf::kInfinity, 0.f),
+              glm::vec3(1.f));
     EXPECT_FALSE(std::isnan(pv.x));
 }
 
@@ -104,7 +108,8 @@ TEST(MathfSmoothDamp, DefaultFrameTimeIsTheGameClocks) {
     world.frame(0.f);
     world.frame(0.1f);
     float v1 = 0.f, v2 = 0.f;
-    EXPECT_EQ(Mathf::smoothDamp(0.f, 1.f, v1, 0.3f), Mathf::smoothDamp(0.f, 1.f, v2, 0.3f, Mathf::kInfinity, 0.1f));
+    EXPECT_EQ(Mathf::smoothDamp(0.f, 1.f, v1, 0.3f),
+              Mathf::smoothDamp(0.f, 1.f, v2, 0.3f, Mathf::kInfinity, 0.1f));
 }
 
 TEST(MathfSmoothDamp, AngleTakesTheShortWayRound) {
@@ -122,16 +127,19 @@ struct AngleCase {
 };
 
 TEST(MathfAngles, DeltaAngleIsTheShortestSignedTurn) {
-    const AngleCase cases[] = {{0, 90, 90},    {0, 270, -90},  {350, 10, 20},   {10, 350, -20},
-                               {0, 180, 180},  {180, 0, 180},  {0, -180, 180},  {0, 540, 180},
+    const AngleCase cases[] = {{0, 90, 90},     {0, 270, -90}, {350, 10, 20},   {10, 350, -20},
+                               {0, 180, 180},   {180, 0, 180}, {0, -180, 180},  {0, 540, 180},
                                {720, -30, -30}, {45, 45, 0},   {-170, 170, -20}};
-    for (const AngleCase& c : cases) EXPECT_NEAR(Mathf::deltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " " << c.b;
+    for (const AngleCase& c : cases)
+        EXPECT_NEAR(Mathf::deltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " " << c.b;
 }
 
 TEST(MathfAngles, RepeatWrapsIntoTheLength) {
-    const AngleCase cases[] = {{5, 3, 2},     {-1, 3, 2},   {3, 3, 0},         {-3, 3, 0},
-                               {7.5f, 2.5f, 0}, {370, 360, 10}, {-1e-9f, 360, 0}, {0.25f, 1, 0.25f}};
-    for (const AngleCase& c : cases) EXPECT_NEAR(Mathf::repeat(c.a, c.b), c.expected, 1e-4f) << c.a << " " << c.b;
+    const AngleCase cases[] = {{5, 3, 2},        {-1, 3, 2},       {3, 3, 0},
+                               {-3, 3, 0},       {7.5f, 2.5f, 0},  {370, 360, 10},
+                               {-1e-9f, 360, 0}, {0.25f, 1, 0.25f}};
+    for (const AngleCase& c : cases)
+        EXPECT_NEAR(Mathf::repeat(c.a, c.b), c.expected, 1e-4f) << c.a << " " << c.b;
 }
 
 TEST(MathfAngles, LerpAngleAndAngleBetweenDirections) {
@@ -183,12 +191,17 @@ TEST(MathfRotations, LookRotationPointsPlusZAlongForward) {
     engine::World world;
     auto& o = world.scene().createObject("Looker");
     o.transform().lookAt(glm::vec3(3, 1, -2));
-    EXPECT_LT(Mathf::angle(o.transform().rotation(), Mathf::lookRotation(glm::vec3(3, 1, -2))), 0.01f);
+    EXPECT_LT(Mathf::angle(o.transform().rotation(), Mathf::lookRotation(glm::vec3(3, 1, -2))),
+              0.01f);
     // Yaw 90 faces +x, as in the editor's Euler angles.
-    EXPECT_LT(Mathf::angle(Mathf::lookRotation(glm::vec3(1, 0, 0)), engine::quatFromEulerDegrees({0, 90, 0})), 0.01f);
+    EXPECT_LT(Mathf::angle(Mathf::lookRotation(glm::vec3(1, 0, 0)),
+                           engine::quatFromEulerDegrees({0, 90, 0})),
+              0.01f);
     // Degenerate input still gives a usable rotation.
     EXPECT_EQ(Mathf::lookRotation(glm::vec3(0.f)), glm::quat(1, 0, 0, 0));
-    EXPECT_LT(glm::distance(Mathf::lookRotation(glm::vec3(0, 2, 0)) * glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)), 1e-5f);
+    EXPECT_LT(glm::distance(Mathf::lookRotation(glm::vec3(0, 2, 0)) * glm::vec3(0, 0, 1),
+                            glm::vec3(0, 1, 0)),
+              1e-5f);
 }
 
 TEST(MathfRandom, InsideUnitSphereFillsTheBallEvenlyAndRepeatsWithTheSeed) {

@@ -1,9 +1,10 @@
+#include "engine/tween/ease_type.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/reflect/type_registry.h"
-#include "engine/tween/ease_type.h"
 #include "support/test_support.h"
 
 namespace {

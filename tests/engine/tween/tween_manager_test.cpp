@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 #include <utility>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/mathf.h"
 #include "engine/core/world.h"
@@ -144,8 +143,8 @@ TEST_F(TweenTest, BezierStartsAndEndsOnItsEndPointsAndPassesTheWeightedMidpoint)
     auto& holder = world.scene().createObject("Holder");
     holder.transform().setLocalPosition({100.f, 0.f, 0.f});
     auto& item = world.scene().createObject("Item", &holder.transform());
-    const engine::BezierPoints curve{glm::vec3(1.f, 0.f, 0.f), glm::vec3(1.f, 5.f, 0.f), glm::vec3(0.f, 2.f, 0.f),
-                                     glm::vec3(0.f, 1.4f, 0.f)};
+    const engine::BezierPoints curve{glm::vec3(1.f, 0.f, 0.f), glm::vec3(1.f, 5.f, 0.f),
+                                     glm::vec3(0.f, 2.f, 0.f), glm::vec3(0.f, 1.4f, 0.f)};
     Tween::moveLocalBezier(item, curve, 0.4f);
     world.frame(0.f);  // the start step, no time passed
     EXPECT_EQ(item.transform().localPosition(), curve[0]);
@@ -177,13 +176,16 @@ struct PingPongCase {
 };
 
 TEST_F(TweenTest, PingPongCountsRoundTrips) {
-    const PingPongCase cases[] = {{1, 0.5f, 1.f}, {2, 0.25f, 1.f}, {3, 0.1f, 0.6f}, {-1, 0.5f, -1.f}};
+    const PingPongCase cases[] = {
+        {1, 0.5f, 1.f}, {2, 0.25f, 1.f}, {3, 0.1f, 0.6f}, {-1, 0.5f, -1.f}};
     for (const PingPongCase& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count));
         box.transform().setLocalPosition(glm::vec3(0.f));
         completions = 0;
         const float t0 = Time::time();
-        const int id = Tween::moveLocalY(box, 1.f, c.legSeconds).setLoopPingPong(c.count).setOnComplete(countCompletion());
+        const int id = Tween::moveLocalY(box, 1.f, c.legSeconds)
+                           .setLoopPingPong(c.count)
+                           .setOnComplete(countCompletion());
         runTo(t0 + c.legSeconds);
         EXPECT_NEAR(y(), 1.f, 1e-4f);  // at the far end after one leg
         runTo(t0 + 1.5f * c.legSeconds);
@@ -206,7 +208,9 @@ TEST_F(TweenTest, PingPongCountsRoundTrips) {
 }
 
 TEST_F(TweenTest, PingPongRotationTurnsThereAndBack) {
-    Tween::rotateAroundLocal(box, {0.f, 1.f, 0.f}, 360.f, 0.5f).setLoopPingPong(1).setOnComplete(countCompletion());
+    Tween::rotateAroundLocal(box, {0.f, 1.f, 0.f}, 360.f, 0.5f)
+        .setLoopPingPong(1)
+        .setOnComplete(countCompletion());
     runTo(0.25f);
     EXPECT_GT(engine::Mathf::angle(box.transform().localRotation(), glm::quat(1, 0, 0, 0)), 170.f);
     runTo(1.f);
@@ -230,10 +234,13 @@ TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValuesAndCallsOnStart) {
     float startedAt = -1.f;
-    Tween::moveLocal(box, {10.f, 0.f, 0.f}, 1.f).setDelay(0.5f).setOnStart([&] { startedAt = Time::time(); });
+    Tween::moveLocal(box, {10.f, 0.f, 0.f}, 1.f).setDelay(0.5f).setOnStart([&] {
+        startedAt = Time::time();
+    });
     runTo(0.25f);
     EXPECT_EQ(x(), 0.f);
-    box.transform().setLocalPosition({6.f, 0.f, 0.f});  // moved during the delay: the tween starts here
+    box.transform().setLocalPosition(
+        {6.f, 0.f, 0.f});  // moved during the delay: the tween starts here
     runTo(0.5f);
     EXPECT_NEAR(startedAt, 0.5f, 1e-4f);
     runTo(1.f);
@@ -265,7 +272,8 @@ TEST_F(TweenTest, CancelStopsWithoutCompletion) {
 TEST_F(TweenTest, DestroyedObjectEndsItsTweensSilently) {
     testing_support::LogCapture log;
     int steps = 0;
-    const int id = Tween::value(box, 0.f, 1.f, 1.f, [&](float) { ++steps; }).setOnComplete(countCompletion());
+    const int id =
+        Tween::value(box, 0.f, 1.f, 1.f, [&](float) { ++steps; }).setOnComplete(countCompletion());
     Tween::delayedCall(box, 0.8f, countCompletion());
     runTo(0.5f);
     world.scene().destroy(box);
@@ -292,7 +300,9 @@ TEST_F(TweenTest, CallbacksMayCancelAndStartTweens) {
         journal.push_back("out");
         Tween::delayedCall(box, 0.25f, [&] {
             journal.push_back("held");
-            Tween::moveLocal(box, {0.f, 0.f, 0.f}, 0.25f).setOnComplete([&] { journal.push_back("back"); });
+            Tween::moveLocal(box, {0.f, 0.f, 0.f}, 0.25f).setOnComplete([&] {
+                journal.push_back("back");
+            });
         });
     });
     // Plenty of fresh starts while records are in use, to force the pool to grow mid-pass.
