@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gizmo_drawer.h"
 #include "engine/render/png_writer.h"
 
 namespace engine {
@@ -52,14 +53,18 @@ void GameView::drawFrame(const Scene& scene, const Overlay& overlay) {
         return;
     }
     collector_.collect(scene, target_->size(), frame_);
+    if (showGizmos_) GizmoDrawer::appendSolids(Gizmos::shapes(), MeshRegistry::global(), frame_.items);
     renderer_->render(frame_);
 
     target_->bind();
     imgui_->beginFrame(hidden_ ? glm::vec2(target_->size()) : glm::vec2(0.0f));
-    if (overlay) {
-        UiPainter painter = imgui_->painter();
-        overlay(painter);
+    UiPainter painter = imgui_->painter();
+    if (showGizmos_) {
+        const glm::vec2 screen = hidden_ ? glm::vec2(target_->size()) : glm::vec2(window_->size());
+        GizmoDrawer::strokeWires(Gizmos::shapes(), frame_.camera.projection * frame_.camera.view,
+                                 screen, painter);
     }
+    if (overlay) overlay(painter);
     imgui_->endFrame();
 
     if (!hidden_) {

@@ -39,6 +39,10 @@ public:
     std::vector<std::uint8_t> capture() const;
     bool saveScreenshot(const std::string& path) const;
 
+    // Draws the shapes Gizmos collected in its last pass (the debug overlay turns this on).
+    void setShowGizmos(bool show) { showGizmos_ = show; }
+    bool showGizmos() const { return showGizmos_; }
+
     Window& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }
     ImGuiLayer& imgui() { return *imgui_; }
@@ -56,6 +60,7 @@ private:
     SceneRenderCollector collector_;
     RenderFrame frame_;
     bool hidden_ = false;
+    bool showGizmos_ = false;
 };
 
 }  // namespace engine

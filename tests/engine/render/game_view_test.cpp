@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/game_view.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/mesh_renderer.h"
 #include "gl_test_context.h"
 
@@ -56,6 +57,57 @@ TEST(GameViewTest, HiddenViewDrawsSceneAndUiAndSavesWhatItDrew) {
     ASSERT_TRUE(view->saveScreenshot(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
+}
+
+TEST(GameViewTest, GizmosShowOnlyWhileAskedFor) {
+    REQUIRE_GL_WINDOW(shared);
+    std::string error;
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto view = GameView::open(options, &error);
+    ASSERT_NE(view, nullptr) << error;
+
+    World world;
+    GameObject& cam = world.scene().createObject("Camera");
+    cam.transform().setPosition({0, 0, -10});
+    Camera& camera = cam.addComponent<Camera>();
+    camera.clearColor = {0, 0, 0, 1};
+
+    Gizmos::beginCollect();
+    Gizmos::setColor({0, 1, 0, 1});
+    Gizmos::drawSphere({-2, 0, 0}, 0.8f);
+    Gizmos::setColor({1, 0, 1, 1});
+    Gizmos::drawWireCube({2, 0, 0}, {2, 2, 2});
+    Gizmos::endCollect();
+
+    // Where the solid sphere's middle and one edge of the wire cube (its front face's left
+    // side, at x = 1) land on the screen.
+    const glm::vec3 sphere = camera.worldToScreenPoint({-2, 0, 0});
+    const glm::vec3 edge = camera.worldToScreenPoint({1, 0, -1});
+    auto probe = [&](const std::vector<std::uint8_t>& pixels, glm::vec3 at) {
+        return pixelAt(pixels, 540, static_cast<int>(at.x), 959 - static_cast<int>(at.y));
+    };
+    auto wireNear = [&](const std::vector<std::uint8_t>& pixels) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const auto p = probe(pixels, edge + glm::vec3(dx, 0, 0));
+            if (p.r > 150 && p.b > 150 && p.g < 60) return true;
+        }
+        return false;
+    };
+
+    view->setShowGizmos(true);
+    view->drawFrame(world.scene());
+    auto pixels = view->capture();
+    EXPECT_GT(probe(pixels, sphere).g, 80) << probe(pixels, sphere);
+    EXPECT_TRUE(wireNear(pixels));
+
+    view->setShowGizmos(false);
+    view->drawFrame(world.scene());
+    pixels = view->capture();
+    EXPECT_TRUE(testing::near(probe(pixels, sphere), {0, 0, 0, 255})) << probe(pixels, sphere);
+    EXPECT_FALSE(wireNear(pixels));
+    Gizmos::clear();
 }
 
 }  // namespace
