@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/reflect/asset.h"
+#include "engine/tween/ease_type.h"
 
 namespace game {
 
@@ -23,8 +24,10 @@ public:
     bool scaleAnim = false;
     bool moveAnim = false;
     bool rotateAnim = false;
+    engine::EaseType showAnimTween = engine::EaseType::linear;
     float showAnimSpeed = 1.f;  // seconds, despite the name
     // Hide Anim
+    engine::EaseType hideAnimTween = engine::EaseType::linear;
     float hideAnimSpeed = 1.f;
     // Tutorial Cam Zoom Offset
     float tutorialCamYOffset = 0.f;
