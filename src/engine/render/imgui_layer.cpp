@@ -15,7 +15,10 @@ namespace {
 
 bool fileExists(const char* path) { return std::ifstream(path).good(); }
 
-void forwardEvent(const void* event, void* /*user*/) {
+// Several layers can live at once (a test's view beside the game's), so each event goes to the
+// context of the layer whose window polled it.
+void forwardEvent(const void* event, void* context) {
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context));
     ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(event));
 }
 
@@ -59,7 +62,7 @@ std::unique_ptr<ImGuiLayer> ImGuiLayer::create(Window& window, std::string* erro
         return nullptr;
     }
     layer->rendererReady_ = true;
-    window.setRawEventHook(&forwardEvent, nullptr);
+    window.setRawEventHook(&forwardEvent, layer->context_);
     return layer;
 }
 
@@ -96,11 +99,18 @@ void ImGuiLayer::endFrame() {
 }
 
 UiPainter ImGuiLayer::painter() const {
+    ImGui::SetCurrentContext(context_);
     return UiPainter(ImGui::GetBackgroundDrawList(), regular_, bold_);
 }
 
-bool ImGuiLayer::wantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiLayer::wantsPointer() const {
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetIO().WantCaptureMouse;
+}
 
-bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
+bool ImGuiLayer::wantsKeyboard() const {
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
 
 }  // namespace engine
