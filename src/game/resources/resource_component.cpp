@@ -1,7 +1,5 @@
 #include "game/resources/resource_component.h"
 
-#include <type_traits>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/reflect/type_builder.h"
@@ -26,16 +24,6 @@ const GameSettingsData& settings() {
     return (gm && gm->gameSettings) ? *gm->gameSettings : defaults;
 }
 
-// The settings asset may not carry an easing for the appearance animation yet; linear until it
-// does.
-template <class S>
-engine::EaseType showEase(const S& s) {
-    if constexpr (requires { s.showAnimTween; }) {
-        if constexpr (std::is_convertible_v<decltype(s.showAnimTween), engine::EaseType>) return s.showAnimTween;
-    }
-    return engine::EaseType::linear;
-}
-
 }  // namespace
 
 void ResourceComponent::start() {
@@ -50,7 +38,7 @@ void ResourceComponent::Initialization() {
     if (!s.useAnimation || !isAnimationControl) return;
     if (transform().childCount() == 0) return;
     engine::GameObject& model = transform().getChild(0)->gameObject();
-    const engine::EaseType ease = showEase(s);
+    const engine::EaseType ease = s.showAnimTween;
     if (s.scaleAnim) engine::Tween::scale(model, glm::vec3(1.f), s.showAnimSpeed).setEase(ease);
     if (s.moveAnim) engine::Tween::moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
     if (s.rotateAnim)
