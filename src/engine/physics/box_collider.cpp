@@ -1,0 +1,22 @@
+#include "engine/physics/box_collider.h"
+
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+namespace {
+const TypeRegistration<BoxCollider> boxColliderType("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
+    t.base<Collider>();
+    t.field("center", &BoxCollider::center);
+    t.field("size", &BoxCollider::size);
+});
+}  // namespace
+
+ShapeDesc BoxCollider::shapeDesc(const glm::vec3& lossyScale) const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Box;
+    d.size = 0.5f * glm::abs(size * lossyScale);
+    return d;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/physics/mesh_collider.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+namespace {
+const TypeRegistration<MeshCollider> meshColliderType("MeshCollider", [](TypeBuilder<MeshCollider>& t) {
+    t.base<Collider>();
+    t.field("mesh", &MeshCollider::mesh);
+});
+
+// The mesh's own box, as an oriented box in world space: centre, rotation and half extents.
+struct OrientedBox {
+    glm::vec3 center;
+    glm::quat rotation;
+    glm::vec3 half;
+};
+
+OrientedBox meshBox(const MeshCollider& c, MeshHandle h) {
+    const Transform& t = c.transform();
+    const Bounds* b = h.valid() ? MeshRegistry::global().bounds(h) : nullptr;
+    const Bounds local = b ? *b : Bounds{};
+    const glm::vec3 scale = t.lossyScale();
+    return {t.position() + t.rotation() * (local.center() * scale), t.rotation(),
+            0.5f * glm::abs(local.size() * scale)};
+}
+}  // namespace
+
+const MeshSource& MeshCollider::source() const {
+    if (mesh.empty())
+        if (const auto* renderer = gameObject().getComponent<MeshRenderer>()) return renderer->mesh;
+    return mesh;
+}
+
+MeshHandle MeshCollider::handle() const {
+    const MeshSource& s = source();
+    if (s.asset.get() != resolvedAsset_ || s.primitive != resolvedName_ || (!resolved_.valid() && !s.empty())) {
+        resolvedName_ = s.primitive;
+        resolvedAsset_ = s.asset.get();
+        resolved_ = s.resolve(MeshRegistry::global());
+    }
+    return resolved_;
+}
+
+ShapeDesc MeshCollider::shapeDesc(const glm::vec3& lossyScale) const {
+    ShapeDesc d;
+    const MeshHandle h = handle();
+    if (!h.valid()) return d;
+    const MeshSource& s = source();
+    if (!s.asset && s.primitive == "cube") {
+        d.kind = ShapeDesc::Kind::Box;
+        d.size = 0.5f * glm::abs(lossyScale);
+        return d;
+    }
+    d.kind = ShapeDesc::Kind::Hull;
+    d.size = lossyScale;
+    d.mesh = h.id;
+    d.revision = MeshRegistry::global().revision(h);
+    return d;
+}
+
+Bounds MeshCollider::bounds() const {
+    const OrientedBox box = meshBox(*this, handle());
+    const glm::mat3 r = glm::mat3_cast(box.rotation);
+    glm::vec3 extents(0.f);
+    for (int i = 0; i < 3; ++i) extents += glm::abs(r[i]) * box.half[i];
+    return Bounds{box.center - extents, box.center + extents};
+}
+
+// Near enough for the game's uses: the mesh's box rather than its hull.
+glm::vec3 MeshCollider::closestPoint(const glm::vec3& point) const {
+    const OrientedBox box = meshBox(*this, handle());
+    const glm::vec3 local = glm::inverse(box.rotation) * (point - box.center);
+    return box.center + box.rotation * glm::clamp(local, -box.half, box.half);
+}
+
+}  // namespace engine

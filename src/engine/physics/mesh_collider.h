@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+// A collider shaped by a mesh: "cube" is a box, any other primitive or mesh asset is the convex
+// hull of its points. Left empty, it takes the mesh of the object's MeshRenderer.
+class MeshCollider : public Collider {
+public:
+    MeshSource mesh;
+
+    ShapeDesc shapeDesc(const glm::vec3& lossyScale) const override;
+    Bounds bounds() const override;
+    glm::vec3 closestPoint(const glm::vec3& point) const override;
+
+private:
+    const MeshSource& source() const;
+    MeshHandle handle() const;
+
+    // Resolving a mesh by name hashes a string; the physics step asks every step, so the answer
+    // is kept until the source changes.
+    mutable std::string resolvedName_;
+    mutable const MeshAsset* resolvedAsset_ = nullptr;
+    mutable MeshHandle resolved_;
+};
+
+}  // namespace engine

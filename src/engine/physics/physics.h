@@ -1,0 +1,54 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/force_mode.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/reflect/values.h"
+
+namespace engine {
+
+class Collider;
+
+// Game-facing physics settings and queries of the running world. Without a running world the
+// queries find nothing.
+//
+// Queries report trigger colliders unless QueryTriggerInteraction::Ignore is passed. Rays and
+// lines skip layer 2 unless a mask names it (the "ignore raycast" layer level designers know);
+// sphere overlaps test every layer by default.
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static LayerMask defaultRaycastLayers() { return LayerMask{~(1u << 2)}; }
+
+    static glm::vec3 gravity();
+    static void setGravity(const glm::vec3& g);
+
+    // Colliders on layers a and b neither collide nor report trigger overlaps while ignored.
+    // Layers outside 0..31 throw std::out_of_range.
+    static void ignoreLayerCollision(int a, int b, bool ignore = true);
+    static bool getIgnoreLayerCollision(int a, int b);
+
+    // Colliders touching or inside the sphere.
+    static std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius,
+                                                LayerMask mask = LayerMask::all(),
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // The same into a caller's list (cleared first), for callers that query every frame.
+    static void overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                              LayerMask mask = LayerMask::all(),
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // The first collider along the ray within maxDistance; fills `hit` when given.
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+                        LayerMask mask = defaultRaycastLayers(), RaycastHit* hit = nullptr,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // The first collider on the segment from a to b.
+    static bool linecast(const glm::vec3& a, const glm::vec3& b, LayerMask mask = defaultRaycastLayers(),
+                         RaycastHit* hit = nullptr,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+};
+
+}  // namespace engine

@@ -1,0 +1,928 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/fault.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/bullet.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_registry.h"
+
+namespace engine {
+
+namespace {
+const ModuleRegistration physicsModule("physics", [](World& w) { return std::make_unique<PhysicsWorld>(w); });
+
+// What a Bullet object stands for, in its user index 2; its user index is the slot.
+constexpr int kColliderObject = 0;
+constexpr int kBodyObject = 1;
+
+// Bullet keeps contact points a little beyond touching; a trigger counts only real overlap.
+constexpr float kTriggerSlop = 1e-4f;
+// A collider on a child object is placed within its body by comparing world poses, which carry
+// rounding noise while the body moves; below this the child has not moved.
+constexpr float kChildPoseTolerance = 1e-5f;
+constexpr float kMaxRayLength = 1e6f;
+constexpr float kMinMass = 1e-4f;
+constexpr std::size_t kReserve = 1024;
+
+bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z}) <= kChildPoseTolerance * (1.f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
+}
+bool nearlyEqual(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - kChildPoseTolerance; }
+
+bool frozen(RigidbodyConstraints set, RigidbodyConstraints flag) { return (set & flag) == flag; }
+
+constexpr RigidbodyConstraints kFreezePosition[3] = {RigidbodyConstraints::FreezePositionX,
+                                                     RigidbodyConstraints::FreezePositionY,
+                                                     RigidbodyConstraints::FreezePositionZ};
+constexpr RigidbodyConstraints kFreezeRotation[3] = {RigidbodyConstraints::FreezeRotationX,
+                                                     RigidbodyConstraints::FreezeRotationY,
+                                                     RigidbodyConstraints::FreezeRotationZ};
+
+glm::vec3 freeAxes(RigidbodyConstraints set, const RigidbodyConstraints (&flags)[3]) {
+    return {frozen(set, flags[0]) ? 0.f : 1.f, frozen(set, flags[1]) ? 0.f : 1.f, frozen(set, flags[2]) ? 0.f : 1.f};
+}
+
+void checkLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not between 0 and 31");
+}
+
+// Every component of an object that has been set up and is not gone, in order; the list may grow
+// while we walk it (a callback adding a component), so it is walked by index.
+template <class F>
+void forEachComponent(GameObject& object, F&& f) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (!c->life().awoken || c->life().destroyed) continue;
+        f(*c);
+    }
+}
+}  // namespace
+
+// Decides which pairs the broadphase keeps; Bullet asks whenever two boxes start to overlap.
+struct PhysicsWorld::Filter : btOverlapFilterCallback {
+    explicit Filter(const PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return world.pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+    const PhysicsWorld& world;
+};
+
+struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
+    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m, QueryTriggerInteraction t,
+                std::vector<Collider*>& o)
+        : world(w), probe(p), mask(m), triggers(t), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
+        return world.queryAccepts(o->getUserIndex(), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > kTriggerSlop) return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const int slot = world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                      firstIsProbe ? index1 : index0);
+        if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return 0;
+        Collider* c = world.colliders_[static_cast<std::size_t>(slot)].collider;
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        return 0;
+    }
+
+    const PhysicsWorld& world;
+    const btCollisionObject* probe;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    std::vector<Collider*>& out;
+};
+
+struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
+    RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, LayerMask m, QueryTriggerInteraction t)
+        : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
+        return world.queryAccepts(o->getUserIndex(), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        // Compounds name the child they hit in the triangle index.
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        const int s = world.slotOf(r.m_collisionObject, child);
+        if (s < 0 || !world.queryAccepts(s, mask, triggers)) return m_closestHitFraction;
+        slot = s;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    const PhysicsWorld& world;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    int slot = -1;
+};
+
+PhysicsWorld* PhysicsWorld::current() { return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr; }
+
+PhysicsWorld::PhysicsWorld(World&)
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
+      filter_(std::make_unique<Filter>(*this)),
+      shapes_(MeshRegistry::global()) {
+    // Gravity is per body (useGravity), so the world's own stays zero.
+    world_->setGravity(btVector3(0, 0, 0));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    collidesWith_.fill(0xffffffffu);
+    colliders_.reserve(kReserve);
+    bodies_.reserve(kReserve);
+    freeColliderSlots_.reserve(kReserve);
+    freeBodySlots_.reserve(kReserve);
+    objectPool_.reserve(kReserve);
+    freeObjects_.reserve(kReserve);
+    bodyPool_.reserve(kReserve);
+    freeBodies_.reserve(kReserve);
+    compoundPool_.reserve(kReserve);
+    freeCompounds_.reserve(kReserve);
+    bodyOf_.reserve(kReserve);
+    pending_.reserve(2 * kReserve);
+    removedTouches_.reserve(64);
+    farewells_.reserve(64);
+    releaseLater_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (ColliderSlot& c : colliders_)
+        if (c.collider) {
+            c.collider->world_ = nullptr;
+            c.collider->slot_ = -1;
+        }
+    for (BodySlot& b : bodies_)
+        if (b.rb) {
+            b.rb->world_ = nullptr;
+            b.rb->slot_ = -1;
+        }
+    // Bullet's world refers to the pooled objects and the filter; it goes first.
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
+        world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+    world_.reset();
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.world_) return;
+    int index;
+    if (!freeColliderSlots_.empty()) {
+        index = freeColliderSlots_.back();
+        freeColliderSlots_.pop_back();
+    } else {
+        index = static_cast<int>(colliders_.size());
+        colliders_.emplace_back();
+    }
+    ColliderSlot& s = colliders_[static_cast<std::size_t>(index)];
+    const std::uint32_t generation = s.generation;
+    s = ColliderSlot{};
+    s.generation = generation;
+    s.collider = &c;
+    s.objectId = c.gameObject().instanceId();
+    c.world_ = this;
+    c.slot_ = index;
+    structureChanged_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool notify) {
+    if (c.world_ != this || c.slot_ < 0) return;
+    const int index = c.slot_;
+    ColliderSlot& s = colliders_[static_cast<std::size_t>(index)];
+    const bool tell = notify && !silent_;
+    removedTouches_.clear();
+    tracker_.removeSlot(static_cast<std::uint32_t>(index), removedTouches_);
+    if (tell) {
+        Rigidbody* goneBody = bodyOfSlot(index);
+        for (const Touch& t : removedTouches_) {
+            const int other = static_cast<int>(t.a == static_cast<std::uint32_t>(index) ? t.b : t.a);
+            farewells_.push_back(Farewell{t.trigger, Ref<Collider>(colliders_[static_cast<std::size_t>(other)].collider),
+                                          Ref<Collider>(&c), Ref<Rigidbody>(bodyOfSlot(other)), Ref<Rigidbody>(goneBody)});
+        }
+    }
+    detach(s);
+    s.collider = nullptr;
+    s.owner = -1;
+    ++s.generation;
+    freeColliderSlots_.push_back(index);
+    c.world_ = nullptr;
+    c.slot_ = -1;
+    structureChanged_ = true;
+    if (tell && !sendingFarewells_) sendFarewells();
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.world_) return;
+    const GameObject* object = &rb.gameObject();
+    if (bodyOf_.count(object)) {
+        Log::error(object->path() + ": a second Rigidbody on one object is ignored");
+        return;
+    }
+    int index;
+    if (!freeBodySlots_.empty()) {
+        index = freeBodySlots_.back();
+        freeBodySlots_.pop_back();
+    } else {
+        index = static_cast<int>(bodies_.size());
+        bodies_.emplace_back();
+        bodies_.back().children.reserve(4);
+    }
+    BodySlot& b = bodies_[static_cast<std::size_t>(index)];
+    b.rb = &rb;
+    b.object = object;
+    b.rebuild = true;
+    b.inWorld = false;
+    b.kinematic = rb.isKinematic;
+    b.layer = object->layer;
+    b.mass = -1.f;
+    b.constraints = RigidbodyConstraints::None;
+    b.pos = rb.transform().position();
+    b.rot = rb.transform().rotation();
+    b.children.clear();
+    bodyOf_.emplace(object, index);
+    rb.world_ = this;
+    rb.slot_ = index;
+    structureChanged_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    if (rb.world_ != this || rb.slot_ < 0) return;
+    const int index = rb.slot_;
+    BodySlot& b = bodies_[static_cast<std::size_t>(index)];
+    // Its colliders stay where they are and become static scenery at the next sync.
+    for (ColliderSlot& c : colliders_)
+        if (c.collider && c.owner == index) {
+            detach(c);
+            c.owner = -1;
+        }
+    freeBodyObjects(b);
+    bodyOf_.erase(b.object);
+    b.rb = nullptr;
+    b.object = nullptr;
+    ++b.generation;
+    freeBodySlots_.push_back(index);
+    rb.world_ = nullptr;
+    rb.slot_ = -1;
+    structureChanged_ = true;
+}
+
+void PhysicsWorld::freeBodyObjects(BodySlot& b) {
+    if (b.body) {
+        if (b.inWorld) world_->removeRigidBody(b.body);
+        b.body->setCollisionShape(nullptr);
+        freeBodies_.push_back(b.body);
+        b.body = nullptr;
+    }
+    if (b.compound) {
+        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        freeCompounds_.push_back(b.compound);
+        b.compound = nullptr;
+    }
+    b.inWorld = false;
+    b.children.clear();
+}
+
+// ---- layers --------------------------------------------------------------------------------------
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    checkLayer(a);
+    checkLayer(b);
+    const std::uint32_t before = collidesWith_[static_cast<std::size_t>(a)];
+    auto set = [&](int x, int y) {
+        auto& bits = collidesWith_[static_cast<std::size_t>(x)];
+        bits = ignore ? bits & ~(1u << y) : bits | (1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    if (collidesWith_[static_cast<std::size_t>(a)] != before) {
+        refilter_ = true;
+        structureChanged_ = true;
+    }
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    checkLayer(a);
+    checkLayer(b);
+    return ((collidesWith_[static_cast<std::size_t>(a)] >> b) & 1u) == 0;
+}
+
+// ---- scene life ----------------------------------------------------------------------------------
+
+void PhysicsWorld::sceneUnloading(Scene&) {
+    // The whole scene goes at once; Unity-style games do not expect exits from a level unload.
+    silent_ = true;
+}
+
+void PhysicsWorld::sceneLoaded(Scene&) {
+    silent_ = false;
+    tracker_.clear();
+}
+
+// ---- Bullet objects ------------------------------------------------------------------------------
+
+btCollisionObject* PhysicsWorld::takeObject() {
+    if (!freeObjects_.empty()) {
+        btCollisionObject* o = freeObjects_.back();
+        freeObjects_.pop_back();
+        return o;
+    }
+    objectPool_.push_back(std::make_unique<btCollisionObject>());
+    return objectPool_.back().get();
+}
+
+void PhysicsWorld::addObject(btCollisionObject* o) {
+    world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Nothing sleeps: game code moves things and sets velocities at any time, and a sleeping pair
+    // would stop reporting its trigger stays.
+    o->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::removeObject(btCollisionObject* o) { world_->removeCollisionObject(o); }
+
+void PhysicsWorld::detach(ColliderSlot& c) {
+    switch (c.role) {
+        case Role::None:
+            break;
+        case Role::Standalone:
+            removeObject(c.object);
+            c.object->setCollisionShape(nullptr);
+            freeObjects_.push_back(c.object);
+            c.object = nullptr;
+            break;
+        case Role::Child: {
+            BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
+            const int self = static_cast<int>(&c - colliders_.data());
+            std::erase(b.children, self);
+            b.rebuild = true;
+            break;
+        }
+    }
+    // The body's compound may still point at the shape until it is rebuilt in the next sync.
+    if (c.shape) releaseLater_.push_back(c.desc);
+    c.shape = nullptr;
+    c.role = Role::None;
+}
+
+void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot) {
+    ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
+    c.pos = pos;
+    c.rot = rot;
+    if (c.role == Role::Standalone) {
+        btCollisionObject* o = takeObject();
+        o->setCollisionShape(c.shape);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        o->setWorldTransform(bt::toBt(pos, rot));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        o->setUserIndex(index);
+        o->setUserIndex2(kColliderObject);
+        c.object = o;
+        addObject(o);
+    } else if (c.role == Role::Child) {
+        BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
+        b.children.push_back(index);
+        b.rebuild = true;
+    }
+}
+
+// ---- sync ----------------------------------------------------------------------------------------
+
+int PhysicsWorld::ownerOf(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end()) return it->second;
+    return -1;
+}
+
+Rigidbody* PhysicsWorld::bodyOfSlot(int colliderSlot) const {
+    const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
+    return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].rb : nullptr;
+}
+
+void PhysicsWorld::syncForQuery() {
+    if (!structureChanged_ && syncedFrame_ == Time::frameCount() && syncedStep_ == stepCount_) return;
+    sync(false, 0.f);
+}
+
+void PhysicsWorld::sync(bool stepping, float /*dt*/) {
+    // Bodies first: where they are and what kind they are decides how their colliders attach.
+    for (BodySlot& b : bodies_) {
+        if (!b.rb) continue;
+        Rigidbody& r = *b.rb;
+        b.swept = false;
+        if (stepping) {
+            if (r.movePosition_) {
+                r.transform().setPosition(*r.movePosition_);
+                r.movePosition_.reset();
+                b.swept = true;
+            }
+            if (r.moveRotation_) {
+                r.transform().setRotation(*r.moveRotation_);
+                r.moveRotation_.reset();
+                b.swept = true;
+            }
+        }
+        const int layer = r.gameObject().layer;
+        if (layer != b.layer || r.isKinematic != b.kinematic || refilter_) {
+            b.layer = layer;
+            b.kinematic = r.isKinematic;
+            b.rebuild = true;
+        }
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].collider) syncCollider(static_cast<int>(i), stepping);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodySlot& b = bodies_[i];
+        if (!b.rb) continue;
+        if (b.rebuild) rebuildBody(static_cast<int>(i));
+        pushBody(b, stepping);
+    }
+    for (const ShapeDesc& d : releaseLater_) shapes_.release(d);
+    releaseLater_.clear();
+    refilter_ = false;
+    structureChanged_ = false;
+    syncedFrame_ = Time::frameCount();
+    syncedStep_ = stepCount_;
+}
+
+void PhysicsWorld::syncCollider(int index, bool stepping) {
+    ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
+    const Collider& col = *c.collider;
+    const Transform& t = col.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const ShapeDesc desc = col.shapeDesc(scale);
+    const int owner = ownerOf(col);
+    const bool trigger = col.isTrigger;
+    const int layer = col.gameObject().layer;
+    Role role = desc.kind == ShapeDesc::Kind::None ? Role::None : (owner >= 0 && !trigger ? Role::Child : Role::Standalone);
+
+    // The shape's pose: in the world for a standalone object, within the body for a child.
+    glm::vec3 pos = col.localCenter() * scale;
+    glm::quat rot(1.f, 0.f, 0.f, 0.f);
+    if (role == Role::Child) {
+        const BodySlot& b = bodies_[static_cast<std::size_t>(owner)];
+        if (b.object != &col.gameObject()) {
+            const Transform& bt = b.rb->transform();
+            const glm::quat inv = glm::inverse(bt.rotation());
+            pos = inv * (t.position() + t.rotation() * pos - bt.position());
+            rot = glm::normalize(inv * t.rotation());
+        }
+    } else {
+        rot = t.rotation();
+        pos = t.position() + rot * pos;
+    }
+
+    if (role != c.role || owner != c.owner || trigger != c.trigger || layer != c.layer || !(desc == c.desc)) {
+        detach(c);
+        c.owner = owner;
+        c.trigger = trigger;
+        c.layer = layer;
+        c.desc = desc;
+        if (role != Role::None) {
+            c.shape = shapes_.acquire(desc);
+            if (!c.shape) role = Role::None;
+        }
+        c.role = role;
+        attach(index, pos, rot);
+        return;
+    }
+    if (role == Role::Standalone) {
+        if (refilter_) {
+            removeObject(c.object);
+            addObject(c.object);
+        }
+        if (pos != c.pos || rot != c.rot) {
+            c.pos = pos;
+            c.rot = rot;
+            c.object->setWorldTransform(bt::toBt(pos, rot));
+            if (!stepping) world_->updateSingleAabb(c.object);
+        }
+    } else if (role == Role::Child) {
+        if (!nearlyEqual(pos, c.pos) || !nearlyEqual(rot, c.rot)) {
+            c.pos = pos;
+            c.rot = rot;
+            BodySlot& b = bodies_[static_cast<std::size_t>(owner)];
+            if (!b.rebuild && b.compound) {
+                const auto it = std::find(b.children.begin(), b.children.end(), index);
+                b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), bt::toBt(pos, rot));
+                if (!stepping && b.inWorld) world_->updateSingleAabb(b.body);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::rebuildBody(int index) {
+    BodySlot& b = bodies_[static_cast<std::size_t>(index)];
+    Rigidbody& r = *b.rb;
+    if (!b.compound) {
+        if (!freeCompounds_.empty()) {
+            b.compound = freeCompounds_.back();
+            freeCompounds_.pop_back();
+        } else {
+            // No internal tree: bodies have a handful of shapes, and the tree would allocate.
+            compoundPool_.push_back(std::make_unique<btCompoundShape>(false, 4));
+            b.compound = compoundPool_.back().get();
+        }
+    }
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    for (int ci : b.children) {
+        const ColliderSlot& c = colliders_[static_cast<std::size_t>(ci)];
+        b.compound->addChildShape(bt::toBt(c.pos, c.rot), c.shape);
+    }
+    b.compound->recalculateLocalAabb();
+
+    if (!b.body) {
+        if (!freeBodies_.empty()) {
+            b.body = freeBodies_.back();
+            freeBodies_.pop_back();
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound);
+            bodyPool_.push_back(std::make_unique<btRigidBody>(info));
+            b.body = bodyPool_.back().get();
+        }
+        // A fresh (or reused) body starts where its transform is, at rest unless told otherwise.
+        b.pos = r.transform().position();
+        b.rot = r.transform().rotation();
+        const btTransform start = bt::toBt(b.pos, b.rot);
+        b.body->setWorldTransform(start);
+        b.body->setInterpolationWorldTransform(start);
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b.body->clearForces();
+        b.body->setDamping(0.f, 0.f);
+        b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+        b.body->setUserIndex(index);
+        b.body->setUserIndex2(kBodyObject);
+        b.mass = -1.f;
+        b.constraints = RigidbodyConstraints::None;
+        b.body->setLinearFactor(btVector3(1, 1, 1));
+        b.body->setAngularFactor(btVector3(1, 1, 1));
+    } else if (b.inWorld) {
+        world_->removeRigidBody(b.body);
+        b.inWorld = false;
+    }
+    b.body->setCollisionShape(b.compound);
+    applyMass(b);
+    world_->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.body->setGravity(bt::toBt(b.gravity));
+    b.inWorld = true;
+    b.rebuild = false;
+}
+
+void PhysicsWorld::applyMass(BodySlot& b) {
+    Rigidbody& r = *b.rb;
+    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) {
+        b.body->setMassProps(0.f, btVector3(0, 0, 0));
+        // Bullet marks massless bodies static; a kinematic body must stay in the moving list so
+        // that its motion is turned into a velocity that pushes others.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        const float m = std::max(r.mass, kMinMass);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() == 1 && b.compound->getChildTransform(0).getOrigin().length2() < 1e-12f)
+            b.compound->getChildShape(0)->calculateLocalInertia(m, inertia);
+        else if (b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(m, inertia);
+        b.body->setMassProps(m, inertia);
+    }
+    b.body->setCollisionFlags(flags);
+    b.body->updateInertiaTensor();
+    b.mass = r.mass;
+    b.body->setGravity(bt::toBt(b.gravity));
+}
+
+void PhysicsWorld::pushBody(BodySlot& b, bool stepping) {
+    Rigidbody& r = *b.rb;
+    const Transform& t = r.transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (p != b.pos || q != b.rot) {
+        const btTransform tr = bt::toBt(p, q);
+        b.body->setWorldTransform(tr);
+        // Set on the transform, a body jumps there; through movePosition a kinematic body sweeps
+        // and Bullet reads a velocity from the move.
+        if (!(b.kinematic && b.swept)) b.body->setInterpolationWorldTransform(tr);
+        b.pos = p;
+        b.rot = q;
+        if (!stepping) world_->updateSingleAabb(b.body);
+    }
+    if (!stepping) return;
+    const float dt = Time::fixedDeltaTime();
+    if (!b.kinematic) {
+        if (r.mass != b.mass) applyMass(b);
+        const glm::vec3 g = r.useGravity ? gravity_ : glm::vec3(0.f);
+        if (g != b.gravity) {
+            b.gravity = g;
+            b.body->setGravity(bt::toBt(g));
+        }
+        const glm::vec3 linearFree = freeAxes(r.constraints, kFreezePosition);
+        const glm::vec3 angularFree = freeAxes(r.constraints, kFreezeRotation);
+        if (r.constraints != b.constraints) {
+            b.constraints = r.constraints;
+            b.body->setLinearFactor(bt::toBt(linearFree));
+            b.body->setAngularFactor(bt::toBt(angularFree));
+        }
+        const float m = std::max(r.mass, kMinMass);
+        glm::vec3 v = r.velocity + (r.pendingForce_ / m + r.pendingAcceleration_) * dt + r.pendingImpulse_ / m +
+                      r.pendingVelocityChange_;
+        glm::vec3 w = r.angularVelocity;
+        v *= std::max(0.f, 1.f - r.drag * dt);
+        w *= std::max(0.f, 1.f - r.angularDrag * dt);
+        b.body->setLinearVelocity(bt::toBt(v * linearFree));
+        b.body->setAngularVelocity(bt::toBt(w * angularFree));
+    }
+    r.pendingForce_ = r.pendingAcceleration_ = r.pendingImpulse_ = r.pendingVelocityChange_ = glm::vec3(0.f);
+}
+
+void PhysicsWorld::pullBody(BodySlot& b) {
+    Rigidbody& r = *b.rb;
+    const btTransform& tr = b.body->getWorldTransform();
+    glm::vec3 p = bt::toGlm(tr.getOrigin());
+    glm::quat q = glm::normalize(bt::toGlm(tr.getRotation()));
+    bool corrected = false;
+    for (int i = 0; i < 3; ++i)
+        if (frozen(r.constraints, kFreezePosition[i]) && p[i] != b.pos[i]) {
+            p[i] = b.pos[i];
+            corrected = true;
+        }
+    if (frozen(r.constraints, RigidbodyConstraints::FreezeRotation) && q != b.rot) {
+        q = b.rot;
+        corrected = true;
+    }
+    if (corrected) {
+        const btTransform fixed = bt::toBt(p, q);
+        b.body->setWorldTransform(fixed);
+        b.body->setInterpolationWorldTransform(fixed);
+    }
+    r.velocity = bt::toGlm(b.body->getLinearVelocity()) * freeAxes(r.constraints, kFreezePosition);
+    r.angularVelocity = bt::toGlm(b.body->getAngularVelocity()) * freeAxes(r.constraints, kFreezeRotation);
+    Transform& t = r.transform();
+    t.setPosition(p);
+    t.setRotation(q);
+    // What the transform holds after the round trip, so an untouched body is not taken for moved.
+    b.pos = t.position();
+    b.rot = t.rotation();
+}
+
+// ---- the step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(float dt) {
+    ++stepCount_;
+    sync(true, dt);
+    world_->stepSimulation(dt, 0, dt);
+    for (BodySlot& b : bodies_)
+        if (b.rb && b.inWorld && !b.kinematic) pullBody(b);
+    collectContacts();
+    dispatch();
+}
+
+int PhysicsWorld::slotOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex2() == kBodyObject) {
+        const BodySlot& b = bodies_[static_cast<std::size_t>(o->getUserIndex())];
+        if (b.children.empty()) return -1;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) childIndex = 0;
+        return b.children[static_cast<std::size_t>(childIndex)];
+    }
+    const int slot = o->getUserIndex();
+    return slot >= 0 && colliders_[static_cast<std::size_t>(slot)].collider ? slot : -1;
+}
+
+bool PhysicsWorld::pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const {
+    struct Info {
+        int layer;
+        bool trigger;
+        bool dynamic;
+        int owner;
+        std::uint32_t objectId;
+    };
+    auto info = [this](const btCollisionObject* o, Info& out) {
+        const auto index = static_cast<std::size_t>(o->getUserIndex());
+        if (o->getUserIndex2() == kBodyObject) {
+            const BodySlot& b = bodies_[index];
+            if (b.children.empty()) return false;  // a body with no solid shape meets nothing
+            out = {b.layer, false, !b.kinematic, static_cast<int>(index), 0};
+            return true;
+        }
+        const ColliderSlot& c = colliders_[index];
+        out = {c.layer, c.trigger, false, c.owner, c.objectId};
+        return true;
+    };
+    Info a, b;
+    if (!info(x, a) || !info(y, b)) return false;
+    if (a.owner >= 0 && a.owner == b.owner) return false;
+    if (a.owner < 0 && b.owner < 0 && a.objectId == b.objectId) return false;
+    if (((collidesWith_[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) == 0) return false;
+    if (a.trigger || b.trigger) return true;
+    return a.dynamic || b.dynamic;
+}
+
+void PhysicsWorld::collectContacts() {
+    tracker_.beginStep();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger =
+            ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        int first = -1;
+        for (int p = 0; p < points && first < 0; ++p)
+            if (!trigger || m->getContactPoint(p).getDistance() <= kTriggerSlop) first = p;
+        if (first < 0) continue;
+        const btManifoldPoint& fp = m->getContactPoint(first);
+        const int s0 = slotOf(o0, fp.m_index0);
+        const int s1 = slotOf(o1, fp.m_index1);
+        if (s0 < 0 || s1 < 0 || s0 == s1) continue;
+        Touch& touch = tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), trigger);
+        if (trigger) continue;
+        for (int p = first; p < points; ++p) {
+            const btManifoldPoint& mp = m->getContactPoint(p);
+            // Bullet's normal points from body 1 towards body 0, i.e. towards s0's collider.
+            ContactTracker::addPoint(touch, static_cast<std::uint32_t>(s0),
+                                     ContactPoint{bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
+                                                  bt::toGlm(mp.m_normalWorldOnB), mp.getDistance()});
+        }
+        auto velocity = [&](const btCollisionObject* o) {
+            const btRigidBody* body = btRigidBody::upcast(o);
+            return body ? bt::toGlm(body->getVelocityInLocalPoint(fp.getPositionWorldOnA() - body->getCenterOfMassPosition()))
+                        : glm::vec3(0.f);
+        };
+        const glm::vec3 rel = velocity(o1) - velocity(o0);
+        touch.relativeVelocity = touch.a == static_cast<std::uint32_t>(s0) ? rel : -rel;
+    }
+    tracker_.endStep();
+}
+
+// ---- calls into game code ------------------------------------------------------------------------
+
+template <class F>
+void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f) {
+    GameObject& object = self.gameObject();
+    forEachComponent(object, f);
+    if (selfBody && &selfBody->gameObject() != &object) forEachComponent(selfBody->gameObject(), f);
+}
+
+void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody, Collider& other) {
+    forEachReceiver(self, selfBody, [&](Component& c) {
+        switch (kind) {
+            case ContactTracker::Kind::Enter:
+                guarded(&c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
+                break;
+            case ContactTracker::Kind::Stay:
+                guarded(&c, "onTriggerStay", [&] { c.onTriggerStay(other); });
+                break;
+            case ContactTracker::Kind::Exit:
+                guarded(&c, "onTriggerExit", [&] { c.onTriggerExit(other); });
+                break;
+        }
+    });
+}
+
+void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision) {
+    forEachReceiver(self, selfBody, [&](Component& c) {
+        if (enter) guarded(&c, "onCollisionEnter", [&] { c.onCollisionEnter(collision); });
+        else guarded(&c, "onCollisionExit", [&] { c.onCollisionExit(collision); });
+    });
+}
+
+void PhysicsWorld::dispatch() {
+    pending_.clear();
+    for (const ContactTracker::Event& e : tracker_.events()) {
+        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Stay) continue;  // no stay call for solids
+        const ColliderSlot& a = colliders_[e.touch.a];
+        const ColliderSlot& b = colliders_[e.touch.b];
+        pending_.push_back(Pending{e.kind, e.touch, a.generation, b.generation, Ref<Collider>(a.collider),
+                                   Ref<Collider>(b.collider), Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.a))),
+                                   Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.b)))});
+    }
+    if (silent_) return;
+    // Enter and stay need both colliders still in the world (a callback may have disabled one,
+    // which already told the other); an exit only needs both to exist.
+    auto stillIn = [this](const Pending& p, bool first) {
+        const std::uint32_t slot = first ? p.touch.a : p.touch.b;
+        const Ref<Collider>& ref = first ? p.a : p.b;
+        const ColliderSlot& s = colliders_[slot];
+        return ref && s.collider == ref.get() && s.generation == (first ? p.genA : p.genB);
+    };
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending& p = pending_[i];
+        const bool exit = p.kind == ContactTracker::Kind::Exit;
+        if (exit ? !(p.a && p.b) : !(stillIn(p, true) && stillIn(p, false))) continue;
+        if (p.kind == ContactTracker::Kind::Enter) tracker_.markAnnounced(p.touch.key());
+        Collider& ca = *p.a.get();
+        Collider& cb = *p.b.get();
+        if (p.touch.trigger) {
+            sendTrigger(p.kind, ca, p.bodyA.get(), cb);
+            if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false)))
+                sendTrigger(p.kind, cb, p.bodyB.get(), ca);
+            continue;
+        }
+        Collision toA(cb, p.bodyB.get());
+        Collision toB(ca, p.bodyA.get());
+        if (!exit) {
+            toA.relativeVelocity = p.touch.relativeVelocity;
+            toB.relativeVelocity = -p.touch.relativeVelocity;
+            for (std::uint8_t k = 0; k < p.touch.count; ++k) {
+                ContactPoint c = p.touch.points[k];
+                toA.addContact(c);
+                c.normal = -c.normal;
+                toB.addContact(c);
+            }
+        }
+        sendCollision(!exit, ca, p.bodyA.get(), toA);
+        if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false))) sendCollision(!exit, cb, p.bodyB.get(), toB);
+    }
+}
+
+void PhysicsWorld::sendFarewells() {
+    sendingFarewells_ = true;
+    for (std::size_t i = 0; i < farewells_.size(); ++i) {
+        const Farewell f = farewells_[i];  // a copy: the list grows when a callback removes more
+        if (!f.survivor || !f.gone) continue;
+        if (f.trigger) {
+            sendTrigger(ContactTracker::Kind::Exit, *f.survivor.get(), f.survivorBody.get(), *f.gone.get());
+        } else {
+            Collision c(*f.gone.get(), f.goneBody.get());
+            sendCollision(false, *f.survivor.get(), f.survivorBody.get(), c);
+        }
+    }
+    farewells_.clear();
+    sendingFarewells_ = false;
+}
+
+// ---- queries -------------------------------------------------------------------------------------
+
+bool PhysicsWorld::queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const {
+    if (slot < 0) return false;
+    const ColliderSlot& c = colliders_[static_cast<std::size_t>(slot)];
+    if (!c.collider || c.role == Role::None) return false;
+    if (c.trigger && triggers == QueryTriggerInteraction::Ignore) return false;
+    return mask.contains(c.collider->gameObject().layer);
+}
+
+void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0.f)) return;
+    syncForQuery();
+    btSphereShape sphere(std::max(radius, 1e-6f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(bt::toBt(centre, glm::quat(1.f, 0.f, 0.f, 0.f)));
+    SphereQuery query(*this, &probe, mask, triggers, out);
+    world_->contactTest(&probe, query);
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+    const float len = glm::length(direction);
+    if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
+    syncForQuery();
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = bt::toBt(origin);
+    const btVector3 to = bt::toBt(origin + dir * reach);
+    RayQuery query(*this, from, to, mask, triggers);
+    world_->rayTest(from, to, query);
+    if (!query.hasHit() || query.slot < 0) return false;
+    if (hit) {
+        hit->collider = colliders_[static_cast<std::size_t>(query.slot)].collider;
+        hit->rigidbody = bodyOfSlot(query.slot);
+        hit->point = bt::toGlm(query.m_hitPointWorld);
+        hit->normal = glm::normalize(bt::toGlm(query.m_hitNormalWorld));
+        hit->distance = query.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+int PhysicsWorld::bulletObjectCount() {
+    syncForQuery();
+    return world_->getNumCollisionObjects();
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/world_module.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/force_mode.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody_constraints.h"
+#include "engine/physics/shape_cache.h"
+#include "engine/reflect/values.h"
+
+class btCollisionObject;
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class World;
+
+// The physics of one World, over Bullet. Colliders and bodies register themselves when enabled
+// and leave when disabled; each fixed step pushes transforms into Bullet, steps it, pulls the
+// poses of dynamic bodies back and sends trigger and collision calls.
+//
+// Which pairs meet: never two colliders of the same body, nor two static colliders of the same
+// object; never a pair whose layers ignore each other. Otherwise a pair with a trigger on either
+// side always reports overlaps, whatever moves it (a body, or a transform set by game code), and
+// a pair of solid colliders collides when at least one side is a dynamic body. The solid colliders
+// of one body collide under the body's layer; queries test each collider's own layer.
+class PhysicsWorld final : public WorldModule {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The physics of the running world, or null when none runs.
+    static PhysicsWorld* current();
+
+    void physicsStep(float dt) override;
+    void sceneLoaded(Scene&) override;
+    void sceneUnloading(Scene&) override;
+
+    // Called by the components' enable and disable hooks. Removing a collider tells the colliders
+    // it was touching (exit calls) unless `notify` is false.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c, bool notify);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(const glm::vec3& g) { gravity_ = g; }
+    void ignoreLayerCollision(int a, int b, bool ignore);
+    bool getIgnoreLayerCollision(int a, int b) const;
+
+    // Queries see every enabled collider at its transform as of the first query of the frame (or
+    // of the physics step), including colliders enabled since the last step.
+    void overlapSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& out);
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit);
+
+    // For tests and benchmarks: objects in the Bullet world after bringing it up to date.
+    int bulletObjectCount();
+    std::size_t shapeCount() const { return shapes_.size(); }
+
+private:
+    struct Filter;
+    struct SphereQuery;
+    struct RayQuery;
+    enum class Role : std::uint8_t { None, Standalone, Child };
+
+    struct ColliderSlot {
+        Collider* collider = nullptr;
+        std::uint32_t generation = 0;
+        Role role = Role::None;
+        int owner = -1;  // body slot it moves with; -1 for static
+        btCollisionObject* object = nullptr;  // Standalone
+        btCollisionShape* shape = nullptr;
+        ShapeDesc desc;
+        int layer = 0;
+        bool trigger = false;
+        std::uint32_t objectId = 0;
+        glm::vec3 pos{0.f};  // Standalone: world pose in Bullet; Child: pose within the body
+        glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    };
+    struct BodySlot {
+        Rigidbody* rb = nullptr;
+        std::uint32_t generation = 0;
+        const GameObject* object = nullptr;
+        btRigidBody* body = nullptr;
+        btCompoundShape* compound = nullptr;
+        std::vector<int> children;  // solid collider slots in compound order
+        bool rebuild = true;
+        bool inWorld = false;
+        bool swept = false;  // moved by movePosition/moveRotation this step
+        bool kinematic = false;
+        int layer = 0;
+        float mass = -1.f;
+        glm::vec3 gravity{0.f};
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        glm::vec3 pos{0.f};  // the pose Bullet and the transform last agreed on
+        glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    };
+    // A contact call waiting to go out after a step.
+    struct Pending {
+        ContactTracker::Kind kind;
+        Touch touch;
+        std::uint32_t genA, genB;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+    };
+    // An exit owed to the survivor of a pair whose other collider left.
+    struct Farewell {
+        bool trigger;
+        Ref<Collider> survivor, gone;
+        Ref<Rigidbody> survivorBody, goneBody;
+    };
+
+    // Brings Bullet up to date with the components; `stepping` also feeds velocities and forces.
+    void sync(bool stepping, float dt);
+    void syncForQuery();
+    void syncCollider(int index, bool stepping);
+    void rebuildBody(int index);
+    void applyMass(BodySlot& b);
+    void pushBody(BodySlot& b, bool stepping);
+    void pullBody(BodySlot& b);
+    void collectContacts();
+    void dispatch();
+    void sendFarewells();
+
+    void detach(ColliderSlot& c);
+    void attach(int index, const glm::vec3& pos, const glm::quat& rot);
+    void addObject(btCollisionObject* o);
+    void removeObject(btCollisionObject* o);
+    btCollisionObject* takeObject();
+    void freeBodyObjects(BodySlot& b);
+
+    int ownerOf(const Collider& c) const;
+    Rigidbody* bodyOfSlot(int colliderSlot) const;
+    // The collider slot a Bullet object (and compound child index) stands for; -1 when none.
+    int slotOf(const btCollisionObject* o, int childIndex) const;
+    bool pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const;
+    bool queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const;
+
+    template <class F>
+    void forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f);
+    void sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody, Collider& other);
+    void sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<Filter> filter_;
+    ShapeCache shapes_;
+
+    // Bullet objects are made once and reused: a collider that comes and goes (a projectile) does
+    // not allocate in Bullet after the first.
+    std::vector<std::unique_ptr<btCollisionObject>> objectPool_;
+    std::vector<btCollisionObject*> freeObjects_;
+    std::vector<std::unique_ptr<btRigidBody>> bodyPool_;
+    std::vector<btRigidBody*> freeBodies_;
+    std::vector<std::unique_ptr<btCompoundShape>> compoundPool_;
+    std::vector<btCompoundShape*> freeCompounds_;
+
+    std::vector<ColliderSlot> colliders_;
+    std::vector<int> freeColliderSlots_;
+    std::vector<BodySlot> bodies_;
+    std::vector<int> freeBodySlots_;
+    std::unordered_map<const GameObject*, int> bodyOf_;
+
+    ContactTracker tracker_;
+    std::vector<Pending> pending_;
+    std::vector<Touch> removedTouches_;
+    std::vector<Farewell> farewells_;
+    std::vector<ShapeDesc> releaseLater_;
+    bool sendingFarewells_ = false;
+    bool silent_ = false;  // the scene is being torn down: nobody is told of anything
+
+    glm::vec3 gravity_{0.f, -9.81f, 0.f};
+    std::array<std::uint32_t, 32> collidesWith_;
+    bool refilter_ = false;  // the layer matrix changed: every pair must be found again
+    bool structureChanged_ = true;
+    long syncedFrame_ = -2;
+    long syncedStep_ = -1;
+    long stepCount_ = 0;
+};
+
+}  // namespace engine

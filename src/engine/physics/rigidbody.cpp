@@ -1,0 +1,80 @@
+#include "engine/physics/rigidbody.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+namespace {
+const EnumRegistration<ForceMode> forceModeEnum("ForceMode", {{"Force", ForceMode::Force},
+                                                              {"Acceleration", ForceMode::Acceleration},
+                                                              {"Impulse", ForceMode::Impulse},
+                                                              {"VelocityChange", ForceMode::VelocityChange}});
+
+const TypeRegistration<Rigidbody> rigidbodyType("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
+    t.base<Component>();
+    t.field("mass", &Rigidbody::mass);
+    t.field("drag", &Rigidbody::drag);
+    t.field("angularDrag", &Rigidbody::angularDrag);
+    t.field("useGravity", &Rigidbody::useGravity);
+    t.field("isKinematic", &Rigidbody::isKinematic);
+    t.field("velocity", &Rigidbody::velocity);
+    t.field("angularVelocity", &Rigidbody::angularVelocity);
+    t.field("constraints", &Rigidbody::constraints);
+    t.method<&Rigidbody::addForce>("addForce");
+    t.method<&Rigidbody::addExplosionForce>("addExplosionForce");
+    t.method<&Rigidbody::movePosition>("movePosition");
+    t.method<&Rigidbody::moveRotation>("moveRotation");
+    t.method<&Rigidbody::setVelocity>("setVelocity");
+});
+}  // namespace
+
+void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
+    }
+}
+
+void Rigidbody::addExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (radius <= 0.f) return;
+    const glm::vec3 here = this->position();
+    const float distance = glm::length(here - position);
+    if (distance >= radius) return;
+    const glm::vec3 away = here - (position - glm::vec3(0.f, upwardsModifier, 0.f));
+    const float len = glm::length(away);
+    const glm::vec3 dir = len > 1e-6f ? away / len : glm::vec3(0.f, 1.f, 0.f);
+    addForce(dir * (force * (1.f - distance / radius)), mode);
+}
+
+void Rigidbody::movePosition(const glm::vec3& p) { movePosition_ = p; }
+void Rigidbody::moveRotation(const glm::quat& r) { moveRotation_ = glm::normalize(r); }
+
+glm::vec3 Rigidbody::position() const { return transform().position(); }
+glm::quat Rigidbody::rotation() const { return transform().rotation(); }
+
+void Rigidbody::onEnable() {
+    if (PhysicsWorld* w = PhysicsWorld::current()) w->addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (world_) world_->removeBody(*this);
+}
+
+Rigidbody::~Rigidbody() {
+    if (world_) world_->removeBody(*this);
+}
+
+}  // namespace engine

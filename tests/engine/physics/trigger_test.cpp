@@ -1,0 +1,216 @@
+#include "physics_fixture.h"
+
+namespace {
+
+using namespace physics_test;
+using engine::BoxCollider;
+using engine::SphereCollider;
+using Calls = std::vector<std::string>;
+
+// How the visitor is moved through the trigger.
+enum class Mover { Transform, KinematicTransform, KinematicMovePosition, TriggerOnVisitor };
+
+class WalkThroughTest : public PhysicsTest, public ::testing::WithParamInterface<Mover> {};
+
+// A visitor steps along x from outside, through a static box trigger, and out again: one enter,
+// stays while inside, one exit, whatever moves it.
+TEST_P(WalkThroughTest, EntersOnceStaysInsideExitsOnce) {
+    const Mover mover = GetParam();
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, mover != Mover::TriggerOnVisitor).size = glm::vec3(2.f);
+    Recorder& areaLog = recorder(area);
+
+    engine::GameObject& visitor = object("Visitor", glm::vec3(-3.f, 0.f, 0.f));
+    collider<SphereCollider>(visitor, mover == Mover::TriggerOnVisitor).radius = 0.25f;
+    engine::Rigidbody* rb = mover == Mover::KinematicTransform || mover == Mover::KinematicMovePosition
+                                ? &body(visitor, true)
+                                : nullptr;
+    Recorder& visitorLog = recorder(visitor);
+
+    std::vector<int> insideSteps;
+    for (int i = 0; i <= 12; ++i) {
+        const glm::vec3 p(-3.f + 0.5f * static_cast<float>(i), 0.f, 0.f);
+        if (mover == Mover::KinematicMovePosition) rb->movePosition(p);
+        else visitor.transform().setPosition(p);
+        const std::size_t before = areaLog.calls.size();
+        steps(1);
+        for (std::size_t k = before; k < areaLog.calls.size(); ++k)
+            if (areaLog.calls[k] == "enter Visitor" || areaLog.calls[k] == "stay Visitor") insideSteps.push_back(i);
+    }
+    // Sphere surface first meets the box (half size 1) at x = -1.25 and leaves at x = 1.25.
+    EXPECT_EQ(insideSteps, (std::vector<int>{4, 5, 6, 7, 8}));
+    EXPECT_EQ(areaLog.take(), (Calls{"enter Visitor", "stay Visitor", "exit Visitor"}));
+    EXPECT_EQ(visitorLog.take(), (Calls{"enter Area", "stay Area", "exit Area"}));
+    steps(3);
+    EXPECT_TRUE(areaLog.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, WalkThroughTest,
+                         ::testing::Values(Mover::Transform, Mover::KinematicTransform, Mover::KinematicMovePosition,
+                                           Mover::TriggerOnVisitor));
+
+TEST_F(PhysicsTest, StayIsCalledEveryStepWhileInside) {
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true).size = glm::vec3(4.f);
+    Recorder& log = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    collider<SphereCollider>(visitor);
+    steps(5);
+    EXPECT_EQ(log.count("enter Visitor"), 1);
+    EXPECT_EQ(log.count("stay Visitor"), 4);
+}
+
+// A trigger on a child of a body reports to the child's components and to the body's object;
+// the other side hears of the child's collider.
+TEST_F(PhysicsTest, ChildTriggerReportsToItsObjectAndToTheBodyObject) {
+    engine::GameObject& player = object("Player", glm::vec3(-3.f, 0.f, 0.f));
+    body(player, true);
+    Recorder& playerLog = recorder(player);
+    engine::GameObject& sensor = object("Sensor", glm::vec3(-3.f, 0.f, 0.f), &player.transform());
+    collider<SphereCollider>(sensor, true);
+    Recorder& sensorLog = recorder(sensor);
+
+    engine::GameObject& wall = object("Wall");
+    collider<BoxCollider>(wall);
+    Recorder& wallLog = recorder(wall);
+
+    steps(1);
+    player.transform().setPosition(glm::vec3(0.f));
+    steps(1);
+    EXPECT_EQ(playerLog.take(), (Calls{"enter Wall"}));
+    EXPECT_EQ(sensorLog.take(), (Calls{"enter Wall"}));
+    EXPECT_EQ(wallLog.take(), (Calls{"enter Sensor"}));
+}
+
+TEST_F(PhysicsTest, SolidChildColliderOfADynamicBodyReportsToTheBodyObject) {
+    engine::GameObject& crate = object("Crate", glm::vec3(0.f, 3.f, 0.f));
+    body(crate);
+    Recorder& crateLog = recorder(crate);
+    engine::GameObject& shell = object("Shell", glm::vec3(0.f, 3.f, 0.f), &crate.transform());
+    collider<BoxCollider>(shell);
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true).size = glm::vec3(3.f, 1.f, 3.f);
+    Recorder& areaLog = recorder(area);
+    steps(60);
+    EXPECT_EQ(crateLog.take(), (Calls{"enter Area", "stay Area", "exit Area"}));
+    EXPECT_EQ(areaLog.take(), (Calls{"enter Shell", "stay Shell", "exit Shell"}));
+}
+
+// What ends an overlap without moving: the survivor gets one exit, the side that left gets none.
+// Destruction waits for the end of the frame, so the step of that frame still sees a stay.
+enum class Leave { DestroyObject, DeactivateObject, DisableCollider, DestroyCollider };
+struct LeaveCase {
+    Leave how;
+    std::vector<std::string> areaHears;
+};
+
+class LeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, TheOtherSideGetsOneExit) {
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true).size = glm::vec3(2.f);
+    Recorder& areaLog = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    BoxCollider& box = collider<BoxCollider>(visitor);
+    Recorder& visitorLog = recorder(visitor);
+    steps(2);
+    ASSERT_EQ(areaLog.take(), (Calls{"enter Visitor", "stay Visitor"}));
+    visitorLog.take();
+
+    switch (GetParam().how) {
+        case Leave::DestroyObject: world.scene().destroy(visitor); break;
+        case Leave::DeactivateObject: visitor.setActive(false); break;
+        case Leave::DisableCollider: box.setEnabled(false); break;
+        case Leave::DestroyCollider: world.scene().destroy(box); break;
+    }
+    steps(3);
+    EXPECT_EQ(areaLog.take(), GetParam().areaHears);
+    if (GetParam().how != Leave::DestroyObject) {
+        EXPECT_EQ(visitorLog.count("exit Area"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
+                         ::testing::Values(LeaveCase{Leave::DestroyObject, {"stay Visitor", "exit Visitor"}},
+                                           LeaveCase{Leave::DeactivateObject, {"exit Visitor"}},
+                                           LeaveCase{Leave::DisableCollider, {"exit Visitor"}},
+                                           LeaveCase{Leave::DestroyCollider, {"stay Visitor", "exit Visitor"}}));
+
+TEST_F(PhysicsTest, ReEnabledColliderEntersAgain) {
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true);
+    Recorder& log = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    BoxCollider& box = collider<BoxCollider>(visitor);
+    steps(1);
+    box.setEnabled(false);
+    steps(1);
+    box.setEnabled(true);
+    steps(1);
+    EXPECT_EQ(log.take(), (Calls{"enter Visitor", "exit Visitor", "enter Visitor"}));
+}
+
+// Disabling the other side from inside an enter call still leaves the books straight: the
+// caller hears its exit at once and nothing more afterwards.
+TEST_F(PhysicsTest, DisablingFromInsideAnEnterCall) {
+    struct Disabler : engine::Component {
+        void onTriggerEnter(engine::Collider& other) override { other.setEnabled(false); }
+    };
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true);
+    area.addComponent<Disabler>();
+    Recorder& log = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    collider<BoxCollider>(visitor);
+    steps(3);
+    EXPECT_EQ(log.take(), (Calls{"exit Visitor", "enter Visitor"}));
+}
+
+TEST_F(PhysicsTest, ATriggerMadeSolidAtRunTimeStopsReporting) {
+    engine::GameObject& area = object("Area");
+    BoxCollider& box = collider<BoxCollider>(area, true);
+    Recorder& log = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    collider<BoxCollider>(visitor);
+    steps(1);
+    box.isTrigger = false;  // two static solids never meet
+    steps(2);
+    EXPECT_EQ(log.take(), (Calls{"enter Visitor", "exit Visitor"}));
+}
+
+TEST_F(PhysicsTest, AFaultInACallbackIsContainedAndTheOtherSideIsStillCalled) {
+    struct Thrower : engine::Component {
+        void onTriggerEnter(engine::Collider&) override { throw std::runtime_error("boom"); }
+    };
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true);
+    area.addComponent<Thrower>();
+    Recorder& areaLog = recorder(area);
+    engine::GameObject& visitor = object("Visitor");
+    collider<BoxCollider>(visitor);
+    Recorder& visitorLog = recorder(visitor);
+    steps(1);
+    EXPECT_EQ(areaLog.take(), (Calls{"enter Visitor"}));
+    EXPECT_EQ(visitorLog.take(), (Calls{"enter Area"}));
+}
+
+TEST_F(PhysicsTest, SceneReplacementSendsNoExits) {
+    struct Sink : engine::Component {
+        int* exits;
+        explicit Sink(int* e) : exits(e) {}
+        void onTriggerExit(engine::Collider&) override { ++*exits; }
+    };
+    int exits = 0;
+    engine::GameObject& area = object("Area");
+    collider<BoxCollider>(area, true);
+    area.addComponent<Sink>(&exits);
+    engine::GameObject& visitor = object("Visitor");
+    collider<BoxCollider>(visitor);
+    visitor.addComponent<Sink>(&exits);
+    steps(1);
+    world.setScene(std::make_unique<engine::Scene>("Next"));
+    steps(1);
+    EXPECT_EQ(exits, 0);
+}
+
+}  // namespace
