@@ -12,9 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/weapons/bullet.h"
 
-#if __has_include("engine/physics/collider.h")
 #include "engine/physics/collider.h"
-#endif
 
 namespace game {
 
@@ -107,14 +105,10 @@ void Health::respawn() {
 }
 
 void Health::onTriggerEnter(engine::Collider& other) {
-#if __has_include("engine/physics/collider.h")
     Bullet* bullet = other.gameObject().getComponent<Bullet>();
     if (!bullet || bullet->targetTag != gTag || _hitPoints == 0) return;
     TakeDamage(bullet->damage);
     bullet->hit();
-#else
-    (void)other;
-#endif
 }
 
 void Health::animatedBarUpdate(float value) {

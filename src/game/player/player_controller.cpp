@@ -7,11 +7,8 @@
 #include "game/player/health.h"
 #include "game/resources/stack_controller.h"
 
-#if __has_include("engine/physics/rigidbody.h")
-#define STACKFORT_HAS_PHYSICS 1
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
-#endif
 
 namespace game {
 
@@ -23,10 +20,8 @@ engine::UIImage* imageOnChild(engine::Transform& parent) {
 }  // namespace
 
 void PlayerController::awake() {
-#ifdef STACKFORT_HAS_PHYSICS
     rb.reset(getComponent<engine::Rigidbody>());
     _collider.reset(getComponent<engine::CapsuleCollider>());
-#endif
     playerHealth.reset(getComponent<Health>());
     if (engine::VirtualJoystick* stick = joystick.get()) {
         JoyBackGround.reset(imageOnChild(stick->transform()));
@@ -83,11 +78,8 @@ void PlayerController::OnJoystick(glm::vec2 v) {
 
 void PlayerController::fixedUpdate() {
     if (blocked()) return;
-#ifdef STACKFORT_HAS_PHYSICS
     engine::Rigidbody& body = rb.require();
-    const glm::vec3 current = body.velocity();
-    body.setVelocity({_MoveSpeed * direction.x, current.y, _MoveSpeed * direction.z});
-#endif
+    body.velocity = glm::vec3(_MoveSpeed * direction.x, body.velocity.y, _MoveSpeed * direction.z);
 }
 
 void PlayerController::JoyOpenClose(bool show) {
@@ -108,12 +100,10 @@ void PlayerController::setTrigger(const char* name) {
 void PlayerController::stopPlayerMove() {
     JoyOpenClose(false);
     isControl = false;
-#ifdef STACKFORT_HAS_PHYSICS
     if (engine::Rigidbody* body = rb.get()) {
-        body->setVelocity(glm::vec3(0.f));
-        body->setIsKinematic(true);
+        body->velocity = glm::vec3(0.f);
+        body->isKinematic = true;
     }
-#endif
     direction = glm::vec3(0.f);
     setVelocityParameter(0.f);
     State = AnimState::Idle;
@@ -121,9 +111,7 @@ void PlayerController::stopPlayerMove() {
 
 void PlayerController::startPlayerMove() {
     isControl = true;
-#ifdef STACKFORT_HAS_PHYSICS
-    if (engine::Rigidbody* body = rb.get()) body->setIsKinematic(false);
-#endif
+    if (engine::Rigidbody* body = rb.get()) body->isKinematic = false;
 }
 
 void PlayerController::winPlayer() {
@@ -138,9 +126,7 @@ void PlayerController::respawnPlayer() {
     setIsLive(true);
     transform().setPosition(glm::vec3(0.f));
     if (engine::Transform* effects = effectsContainer.get()) effects->gameObject().setActive(true);
-#ifdef STACKFORT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = _collider.get()) c->setEnabled(true);
-#endif
 }
 
 void PlayerController::stopPlayerController() {
@@ -154,18 +140,14 @@ void PlayerController::AnimControllerSet() {
 }
 
 void PlayerController::diePlayer() {
-#ifdef STACKFORT_HAS_PHYSICS
     if (engine::CapsuleCollider* c = _collider.get()) c->setEnabled(false);
-#endif
     setIsLive(false);
     JoyOpenClose(false);
     isControl = false;
-#ifdef STACKFORT_HAS_PHYSICS
     if (engine::Rigidbody* body = rb.get()) {
-        body->setVelocity(glm::vec3(0.f));
-        body->setIsKinematic(true);
+        body->velocity = glm::vec3(0.f);
+        body->isKinematic = true;
     }
-#endif
     direction = glm::vec3(0.f);
     setVelocityParameter(0.f);
     State = AnimState::Death;
@@ -183,10 +165,8 @@ struct PlayerControllerFields {
             .field("State", &PlayerController::State)
             .field("LastState", &PlayerController::LastState)
             .field("VelocityHash", &PlayerController::VelocityHash)
-#ifdef STACKFORT_HAS_PHYSICS
             .field("rb", &PlayerController::rb)
             .field("_collider", &PlayerController::_collider)
-#endif
             .field("joystick", &PlayerController::joystick)
             .field("JoyBackGround", &PlayerController::JoyBackGround)
             .field("JoyHandle", &PlayerController::JoyHandle)

@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/io/instantiate.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
@@ -146,7 +147,10 @@ void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _r
         pickup->collectResource = _resourceData;
         pickup->modelSnapSurfece = false;
     }
-    // The explosion push is added once the physics module lands.
+    // Strength 1: an integer drawn from [1, 2).
+    const float strength = static_cast<float>(engine::Random::global().rangeInt(1, 2));
+    if (engine::Rigidbody* body = drop.getComponent<engine::Rigidbody>())
+        body->addExplosionForce(strength, _point + r, 2.f, 0.f);
 }
 
 void StackController::resetStack() {

@@ -1,0 +1,72 @@
+#pragma once
+
+// Small helpers for game tests that build their scene in code.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/reflect/type_registry.h"
+#include "game/core/game_manager.h"
+#include "game/resources/game_settings_data.h"
+
+namespace game_rig {
+
+// Writes a reflected field by its file name, private ones included, as a scene file would.
+inline void setField(engine::Component& c, const std::string& name, const nlohmann::json& value) {
+    const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(c));
+    ASSERT_TRUE(t) << "unregistered component";
+    const engine::FieldInfo* f = t->field(name);
+    ASSERT_TRUE(f) << t->name << " has no field " << name;
+    std::vector<std::string> errors;
+    engine::ReadContext ctx("test", errors);
+    f->read(t->fromComponent(&c), value, ctx);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+}
+
+inline nlohmann::json getField(const engine::Component& c, const std::string& name) {
+    const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(c));
+    const engine::FieldInfo* f = t ? t->field(name) : nullptr;
+    if (!f) return nullptr;
+    return f->write(t->fromComponent(const_cast<engine::Component*>(&c)), engine::WriteContext{});
+}
+
+// A "Managers" object with a GameManager and a settings asset made in code.
+inline game::GameManager& addGameManager(engine::Scene& scene, std::shared_ptr<game::GameSettingsData> settings = nullptr) {
+    engine::GameObject& managers = scene.createObject("Managers");
+    auto& gm = managers.addComponent<game::GameManager>();
+    gm.gameSettings = settings ? settings : std::make_shared<game::GameSettingsData>();
+    return gm;
+}
+
+inline void frames(engine::World& world, int n, float dt = 1.f / 60.f) {
+    for (int i = 0; i < n; ++i) world.frame(dt);
+}
+
+// Frames until `seconds` of game time have passed.
+inline void runFor(engine::World& world, float seconds, float dt = 1.f / 60.f) {
+    const float until = engine::Time::time() + seconds - dt * 0.5f;
+    while (engine::Time::time() < until) world.frame(dt);
+}
+
+}  // namespace game_rig
+
+#include "engine/io/build_list.h"
+
+namespace game_rig {
+
+// Loads a scene file from tests/scenarios into the world and runs its first frame.
+inline bool loadScenario(engine::World& world, const std::string& file, std::vector<std::string>& errors) {
+    auto scene = engine::loadSceneFile(std::string(STACKFORT_TEST_DIR) + "/scenarios/" + file, false, -1,
+                                       world.assets(), errors);
+    if (!scene) return false;
+    world.setScene(std::move(scene));
+    world.frame(1.f / 60.f);
+    return true;
+}
+
+}  // namespace game_rig
