@@ -3,10 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/io/instantiate.h"
-#if __has_include("engine/physics/collider.h")
 #include "engine/physics/collider.h"
-#define HAVE_COLLIDER 1
-#endif
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/tag_manager.h"
@@ -83,7 +80,6 @@ bool Collectable::hasRoom(StackController& stackController) const {
     return false;
 }
 
-#ifdef HAVE_COLLIDER
 void Collectable::onTriggerEnter(engine::Collider& other) {
     if (collected_) return;
     engine::GameObject& o = other.gameObject();
@@ -92,9 +88,6 @@ void Collectable::onTriggerEnter(engine::Collider& other) {
     if (!stack) return;
     if (hasRoom(*stack)) Collect(collectCount(), *stack);
 }
-#else
-void Collectable::onTriggerEnter(engine::Collider&) {}
-#endif
 
 void Collectable::Collect(int, StackController& stackController) {
     // The player's own stack when there is one; the colliding one is the same in every level.

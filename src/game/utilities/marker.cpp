@@ -2,10 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#if __has_include("engine/physics/collider.h")
 #include "engine/physics/collider.h"
-#define HAVE_COLLIDER 1
-#endif
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/tag_manager.h"
@@ -21,13 +18,9 @@ void Marker::start() {
         .setEase(engine::EaseType::easeInOutCirc);
 }
 
-#ifdef HAVE_COLLIDER
 void Marker::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().compareTag(TagManager::PLAYER_TAG)) gameObject().scene().destroy(gameObject());
 }
-#else
-void Marker::onTriggerEnter(engine::Collider&) {}
-#endif
 
 namespace {
 const engine::TypeRegistration<Marker> reg("Marker", [](engine::TypeBuilder<Marker>& t) {

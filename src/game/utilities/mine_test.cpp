@@ -1,0 +1,42 @@
+#include "game/utilities/mine_test.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void MineTest::onTriggerStay(engine::Collider& other) {
+    // The angle between where the mine faces and what lies in its volume, measured at the point
+    // of the other collider nearest to one unit ahead. Nothing uses it yet.
+    const glm::vec3 origin = transform().position();
+    const glm::vec3 forward = transform().forward();
+    const glm::vec3 toOther = other.closestPoint(origin + forward) - origin;
+    const float len = glm::length(toOther);
+    if (len < 1e-6f) {
+        lastAngle_ = 0.f;
+        return;
+    }
+    const float c = glm::clamp(glm::dot(forward, toOther / len), -1.f, 1.f);
+    lastAngle_ = glm::degrees(std::acos(c));
+}
+
+void MineTest::Explode() {}
+
+struct MineTestFields {
+    static void describe(engine::TypeBuilder<MineTest>& t) {
+        t.base<engine::Component>()
+            .field("_angleRange", &MineTest::_angleRange)
+            .field("_damage", &MineTest::_damage)
+            .field("_range", &MineTest::_range)
+            .field("_explosionEffect", &MineTest::_explosionEffect);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<MineTest> reg("MineTest", [](engine::TypeBuilder<MineTest>& t) { MineTestFields::describe(t); });
+}  // namespace
+
+}  // namespace game

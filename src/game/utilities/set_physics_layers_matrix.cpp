@@ -1,0 +1,20 @@
+#include "game/utilities/set_physics_layers_matrix.h"
+
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void SetPhysicsLayersMatrix::awake() {
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::current())
+        physics->ignoreLayerCollision(kLayer, kLayer, true);
+}
+
+namespace {
+const engine::TypeRegistration<SetPhysicsLayersMatrix> reg("SetPhysicsLayersMatrix",
+                                                           [](engine::TypeBuilder<SetPhysicsLayersMatrix>& t) {
+                                                               t.base<engine::Component>();
+                                                           });
+}  // namespace
+
+}  // namespace game
