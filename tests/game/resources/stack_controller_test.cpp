@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
+#include "engine/io/instantiate.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/player/game_rig.h"
+#include "game/player/health.h"
+#include "game/player/player_controller.h"
+#include "game/resources/collectable.h"
 #include "game/resources/full_ui.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
@@ -253,6 +259,103 @@ TEST(StackController, ResetEmptiesRecordsItemsAndCounters) {
     EXPECT_EQ(rig.stack->_activeStackContainer, 0);
     EXPECT_EQ(rig.stack->_activeStackOffsetter, 0);
     for (engine::Transform* column : rig.columns) EXPECT_EQ(column->childCount(), 0);
+}
+
+}  // namespace
+
+// The player prefab on open ground: the carried stack drops as pickups when the player dies.
+namespace {
+
+struct FieldWithStack {
+    engine::World world;
+    game::GameManager* gm = nullptr;
+    engine::GameObject* player = nullptr;
+    StackController* stack = nullptr;
+    engine::VirtualJoystick* stick = nullptr;
+    std::shared_ptr<game::ResourceData> wood, stone;
+
+    FieldWithStack() {
+        std::vector<std::string> errors;
+        if (!game_rig::loadScenario(world, "player_field.json", errors)) {
+            ADD_FAILURE() << (errors.empty() ? "scene did not load" : errors.front());
+            return;
+        }
+        gm = world.scene().findObjectOfType<game::GameManager>();
+        player = world.scene().find("/Player");
+        stack = player->getComponent<StackController>();
+        stick = world.scene().find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
+        wood = world.assets().get<game::ResourceData>("assets/resources/wood.json");
+        stone = world.assets().get<game::ResourceData>("assets/resources/stone.json");
+        runFor(world, 0.3f);
+    }
+
+    // An item made from its kind's model, handed over the way a resource centre does.
+    void give(const std::shared_ptr<game::ResourceData>& kind) {
+        engine::GameObject& item = engine::instantiate(kind->resourceModel, glm::vec3(2.f, 0.f, 2.f),
+                                                       glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+        auto* resource = item.getComponent<game::ResourceComponent>();
+        resource->resourseSet(kind);
+        resource->stackControlSet(*stack);
+        resource->sendToPlayer(stack->stackCounter);
+        stack->addResource(kind, 1, item);
+    }
+    int count(const std::string& kind) const { return game::Stack::find(stack->_stack, kind)->resourceCount(); }
+    std::vector<game::Collectable*> pickups() { return world.scene().findObjectsOfType<game::Collectable>(); }
+};
+
+TEST(StackController, DeathDropsEveryCarriedItemAsAPickupAndEmptiesTheStack) {
+    FieldWithStack f;
+    f.gm->StartGame();
+    f.world.frame(1.f / 60.f);
+    // Walk away from the origin, where the respawn will put the player.
+    f.stick->setInput({1.f, 0.f});
+    runFor(f.world, 0.8f);
+    f.stick->release();
+    runFor(f.world, 0.2f);
+    const std::vector<std::shared_ptr<game::ResourceData>> carried = {f.wood, f.stone, f.wood, f.wood,
+                                                                      f.stone, f.wood, f.stone};
+    for (const auto& kind : carried) f.give(kind);
+    runFor(f.world, 0.5f);
+    ASSERT_EQ(f.count("Wood"), 4);
+    ASSERT_EQ(f.count("Stone"), 3);
+    ASSERT_TRUE(f.pickups().empty());
+
+    const glm::vec3 at = f.player->transform().position();
+    f.player->getComponent<game::Health>()->TakeDamage(150);
+
+    const std::vector<game::Collectable*> dropped = f.pickups();
+    ASSERT_EQ(dropped.size(), carried.size());
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        SCOPED_TRACE("pickup " + std::to_string(i));
+        const glm::vec3 p = dropped[i]->transform().position();
+        EXPECT_FLOAT_EQ(p.y, 0.f);
+        EXPECT_LE(glm::length(glm::vec2(p.x - at.x, p.z - at.z)), 1.f + 1e-4f);
+        EXPECT_EQ(dropped[i]->collectResource, carried[i]);  // each of the carried kind, in order
+        EXPECT_FALSE(dropped[i]->modelSnapSurfece);
+        EXPECT_TRUE(dropped[i]->getComponent<engine::Rigidbody>());
+    }
+    EXPECT_EQ(f.count("Wood"), 0);
+    EXPECT_EQ(f.count("Stone"), 0);
+    EXPECT_EQ(game::Stack::find(f.stack->_stack, "Wood")->resourceMaxCount(), 15);
+    EXPECT_TRUE(f.stack->_addedResources.empty());
+    EXPECT_EQ(f.stack->stackCounter, 0);
+    f.world.frame(1.f / 60.f);
+    for (engine::Transform* column : f.stack->stackContainer->children()) EXPECT_EQ(column->childCount(), 0);
+
+    // The model of each pickup is its kind's, built when the pickup starts.
+    EXPECT_EQ(dropped[1]->modelContainerTransform()->childCount(), 1);
+    EXPECT_EQ(dropped[1]->modelContainerTransform()->getChild(0)->gameObject().name, "Stone");
+
+    // Back at the origin after the respawn, the player walks back over them and carries them again.
+    runFor(f.world, 3.2f);
+    ASSERT_TRUE(f.player->getComponent<game::PlayerController>()->IsLive());
+    f.stick->setInput({1.f, 0.f});
+    runFor(f.world, 1.6f);
+    f.stick->release();
+    runFor(f.world, 0.5f);
+    EXPECT_EQ(f.count("Wood") + f.count("Stone"), 7);
+    EXPECT_EQ(f.stack->_addedResources.size(), 7u);
+    EXPECT_TRUE(f.pickups().empty());
 }
 
 }  // namespace
