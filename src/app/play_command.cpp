@@ -1,16 +1,26 @@
+#include <chrono>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
 #include "bot/autoplay_bot.h"
 #include "engine/core/log.h"
+#include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
+#include "engine/render/game_view.h"
+#include "engine/ui/screen_ui.h"
 #include "game/core/game_manager.h"
 
 namespace app {
 
 namespace {
+
+std::string stateOf(engine::World& world) {
+    auto* gm = world.scene().findObjectOfType<game::GameManager>();
+    return gm && gm->currentState() ? gm->currentState()->name() : "-";
+}
 
 // Without a display the level is played headless by the bot, with a progress line a second.
 int playHeadless(const SessionOptions& options, double seconds) {
@@ -30,16 +40,73 @@ int playHeadless(const SessionOptions& options, double seconds) {
     const long frames = static_cast<long>(seconds / dt);
     for (long f = 0; f <= frames; ++f) {
         world.frame(dt);
-        if (f % 60 == 0) {
-            auto* gm = world.scene().findObjectOfType<game::GameManager>();
-            const std::string state = gm && gm->currentState() ? gm->currentState()->name() : "-";
-            std::cout << "t=" << static_cast<int>(world.clock().realtimeSinceStartup) << "s scene=" << world.scene().name()
-                      << " state=" << state << '\n';
-            if (state == "GameWin") {
-                std::cout << "Level won.\n";
-                return kExitOk;
-            }
+        if (f % 60 != 0) continue;
+        const std::string state = stateOf(world);
+        std::cout << "t=" << f / 60 << "s scene=" << world.scene().name() << " state=" << state << std::endl;
+        if (state == "GameWin") {
+            std::cout << "Level won.\n";
+            return kExitOk;
         }
+    }
+    return kExitOk;
+}
+
+bool parseSize(const std::string& text, engine::WindowOptions& w) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w.width = std::stoi(text.substr(0, x));
+        w.height = std::stoi(text.substr(x + 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w.width >= 64 && w.height >= 64;
+}
+
+int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions) {
+    std::string error;
+    auto view = engine::GameView::open(windowOptions, &error);
+    if (!view) {
+        std::cerr << "stackfort play: " << error << '\n';
+        return kExitFailure;
+    }
+    std::vector<std::string> errors;
+    auto session = GameSession::start(options, errors);
+    if (!session) {
+        for (auto& e : errors) std::cerr << e << '\n';
+        return kExitUsage;
+    }
+    engine::World& world = session->world();
+    engine::ScreenUi ui;
+    std::vector<engine::InputEvent> events;
+    bool quit = false;
+    world.onInputStage = [&] {
+        events.clear();
+        view->pollEvents(events);
+        const glm::vec2 size = view->window().size();
+        for (const engine::InputEvent& e : events) {
+            if (e.type == engine::InputEvent::Type::Quit) quit = true;
+            if (e.type == engine::InputEvent::Type::KeyDown && !e.repeat) {
+                if (e.key == "Escape") quit = true;
+                if (e.key == "F1") view->setShowGizmos(!view->showGizmos());
+            }
+            if (e.type == engine::InputEvent::Type::KeyDown || e.type == engine::InputEvent::Type::KeyUp)
+                engine::Keyboard::setHeld(e.key, e.type == engine::InputEvent::Type::KeyDown);
+            ui.handle(e, world.scene(), size);
+        }
+        if (view->window().quitRequested()) quit = true;
+    };
+    auto last = std::chrono::steady_clock::now();
+    while (!quit) {
+        const auto now = std::chrono::steady_clock::now();
+        // A stalled frame (a dragged window) must not fling the game forward.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        world.frame(dt);
+        view->drawFrame(world.scene(), [&](engine::UiPainter& painter) {
+            if (view->showGizmos()) world.scene().runGUI();
+            ui.paint(world.scene(), painter, view->window().size());
+        });
     }
     return kExitOk;
 }
@@ -53,20 +120,89 @@ int runPlay(const std::vector<std::string>& args) {
         std::cerr << "stackfort play: " << error << "\nusage: stackfort [play] [--level N] [--data DIR] [--size 540x960]\n";
         return kExitUsage;
     }
-    double level = 0, seconds = 30;
+    double level = 0, seconds = 60;
     if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error)) {
         std::cerr << "stackfort play: " << error << '\n';
+        return kExitUsage;
+    }
+    engine::WindowOptions windowOptions;
+    if (auto s = cl.get("size"); s && !parseSize(*s, windowOptions)) {
+        std::cerr << "stackfort play: --size expects WIDTHxHEIGHT, got \"" << *s << "\"\n";
         return kExitUsage;
     }
     SessionOptions options;
     options.level = static_cast<int>(level);
     if (auto d = cl.get("data")) options.dataDir = *d;
-    return playHeadless(options, seconds);
+    if (!engine::hasDisplay()) return playHeadless(options, seconds);
+    return playInWindow(options, windowOptions);
 }
 
-int runScreenshot(const std::vector<std::string>&) {
-    std::cerr << "stackfort screenshot: the renderer is not connected to the game yet\n";
-    return kExitFailure;
+int runScreenshot(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.parse(args, {"level", "scene", "seconds", "input", "out", "data", "size", "seed"}, {"bot"}, error) ||
+        !cl.has("out") || cl.has("level") == cl.has("scene")) {
+        std::cerr << "stackfort screenshot: " << (error.empty() ? "give --out and one of --level, --scene" : error)
+                  << "\nusage: stackfort screenshot (--level N | --scene FILE) [--seconds S] [--input FILE] [--bot] --out F.png\n";
+        return kExitUsage;
+    }
+    double level = 0, seconds = 0, seed = 1;
+    if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error) || !cl.number("seed", seed, error)) {
+        std::cerr << "stackfort screenshot: " << error << '\n';
+        return kExitUsage;
+    }
+    engine::WindowOptions windowOptions;
+    windowOptions.hidden = true;
+    windowOptions.vsync = false;
+    if (auto s = cl.get("size"); s && !parseSize(*s, windowOptions)) {
+        std::cerr << "stackfort screenshot: --size expects WIDTHxHEIGHT\n";
+        return kExitUsage;
+    }
+    InputScript script;
+    const bool hasScript = cl.has("input");
+    if (hasScript) {
+        std::vector<std::string> errors;
+        if (!script.load(*cl.get("input"), errors)) {
+            for (auto& e : errors) std::cerr << e << '\n';
+            return kExitUsage;
+        }
+    }
+    engine::UserData::setDirectory(engine::UserData::makeTemporary());
+    engine::Log::setEchoToStderr(false);
+    auto view = engine::GameView::open(windowOptions, &error);
+    if (!view) {
+        std::cerr << "stackfort screenshot: " << error << '\n';
+        return kExitFailure;
+    }
+    SessionOptions options;
+    if (cl.has("level")) options.level = static_cast<int>(level);
+    if (auto s = cl.get("scene")) options.scene = *s;
+    if (auto d = cl.get("data")) options.dataDir = *d;
+    options.seed = static_cast<std::uint64_t>(seed);
+    std::vector<std::string> errors;
+    auto session = GameSession::start(options, errors);
+    if (!session) {
+        for (auto& e : errors) std::cerr << e << '\n';
+        return kExitUsage;
+    }
+    engine::World& world = session->world();
+    bot::AutoplayBot autoplay;
+    const bool useBot = cl.has("bot");
+    world.onInputStage = [&] {
+        if (hasScript) script.apply(world.clock().realtimeSinceStartup);
+        if (useBot) autoplay.step();
+    };
+    const float dt = 1.f / 60.f;
+    const long frames = static_cast<long>(seconds / dt + 0.5);
+    for (long f = 0; f <= frames; ++f) world.frame(dt);
+    engine::ScreenUi ui;
+    view->drawFrame(world.scene(), [&](engine::UiPainter& p) { ui.paint(world.scene(), p, view->window().size()); });
+    if (!view->saveScreenshot(*cl.get("out"))) {
+        std::cerr << "stackfort screenshot: cannot write " << *cl.get("out") << '\n';
+        return kExitFailure;
+    }
+    std::cout << *cl.get("out") << '\n';
+    return kExitOk;
 }
 
 }  // namespace app
