@@ -306,3 +306,63 @@ TEST(Health, WithoutRespawnTimeTheOwnerStaysDead) {
 }
 
 }  // namespace
+
+#include "engine/io/asset_cache.h"
+#include "engine/io/instantiate.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/weapons/bullet.h"
+
+namespace {
+
+// A target with a solid body meets the game's projectile prefab flying through it.
+TEST(Health, ProjectilesDamageOnlyTheirTargetTagAndOnlyTheLiving) {
+    struct Case {
+        const char* name;
+        const char* targetTag;
+        int startHitPoints;
+        int expectHitPoints;
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"matching tag", "Castle", 100, 75, true},
+        {"other tag passes through", "Player", 100, 100, false},
+        {"matching tag at 0 passes through", "Castle", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        engine::Scene& scene = world.scene();
+        Health* health = nullptr;
+        {
+            engine::Scene::Construction building(scene);
+            game_rig::addGameManager(scene);
+            engine::GameObject& castle = scene.createObject("Castle");
+            castle.tag = "Castle";
+            auto& body = castle.addComponent<engine::Rigidbody>();
+            body.isKinematic = true;
+            castle.addComponent<engine::BoxCollider>().size = glm::vec3(2.f);
+            health = &castle.addComponent<Health>();
+            health->useHPBar = false;
+            setField(*health, "_hitPoints", c.startHitPoints);
+        }
+        scene.activateAll();
+        int damageEvents = 0;
+        health->OnTakeDamage.subscribe(&damageEvents, [&] { ++damageEvents; });
+        world.frame(1.f / 60.f);
+
+        auto prefab = world.assets().get<engine::Prefab>("prefabs/projectile.json");
+        engine::GameObject& shot = engine::instantiate(*prefab);
+        shot.getComponent<game::Bullet>()->Initialize(25, c.targetTag);
+        engine::Ref<engine::GameObject> alive(&shot);
+        for (int i = 0; i <= 20 && alive; ++i) {
+            alive->transform().setPosition({-5.f + 0.5f * static_cast<float>(i), 0.f, 0.f});
+            world.frame(1.f / 60.f);
+        }
+        EXPECT_EQ(health->GetHealth(), c.expectHitPoints);
+        EXPECT_EQ(damageEvents, c.consumed ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(alive), !c.consumed);
+    }
+}
+
+}  // namespace
