@@ -1,0 +1,85 @@
+#include "engine/render/debug_overlay.h"
+
+#include <imgui.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_box.h"
+#include "engine/render/game_view.h"
+#include "engine/render/gizmo_renderer.h"
+#include "engine/render/gizmos.h"
+
+namespace engine {
+
+DebugOverlay::DebugOverlay() = default;
+DebugOverlay::~DebugOverlay() = default;
+
+bool DebugOverlay::handle(const InputEvent& event) {
+    if (event.type != InputEvent::Type::KeyDown || event.repeat) return event.key == "F1" || event.key == "F2";
+    if (event.key == "F1") {
+        enabled_ = !enabled_;
+        return true;
+    }
+    if (event.key == "F2") {
+        inspectorOpen_ = !inspectorOpen_;
+        return true;
+    }
+    return false;
+}
+
+void DebugOverlay::draw(Scene& scene, GameView& view, glm::vec2 windowSize) {
+    draw(scene, view.stats(), view.window().glslVersion(), windowSize);
+}
+
+void DebugOverlay::draw(Scene& scene, const FrameStats& stats, const std::string& glslVersion, glm::vec2 windowSize) {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastDraw_ != std::chrono::steady_clock::time_point{}) {
+        const double ms = std::chrono::duration<double, std::milli>(now - lastDraw_).count();
+        frameMs_ = frameMs_ == 0.0 ? ms : frameMs_ * 0.9 + ms * 0.1;
+    }
+    lastDraw_ = now;
+
+    if (enabled_) {
+        drawGizmos(scene, glslVersion);
+        scene.runGUI();
+        drawStats(stats, windowSize);
+    }
+    if (inspectorOpen_) inspector_.draw(scene, windowSize.x, windowSize.y);
+}
+
+void DebugOverlay::drawGizmos(Scene& scene, const std::string& glslVersion) {
+    Gizmos::beginCollect();
+    scene.runGizmos();
+    Gizmos::endCollect();
+    gizmoCount_ = static_cast<int>(Gizmos::shapes().size());
+    gizmoDrawCalls_ = 0;
+    const Camera* camera = Camera::main(scene);
+    if (camera == nullptr || Gizmos::shapes().empty() || gizmosFailed_) return;
+    if (!gizmos_) {
+        std::string error;
+        gizmos_ = GizmoRenderer::create(glslVersion, &error);
+        if (!gizmos_) {
+            // Once: the overlay stays usable without its gizmos.
+            gizmosFailed_ = true;
+            Log::error("gizmos cannot be drawn: " + error);
+            return;
+        }
+    }
+    gizmos_->draw(Gizmos::shapes(), camera->viewMatrix(), camera->projectionMatrix());
+    gizmoDrawCalls_ = gizmos_->drawCalls();
+}
+
+void DebugOverlay::drawStats(const FrameStats& stats, glm::vec2 windowSize) {
+    const glm::vec2 size{200.0f, 130.0f};
+    DebugBox box("Frame", {windowSize.x - size.x - 10.0f, windowSize.y - size.y - 10.0f}, size);
+    if (!box.visible()) return;
+    const double fps = frameMs_ > 0.0 ? 1000.0 / frameMs_ : 0.0;
+    ImGui::Text("%.2f ms  (%.0f fps)", frameMs_, fps);
+    ImGui::Text("render CPU %.2f ms", stats.cpuMs);
+    ImGui::Text("draw calls %d", stats.drawCalls);
+    ImGui::Text("instances %d  culled %d", stats.instances, stats.culled);
+    ImGui::Text("gizmos %d", gizmoCount_);
+}
+
+}  // namespace engine

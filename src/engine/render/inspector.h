@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+// The live inspector (ImGui): the running scene's hierarchy as a tree, and every component of
+// the selected object with its reflected fields. A field is read through the type registry into
+// JSON each frame, shown with an editor for its JSON kind, and written back through the registry
+// when the editor changes it, so what can be set in a scene file can be set here. References and
+// asset links are shown but not edited.
+class Inspector {
+public:
+    // Draws the inspector window; call inside an ImGui frame.
+    void draw(Scene& scene, float windowWidth, float windowHeight);
+
+    void select(GameObject* object) { selected_.reset(object); }
+    GameObject* selected() const { return selected_.get(); }
+
+    // Shows one reflected value and returns true with `value` changed when the user edited it.
+    // `schema` is the value's JSON Schema (enums become combos, colours colour pickers).
+    static bool editValue(const char* label, nlohmann::json& value, const nlohmann::json& schema);
+    // Writes an edited field back into a component; false (and `error`) when the value is refused.
+    static bool writeField(Component& component, const std::string& field, const nlohmann::json& value, std::string* error);
+
+private:
+    void drawTree(GameObject& object);
+    void drawSelected(GameObject& object);
+    void drawComponent(Component& component, int index);
+
+    Ref<GameObject> selected_;
+    std::string lastError_;
+};
+
+}  // namespace engine

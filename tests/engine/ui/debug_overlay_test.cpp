@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_box.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/gizmos.h"
+#include "engine/render/gl_test_context.h"
+#include "engine/render/inspector.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/ui_widgets.h"
+
+namespace engine {
+namespace {
+
+using testing::pixelAt;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr glm::vec2 kWindow{kWidth, kHeight};
+
+InputEvent keyDown(const std::string& name) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = name;
+    return e;
+}
+
+TEST(GizmosTest, ShapesAreKeptOnlyDuringACollectionPassWithTheColourSetBeforeThem) {
+    Gizmos::drawSphere({1, 2, 3}, 1.0f);  // nobody collecting: dropped
+    Gizmos::beginCollect();
+    Gizmos::drawSphere({1, 2, 3}, 0.5f);
+    Gizmos::setColor({0, 1, 0, 1});
+    Gizmos::drawCube({0, 0, 0}, {1, 2, 3});
+    Gizmos::drawWireCube({4, 0, 0}, {1, 1, 1});
+    Gizmos::drawWireSphere({0, 4, 0}, 2.0f);
+    Gizmos::endCollect();
+    Gizmos::drawCube({9, 9, 9}, {1, 1, 1});  // after the pass: dropped
+
+    const auto& shapes = Gizmos::shapes();
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_EQ(shapes[0].kind, GizmoShape::Kind::Sphere);
+    EXPECT_EQ(shapes[0].size, glm::vec3(1.0f));  // the diameter
+    EXPECT_EQ(shapes[0].color, Color{});  // a pass starts in white
+    EXPECT_EQ(shapes[1].kind, GizmoShape::Kind::Cube);
+    EXPECT_EQ(shapes[1].size, glm::vec3(1, 2, 3));
+    EXPECT_EQ(shapes[1].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(shapes[2].kind, GizmoShape::Kind::WireCube);
+    EXPECT_EQ(shapes[3].kind, GizmoShape::Kind::WireSphere);
+    EXPECT_EQ(shapes[3].size, glm::vec3(4.0f));
+
+    Gizmos::beginCollect();
+    EXPECT_TRUE(Gizmos::shapes().empty()) << "a new pass forgets the last one";
+    EXPECT_EQ(Gizmos::color(), Color{});
+    Gizmos::endCollect();
+}
+
+// Counts the overlay's calls and draws a red box in front of the camera.
+class Probe : public Component {
+public:
+    int guiCalls = 0;
+    int gizmoCalls = 0;
+    void onGUI() override {
+        ++guiCalls;
+        DebugBox box("State Screen", {20, 30}, {200, 50});
+        if (box.visible()) debugTextField("state", "State: GameStart");
+        fieldMin = ImGui::GetItemRectMin();
+        fieldMax = ImGui::GetItemRectMax();
+    }
+    void onDrawGizmos() override {
+        ++gizmoCalls;
+        Gizmos::setColor({1, 0, 0, 1});
+        Gizmos::drawCube({0, 0, 5}, {1, 1, 1});
+    }
+    ImVec2 fieldMin, fieldMax;
+};
+
+class DebugOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL_WINDOW(window);
+        window_ = window;
+        std::string error;
+        imgui_ = testing::sharedImGui(&error);
+        ASSERT_NE(imgui_, nullptr) << error;
+        target_ = RenderTarget::create(kWidth, kHeight, &error);
+        ASSERT_NE(target_, nullptr) << error;
+        Camera::setScreenSize(kWindow);
+        world_.scene().createObject("Camera").addComponent<Camera>();
+        probe_ = &world_.scene().createObject("Probe").addComponent<Probe>();
+        world_.frame(1.0f / 60.0f);  // panels and gizmos are asked of started components only
+    }
+
+    // One frame: a black scene with its depth cleared, then the overlay, read back.
+    std::vector<std::uint8_t> frame() {
+        target_->bind();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        imgui_->beginFrame(kWindow);
+        overlay_.draw(world_.scene(), FrameStats{}, window_->glslVersion(), kWindow);
+        imgui_->endFrame();
+        return target_->readPixels();
+    }
+
+    Window* window_ = nullptr;
+    ImGuiLayer* imgui_ = nullptr;
+    std::unique_ptr<RenderTarget> target_;
+    World world_;
+    Probe* probe_ = nullptr;
+    DebugOverlay overlay_;
+};
+
+TEST_F(DebugOverlayTest, F1TurnsPanelsAndGizmosOnAndOffAndF2TheInspector) {
+    auto pixels = frame();
+    EXPECT_EQ(probe_->guiCalls, 0);
+    EXPECT_EQ(probe_->gizmoCalls, 0);
+    const auto off = pixelAt(pixels, kWidth, kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(testing::near(off, {0, 0, 0, 255})) << off;
+
+    EXPECT_TRUE(overlay_.handle(keyDown("F1")));
+    pixels = frame();
+    EXPECT_EQ(probe_->guiCalls, 1);
+    EXPECT_EQ(probe_->gizmoCalls, 1);
+    EXPECT_EQ(overlay_.gizmoCount(), 1);
+    // The translucent red box over the black scene, in the middle of the view.
+    const auto on = pixelAt(pixels, kWidth, kWidth / 2, kHeight / 2);
+    EXPECT_GT(on.r, 60) << on;
+    EXPECT_LT(on.r, 230) << "solid gizmos are translucent: " << on;
+    EXPECT_LT(on.g, 10) << on;
+
+    EXPECT_TRUE(overlay_.handle(keyDown("F1")));
+    frame();
+    EXPECT_EQ(probe_->guiCalls, 1);
+    EXPECT_EQ(probe_->gizmoCalls, 1);
+
+    EXPECT_FALSE(overlay_.inspectorOpen());
+    EXPECT_TRUE(overlay_.handle(keyDown("F2")));
+    EXPECT_TRUE(overlay_.inspectorOpen());
+    EXPECT_FALSE(overlay_.handle(keyDown("F3")));
+}
+
+TEST_F(DebugOverlayTest, TheStateFieldSitsTenInAndTwentyDownInsideItsBox) {
+    overlay_.setEnabled(true);
+    frame();
+    ASSERT_EQ(probe_->guiCalls, 1);
+    // The box is at (20, 30), 200 x 50.
+    EXPECT_FLOAT_EQ(probe_->fieldMin.x, 30.0f);
+    EXPECT_FLOAT_EQ(probe_->fieldMin.y, 50.0f);
+    EXPECT_FLOAT_EQ(probe_->fieldMax.x - probe_->fieldMin.x, 180.0f);
+    EXPECT_FLOAT_EQ(probe_->fieldMax.y - probe_->fieldMin.y, 20.0f);
+}
+
+TEST(InspectorTest, EditedValuesGoBackThroughTheRegistryAndBadOnesAreRefused) {
+    World world;
+    UIText& text = world.scene().createObject("Label").addComponent<UIText>();
+    struct Case {
+        const char* field;
+        nlohmann::json value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"text", "Hello", true},
+        {"fontSize", 72.5, true},
+        {"alignment", "Left", true},
+        {"color", {0.25, 0.5, 0.75, 1.0}, true},
+        {"alignment", "Sideways", false},
+        {"fontSize", "big", false},
+        {"noSuchField", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Inspector::writeField(text, c.field, c.value, &error), c.accepted) << c.field << " " << c.value;
+        EXPECT_EQ(error.empty(), c.accepted) << c.field << ": " << error;
+    }
+    EXPECT_EQ(text.text, "Hello");
+    EXPECT_FLOAT_EQ(text.fontSize, 72.5f);
+    EXPECT_EQ(text.alignment, TextAlignment::Left);
+    EXPECT_EQ(text.color, (Color{0.25f, 0.5f, 0.75f, 1.0f}));
+}
+
+}  // namespace
+}  // namespace engine
