@@ -20,9 +20,10 @@ const std::string kNoState;
 // Steps every enabled animator once a frame, after the tweens (order 0), so that a pose set by a
 // tween this frame is what the state's offset is added to.
 class AnimatorModule : public WorldModule {
-public:
+  public:
     void add(Animator* a) {
-        if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+        if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
+            animators_.push_back(a);
     }
     void remove(Animator* a) {
         auto it = std::find(animators_.begin(), animators_.end(), a);
@@ -51,15 +52,18 @@ public:
     int animateOrder() const override { return 10; }
     void sceneUnloading(Scene&) override { animators_.clear(); }
 
-private:
+  private:
     std::vector<Animator*> animators_;
     bool iterating_ = false;
     bool dirty_ = false;
 };
 
-const ModuleRegistration animatorModule("animator", [](World&) { return std::make_unique<AnimatorModule>(); });
+const ModuleRegistration animatorModule("animator",
+                                        [](World&) { return std::make_unique<AnimatorModule>(); });
 
-AnimatorModule* module() { return World::hasCurrent() ? World::current().module<AnimatorModule>() : nullptr; }
+AnimatorModule* module() {
+    return World::hasCurrent() ? World::current().module<AnimatorModule>() : nullptr;
+}
 
 // The additive offset a pose puts on the rest transform at `phase` (0..1 through the state) for a
 // blend weight `w`.
@@ -70,7 +74,9 @@ struct PoseOffset {
 
 PoseOffset poseAt(AnimatorPose pose, float phase, float progress, float w) {
     PoseOffset o;
-    auto pitch = [](float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); };
+    auto pitch = [](float degrees) {
+        return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+    };
     switch (pose) {
         case AnimatorPose::None:
             break;
@@ -99,7 +105,8 @@ PoseOffset poseAt(AnimatorPose pose, float phase, float progress, float w) {
             break;
         case AnimatorPose::Fire:
             // A quick recoil at the start of the cycle.
-            o.position.z = -0.2f * w * std::exp(-8.f * phase) * std::sin(kTwoPi * std::min(phase * 4.f, 0.5f));
+            o.position.z =
+                -0.2f * w * std::exp(-8.f * phase) * std::sin(kTwoPi * std::min(phase * 4.f, 0.5f));
             break;
         case AnimatorPose::Attack:
             o.rotation = pitch(30.f * w * std::sin(kTwoPi * phase));
@@ -145,13 +152,15 @@ void Animator::bind() {
     auto known = [&](const std::string& s) { return bound_->stateIndex(s) >= 0; };
     for (const AnimatorTransition& t : bound_->transitions) {
         if ((t.from != "Any" && !known(t.from)) || !known(t.to))
-            Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to + " names an unknown state");
+            Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to +
+                       " names an unknown state");
         if (!t.trigger.empty() && !bound_->parameter(t.trigger))
-            Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to + " uses unknown trigger " + t.trigger);
+            Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to +
+                       " uses unknown trigger " + t.trigger);
         for (const AnimatorCondition& c : t.conditions)
             if (!bound_->parameter(c.parameter))
-                Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to + " tests unknown parameter " +
-                           c.parameter);
+                Log::error(bound_->assetPath() + ": transition " + t.from + " -> " + t.to +
+                           " tests unknown parameter " + c.parameter);
     }
     std::string first = pendingPlay_.empty() ? bound_->defaultState : pendingPlay_;
     pendingPlay_.clear();
@@ -172,7 +181,9 @@ const Animator::Param* Animator::param(int hash) const {
     return nullptr;
 }
 
-void Animator::setFloat(const std::string& name, float value) { setFloat(stringToHash(name), value); }
+void Animator::setFloat(const std::string& name, float value) {
+    setFloat(stringToHash(name), value);
+}
 void Animator::setFloat(int hash, float value) {
     if (bound_ != controller.get()) bind();
     if (Param* p = param(hash); p && p->type == AnimatorParameterType::Float) p->f = value;
@@ -359,7 +370,8 @@ void Animator::callEvent(std::size_t eventIndex) {
         }
         if (!call.method)
             Log::error(gameObject().path() + ": animation event " + e.function + " of state " +
-                       bound_->states[static_cast<std::size_t>(current_)].name + " has no receiver");
+                       bound_->states[static_cast<std::size_t>(current_)].name +
+                       " has no receiver");
     }
     if (Component* target = call.target.get())
         guarded(target, e.function, [&] { invokeMethod(*target, *call.method); });

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
@@ -20,7 +19,7 @@ struct MethodInfo;
 // transitions, the state events and a small procedural pose of the object's transform.
 // Evaluated once a frame after the tweens.
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<AnimatorController> controller;
 
     // The identifier used by the hashed overloads (stable across runs).
@@ -45,7 +44,8 @@ public:
     void play(const std::string& stateName);
     const std::string& currentStateName() const;
     bool isInState(const std::string& name) const { return currentStateName() == name; }
-    // Time in the current state divided by its length (grows past 1 for loops, held at 1 otherwise).
+    // Time in the current state divided by its length (grows past 1 for loops, held at 1
+    // otherwise).
     float normalizedTime() const;
     float stateTime() const { return stateTime_; }
 
@@ -56,7 +56,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Param {
         int hash = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;

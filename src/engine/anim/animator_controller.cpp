@@ -22,15 +22,15 @@ const AnimatorParameter* AnimatorController::parameter(const std::string& name) 
 }
 
 namespace {
-const EnumRegistration<AnimatorParameterType> parameterTypes("AnimatorParameterType",
-                                                             {{"Float", AnimatorParameterType::Float},
-                                                              {"Bool", AnimatorParameterType::Bool},
-                                                              {"Trigger", AnimatorParameterType::Trigger}});
-const EnumRegistration<AnimatorConditionMode> conditionModes("AnimatorConditionMode",
-                                                             {{"Greater", AnimatorConditionMode::Greater},
-                                                              {"Less", AnimatorConditionMode::Less},
-                                                              {"If", AnimatorConditionMode::If},
-                                                              {"IfNot", AnimatorConditionMode::IfNot}});
+const EnumRegistration<AnimatorParameterType> parameterTypes(
+    "AnimatorParameterType", {{"Float", AnimatorParameterType::Float},
+                              {"Bool", AnimatorParameterType::Bool},
+                              {"Trigger", AnimatorParameterType::Trigger}});
+const EnumRegistration<AnimatorConditionMode> conditionModes(
+    "AnimatorConditionMode", {{"Greater", AnimatorConditionMode::Greater},
+                              {"Less", AnimatorConditionMode::Less},
+                              {"If", AnimatorConditionMode::If},
+                              {"IfNot", AnimatorConditionMode::IfNot}});
 const EnumRegistration<AnimatorPose> poses("AnimatorPose", {{"None", AnimatorPose::None},
                                                             {"Idle", AnimatorPose::Idle},
                                                             {"Run", AnimatorPose::Run},
@@ -40,25 +40,28 @@ const EnumRegistration<AnimatorPose> poses("AnimatorPose", {{"None", AnimatorPos
                                                             {"Fire", AnimatorPose::Fire},
                                                             {"Attack", AnimatorPose::Attack}});
 
-const TypeRegistration<AnimatorParameter> parameterType("AnimatorParameter", [](TypeBuilder<AnimatorParameter>& t) {
-    t.field("name", &AnimatorParameter::name)
-        .field("type", &AnimatorParameter::type)
-        .field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .field("defaultBool", &AnimatorParameter::defaultBool);
-});
-const TypeRegistration<AnimatorCondition> conditionType("AnimatorCondition", [](TypeBuilder<AnimatorCondition>& t) {
-    t.field("parameter", &AnimatorCondition::parameter)
-        .field("mode", &AnimatorCondition::mode)
-        .field("threshold", &AnimatorCondition::threshold);
-});
-const TypeRegistration<AnimatorTransition> transitionType("AnimatorTransition", [](TypeBuilder<AnimatorTransition>& t) {
-    t.field("from", &AnimatorTransition::from)
-        .field("to", &AnimatorTransition::to)
-        .field("trigger", &AnimatorTransition::trigger)
-        .field("conditions", &AnimatorTransition::conditions)
-        .field("exitTime", &AnimatorTransition::exitTime)
-        .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
-});
+const TypeRegistration<AnimatorParameter> parameterType(
+    "AnimatorParameter", [](TypeBuilder<AnimatorParameter>& t) {
+        t.field("name", &AnimatorParameter::name)
+            .field("type", &AnimatorParameter::type)
+            .field("defaultFloat", &AnimatorParameter::defaultFloat)
+            .field("defaultBool", &AnimatorParameter::defaultBool);
+    });
+const TypeRegistration<AnimatorCondition> conditionType(
+    "AnimatorCondition", [](TypeBuilder<AnimatorCondition>& t) {
+        t.field("parameter", &AnimatorCondition::parameter)
+            .field("mode", &AnimatorCondition::mode)
+            .field("threshold", &AnimatorCondition::threshold);
+    });
+const TypeRegistration<AnimatorTransition> transitionType(
+    "AnimatorTransition", [](TypeBuilder<AnimatorTransition>& t) {
+        t.field("from", &AnimatorTransition::from)
+            .field("to", &AnimatorTransition::to)
+            .field("trigger", &AnimatorTransition::trigger)
+            .field("conditions", &AnimatorTransition::conditions)
+            .field("exitTime", &AnimatorTransition::exitTime)
+            .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+    });
 const TypeRegistration<AnimatorEvent> eventType("AnimatorEvent", [](TypeBuilder<AnimatorEvent>& t) {
     t.field("time", &AnimatorEvent::time)
         .field("function", &AnimatorEvent::function)
@@ -73,12 +76,13 @@ const TypeRegistration<AnimatorState> stateType("AnimatorState", [](TypeBuilder<
         .field("poseParameter", &AnimatorState::poseParameter)
         .field("events", &AnimatorState::events);
 });
-const TypeRegistration<AnimatorController> controllerType("AnimatorController", [](TypeBuilder<AnimatorController>& t) {
-    t.field("parameters", &AnimatorController::parameters)
-        .field("states", &AnimatorController::states)
-        .field("transitions", &AnimatorController::transitions)
-        .field("defaultState", &AnimatorController::defaultState);
-});
+const TypeRegistration<AnimatorController> controllerType(
+    "AnimatorController", [](TypeBuilder<AnimatorController>& t) {
+        t.field("parameters", &AnimatorController::parameters)
+            .field("states", &AnimatorController::states)
+            .field("transitions", &AnimatorController::transitions)
+            .field("defaultState", &AnimatorController::defaultState);
+    });
 }  // namespace
 
 }  // namespace engine

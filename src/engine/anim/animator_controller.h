@@ -62,7 +62,7 @@ struct AnimatorState {
 
 // An animation controller asset ("AnimatorController" in files).
 class AnimatorController : public Asset {
-public:
+  public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;

@@ -6,13 +6,12 @@
 
 #include "engine/core/time.h"
 #include "engine/io/instantiate.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/weapons/bullet.h"
-
-#include "engine/physics/collider.h"
 
 namespace game {
 
@@ -44,7 +43,8 @@ void Health::TakeDamage(int damage) {
     if (autoRegenerate) {
         regeneratedHealth = 0.f;
         lastDamagesTime = engine::Time::time();
-        if (engine::GameObject* effect = healEffect.get(); effect && effect->activeSelf()) effect->setActive(false);
+        if (engine::GameObject* effect = healEffect.get(); effect && effect->activeSelf())
+            effect->setActive(false);
     }
     if (_hitPoints <= 0) {
         _hitPoints = 0;
@@ -61,12 +61,14 @@ void Health::AddHealth(int hpValue) {
 void Health::Heal(int amount) {
     if (engine::GameObject* effect = healEffect.get()) effect->setActive(true);
     if (amount < 0) throw ArgumentError("Healed amount must be greater or equal to 0", "amount");
-    _hitPoints = static_cast<int>(std::clamp<long long>(static_cast<long long>(_hitPoints) + amount, 0, _maxHitPoints));
+    _hitPoints = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(_hitPoints) + amount, 0, _maxHitPoints));
     immediateBarUpdate(static_cast<float>(_hitPoints));
     if (_hitPoints == _maxHitPoints) {
         lastDamagesTime = -1.f;
         regeneratedHealth = 0.f;
-        if (engine::GameObject* bar = hpBarContainer.get(); bar && bar->activeSelf()) bar->setActive(false);
+        if (engine::GameObject* bar = hpBarContainer.get(); bar && bar->activeSelf())
+            bar->setActive(false);
         if (engine::GameObject* effect = healEffect.get()) effect->setActive(false);
     }
 }
@@ -83,7 +85,8 @@ void Health::RegenerateHealth() {
 void Health::update() {
     GameManager* gm = GameManager::Instance();
     if (gm && gm->IsGameStart() && lastDamagesTime >= 0.f &&
-        engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate && _hitPoints != 0) {
+        engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate &&
+        _hitPoints != 0) {
         RegenerateHealth();
         return;
     }
@@ -100,7 +103,8 @@ void Health::respawn() {
     animatedBarUpdate(static_cast<float>(_hitPoints));
     _respawnEvent.raise();
     if (respawnEffect)
-        engine::instantiate(respawnEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+        engine::instantiate(respawnEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f),
+                            nullptr);
     if (autoBlink) respawnFlash(2);
 }
 
@@ -147,8 +151,10 @@ void Health::hideCheck(float delay) {
     engine::Tween::delayedCall(gameObject(), delay, [self] {
         Health* h = self.get();
         if (!h) return;
-        if (h->isUpdating) h->hideCheck(h->autoHideTime);
-        else if (engine::GameObject* c = h->hpBarContainer.get()) c->setActive(false);
+        if (h->isUpdating)
+            h->hideCheck(h->autoHideTime);
+        else if (engine::GameObject* c = h->hpBarContainer.get())
+            c->setActive(false);
     });
 }
 
@@ -228,7 +234,9 @@ struct HealthFields {
 };
 
 namespace {
-const engine::TypeRegistration<Health> reg("Health", [](engine::TypeBuilder<Health>& t) { HealthFields::describe(t); });
+const engine::TypeRegistration<Health> reg("Health", [](engine::TypeBuilder<Health>& t) {
+    HealthFields::describe(t);
+});
 }  // namespace
 
 }  // namespace game

@@ -20,19 +20,19 @@ namespace game {
 
 // An argument that an operation refuses, with the name of the parameter.
 class ArgumentError : public std::invalid_argument {
-public:
+  public:
     ArgumentError(const std::string& message, std::string paramName)
         : std::invalid_argument(message), paramName_(std::move(paramName)) {}
     const std::string& paramName() const { return paramName_; }
 
-private:
+  private:
     std::string paramName_;
 };
 
 // Integer hit points shared by the player and the castles: damage from matching projectiles, the
 // damage and death events, a bar that can hide itself, hit flashes, regeneration and respawn.
 class Health : public engine::Component, public IDamagable {
-public:
+  public:
     engine::Event<> OnTakeDamage;
     engine::Event<> OnDeath;
 
@@ -77,7 +77,7 @@ public:
     float respawnTimeCounter() const { return _respawnTimeCounter; }
     const std::string& ownTag() const { return gTag; }
 
-private:
+  private:
     friend struct HealthFields;
     void animatedBarUpdate(float value);
     void immediateBarUpdate(float value);

@@ -6,7 +6,7 @@ namespace game {
 
 // Anything that can be told it was hit.
 class IDamagable {
-public:
+  public:
     virtual ~IDamagable() = default;
     virtual void TakeDamage(int damage, glm::vec3 hitPoint, glm::vec3 hitDirection) = 0;
 };

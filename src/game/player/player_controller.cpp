@@ -3,12 +3,11 @@
 #include "engine/anim/animator.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
 #include "game/player/health.h"
 #include "game/resources/stack_controller.h"
-
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/rigidbody.h"
 
 namespace game {
 
@@ -25,12 +24,14 @@ void PlayerController::awake() {
     playerHealth.reset(getComponent<Health>());
     if (engine::VirtualJoystick* stick = joystick.get()) {
         JoyBackGround.reset(imageOnChild(stick->transform()));
-        if (stick->transform().childCount() > 0) JoyHandle.reset(imageOnChild(*stick->transform().getChild(0)));
+        if (stick->transform().childCount() > 0)
+            JoyHandle.reset(imageOnChild(*stick->transform().getChild(0)));
     }
     // The animator sits on the model's first child: the model is the player's first child.
     engine::Transform& self = transform();
     if (self.childCount() > 0 && self.getChild(0)->childCount() > 0)
-        animator.reset(self.getChild(0)->getChild(0)->gameObject().getComponent<engine::Animator>());
+        animator.reset(
+            self.getChild(0)->getChild(0)->gameObject().getComponent<engine::Animator>());
 }
 
 void PlayerController::start() {
@@ -116,7 +117,8 @@ void PlayerController::startPlayerMove() {
 
 void PlayerController::winPlayer() {
     if (StackController* stack = getComponent<StackController>())
-        if (engine::Transform* container = stack->stackContainer.get()) container->gameObject().setActive(false);
+        if (engine::Transform* container = stack->stackContainer.get())
+            container->gameObject().setActive(false);
     setTrigger("Win");
 }
 
@@ -135,8 +137,10 @@ void PlayerController::stopPlayerController() {
 }
 
 void PlayerController::AnimControllerSet() {
-    if (State == AnimState::Idle) setTrigger("Idle");
-    else if (State == AnimState::Run) setTrigger("Run");
+    if (State == AnimState::Idle)
+        setTrigger("Idle");
+    else if (State == AnimState::Run)
+        setTrigger("Run");
 }
 
 void PlayerController::diePlayer() {
@@ -187,13 +191,14 @@ struct PlayerControllerFields {
 };
 
 namespace {
-const engine::EnumRegistration<PlayerController::AnimState> animStates("AnimState",
-                                                                        {{"Run", PlayerController::AnimState::Run},
-                                                                         {"Idle", PlayerController::AnimState::Idle},
-                                                                         {"Death", PlayerController::AnimState::Death}});
-const engine::TypeRegistration<PlayerController> reg("PlayerController", [](engine::TypeBuilder<PlayerController>& t) {
-    PlayerControllerFields::describe(t);
-});
+const engine::EnumRegistration<PlayerController::AnimState> animStates(
+    "AnimState", {{"Run", PlayerController::AnimState::Run},
+                  {"Idle", PlayerController::AnimState::Idle},
+                  {"Death", PlayerController::AnimState::Death}});
+const engine::TypeRegistration<PlayerController> reg("PlayerController",
+                                                     [](engine::TypeBuilder<PlayerController>& t) {
+                                                         PlayerControllerFields::describe(t);
+                                                     });
 }  // namespace
 
 }  // namespace game

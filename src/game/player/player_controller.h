@@ -21,7 +21,7 @@ class Health;
 // Moves the player's character by the on-screen stick, turns it to face where it goes, drives its
 // animator, and handles its death, win and return to play.
 class PlayerController : public engine::Component {
-public:
+  public:
     enum class AnimState : std::int32_t { Run = 0, Idle = 1, Death = 2 };
 
     bool isControl = false;
@@ -59,7 +59,7 @@ public:
     const glm::vec3& moveDirection() const { return direction; }
     bool joyShown() const { return JoyShow; }
 
-private:
+  private:
     friend struct PlayerControllerFields;
     void PlayerHealth_OnTakeDamage();
     void OnJoystick(glm::vec2 v);

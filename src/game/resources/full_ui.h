@@ -6,7 +6,7 @@ namespace game {
 
 // The "full" indicator over the player: hides itself `lifeTime` seconds after the stack shows it.
 class FullUI : public engine::Component {
-public:
+  public:
     float lifeTime = 1.0f;
 
     void onEnable() override;

@@ -19,7 +19,9 @@
 namespace game {
 
 namespace {
-bool isItem(const engine::Transform* t) { return t->gameObject().getComponent<ResourceComponent>() != nullptr; }
+bool isItem(const engine::Transform* t) {
+    return t->gameObject().getComponent<ResourceComponent>() != nullptr;
+}
 
 float heightOffset() {
     GameManager* gm = GameManager::Instance();
@@ -59,10 +61,12 @@ int StackController::columnCount() const {
 engine::Transform* StackController::advanceColumnFor(int itemIndex) {
     const int columns = columnCount();
     if (itemIndex > 0 && maxStackHeightCount != 0 && itemIndex % maxStackHeightCount == 0) {
-        _activeStackContainer = _activeStackContainer >= columns - 1 ? 0 : _activeStackContainer + 1;
+        _activeStackContainer =
+            _activeStackContainer >= columns - 1 ? 0 : _activeStackContainer + 1;
         _activeStackOffsetter = 0;
     }
-    if (columns == 0 || _activeStackContainer < 0 || _activeStackContainer >= stackContainer->childCount())
+    if (columns == 0 || _activeStackContainer < 0 ||
+        _activeStackContainer >= stackContainer->childCount())
         return nullptr;
     return stackContainer->getChild(_activeStackContainer);
 }
@@ -71,8 +75,8 @@ glm::vec3 StackController::stackPlace(int level, float itemHeight) const {
     return {0.f, static_cast<float>(level) * (itemHeight + heightOffset()), 0.f};
 }
 
-void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource, int addResourceCount,
-                                  engine::GameObject& item) {
+void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource,
+                                  int addResourceCount, engine::GameObject& item) {
     stopWaitProgress();
     // The level gives the player a record for every kind that can reach it; an item of another
     // kind is still carried and laid out, it just has no count to raise.
@@ -110,11 +114,9 @@ void StackController::remapStackList() {
 void StackController::startWaitProgress(float waitTime) {
     if (!useWaitProgressBar) return;
     if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(true);
-    ltID = engine::Tween::value(gameObject(), 0.f, 1.f, waitTime,
-                                [this](float v) {
-                                    if (engine::UIImage* fill = waiterProgressBar.get()) fill->fillAmount = v;
-                                })
-               .setOnComplete([this] { stopWaitProgress(); });
+    ltID = engine::Tween::value(gameObject(), 0.f, 1.f, waitTime, [this](float v) {
+               if (engine::UIImage* fill = waiterProgressBar.get()) fill->fillAmount = v;
+           }).setOnComplete([this] { stopWaitProgress(); });
 }
 
 void StackController::stopWaitProgress() {
@@ -139,10 +141,12 @@ void StackController::dropStacks() {
     }
 }
 
-void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData, const glm::vec3& _point) {
+void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
+                                         const glm::vec3& _point) {
     const glm::vec3 r = engine::Mathf::randomInsideUnitSphere(engine::Random::global());
-    engine::GameObject& drop = engine::instantiate(dropResourceObject, glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
-                                                   glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+    engine::GameObject& drop =
+        engine::instantiate(dropResourceObject, glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
+                            glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
     if (Collectable* pickup = drop.getComponent<Collectable>()) {
         pickup->collectResource = _resourceData;
         pickup->modelSnapSurfece = false;
@@ -191,7 +195,9 @@ struct StackControllerFields {
 
 namespace {
 const engine::TypeRegistration<StackController> reg("StackController",
-                                                    [](engine::TypeBuilder<StackController>& t) { StackControllerFields::describe(t); });
+                                                    [](engine::TypeBuilder<StackController>& t) {
+                                                        StackControllerFields::describe(t);
+                                                    });
 }  // namespace
 
 }  // namespace game

@@ -19,7 +19,7 @@ class ResourceData;
 // character's back, the wait bar a resource centre fills, the "full" indicator, and the drop of
 // everything carried when the player dies.
 class StackController : public engine::Component {
-public:
+  public:
     // Stack Settings
     std::vector<Stack> _stack;
     // Stack Container: each direct child is one column, in sibling order.
@@ -39,7 +39,8 @@ public:
     engine::Ref<engine::GameObject> fullUIContainer;
 
     // Counts an item that the item motion has just parented into the active column.
-    void addResource(const std::shared_ptr<ResourceData>& whatResource, int addResourceCount, engine::GameObject& item);
+    void addResource(const std::shared_ptr<ResourceData>& whatResource, int addResourceCount,
+                     engine::GameObject& item);
     void startWaitProgress(float waitTime);
     void stopWaitProgress();
     void remapStackList();
@@ -61,9 +62,10 @@ public:
 
     int ltIDValue() const { return ltID; }
 
-private:
+  private:
     friend struct StackControllerFields;
-    void CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData, const glm::vec3& _point);
+    void CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
+                            const glm::vec3& _point);
     void PlayerController_OnDeath();
     int columnCount() const;
 

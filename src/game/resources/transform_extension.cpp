@@ -4,8 +4,8 @@
 
 namespace game {
 
-std::vector<engine::Transform*>& TransformExtension::GetChildren(const engine::Transform& parent,
-                                                                 std::vector<engine::Transform*>& transformList) {
+std::vector<engine::Transform*>& TransformExtension::GetChildren(
+    const engine::Transform& parent, std::vector<engine::Transform*>& transformList) {
     for (engine::Transform* child : parent.children()) transformList.push_back(child);
     return transformList;
 }
@@ -16,8 +16,8 @@ std::vector<engine::Transform*> TransformExtension::GetChildren(const engine::Tr
     return out;
 }
 
-std::vector<engine::Transform*>& TransformExtension::GetAllChildren(const engine::Transform& parent,
-                                                                    std::vector<engine::Transform*>& transformList) {
+std::vector<engine::Transform*>& TransformExtension::GetAllChildren(
+    const engine::Transform& parent, std::vector<engine::Transform*>& transformList) {
     for (engine::Transform* child : parent.children()) {
         transformList.push_back(child);
         GetAllChildren(*child, transformList);
@@ -25,7 +25,8 @@ std::vector<engine::Transform*>& TransformExtension::GetAllChildren(const engine
     return transformList;
 }
 
-std::vector<engine::Transform*> TransformExtension::GetAllChildren(const engine::Transform& parent) {
+std::vector<engine::Transform*> TransformExtension::GetAllChildren(
+    const engine::Transform& parent) {
     std::vector<engine::Transform*> out;
     GetAllChildren(parent, out);
     return out;

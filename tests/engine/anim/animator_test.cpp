@@ -1,8 +1,9 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
 #include "engine/reflect/type_builder.h"
@@ -18,16 +19,17 @@ using engine::AnimatorPose;
 
 // Receives animation events on the object that owns the model.
 class AnimEventProbe : public engine::Component {
-public:
+  public:
     int steps = 0;
     int lands = 0;
     void Step() { ++steps; }
     void Land() { ++lands; }
 };
-const engine::TypeRegistration<AnimEventProbe> probeType("AnimEventProbe", [](engine::TypeBuilder<AnimEventProbe>& t) {
-    t.base<engine::Component>();
-    t.method<&AnimEventProbe::Step>("Step").method<&AnimEventProbe::Land>("Land");
-});
+const engine::TypeRegistration<AnimEventProbe> probeType(
+    "AnimEventProbe", [](engine::TypeBuilder<AnimEventProbe>& t) {
+        t.base<engine::Component>();
+        t.method<&AnimEventProbe::Step>("Step").method<&AnimEventProbe::Land>("Land");
+    });
 
 // Idle <-> Run by the "Velocity" float, "Die" from anywhere, a one-shot "Win" that hands back to
 // Idle at its end.
@@ -38,12 +40,24 @@ std::shared_ptr<AnimatorController> makeController() {
                      {"Die", AnimatorParameterType::Trigger, 0.f, false},
                      {"Win", AnimatorParameterType::Trigger, 0.f, false}};
     engine::AnimatorState idle{"Idle", 1.f, true, 1.f, AnimatorPose::Idle, "", {}};
-    engine::AnimatorState run{"Run", 0.5f, true, 1.f, AnimatorPose::Run, "Velocity", {{0.f, "Step", ""}, {0.25f, "Step", ""}}};
+    engine::AnimatorState run{"Run",
+                              0.5f,
+                              true,
+                              1.f,
+                              AnimatorPose::Run,
+                              "Velocity",
+                              {{0.f, "Step", ""}, {0.25f, "Step", ""}}};
     engine::AnimatorState die{"Die", 1.f, false, 1.f, AnimatorPose::Die, "", {{1.f, "Land", ""}}};
     engine::AnimatorState win{"Win", 1.f, false, 1.f, AnimatorPose::Win, "", {}};
     c->states = {idle, run, die, win};
     c->transitions = {
-        {"Idle", "Run", "", {{"Velocity", AnimatorConditionMode::Greater, 0.1f}, {"Grounded", AnimatorConditionMode::If, 0.f}}, -1.f, false},
+        {"Idle",
+         "Run",
+         "",
+         {{"Velocity", AnimatorConditionMode::Greater, 0.1f},
+          {"Grounded", AnimatorConditionMode::If, 0.f}},
+         -1.f,
+         false},
         {"Run", "Idle", "", {{"Velocity", AnimatorConditionMode::Less, 0.1f}}, -1.f, false},
         {"Any", "Die", "Die", {}, -1.f, false},
         {"Any", "Win", "Win", {}, -1.f, false},
@@ -179,23 +193,32 @@ TEST(Animator, PoseIsAnOffsetThatLeavesOtherMovesOfTheModelAlone) {
 }
 
 TEST(Animator, HashIsStableAndDistinguishesNames) {
-    EXPECT_EQ(Animator::stringToHash("Velocity"), Animator::stringToHash(std::string("Velo") + "city"));
+    EXPECT_EQ(Animator::stringToHash("Velocity"),
+              Animator::stringToHash(std::string("Velo") + "city"));
     EXPECT_NE(Animator::stringToHash("Run"), Animator::stringToHash("Idle"));
 }
 
 TEST(AnimatorController, LoadsFromAnAssetFileAndReportsBadNames) {
     testing_support::TempDir dir;
-    dir.write("anim/a.json", nlohmann::json{
-        {"type", "AnimatorController"},
-        {"fields",
-         {{"parameters", {{{"name", "Velocity"}, {"type", "Float"}}, {{"name", "Die"}, {"type", "Trigger"}}}},
-          {"states",
-           {{{"name", "Idle"}, {"pose", "Idle"}},
-            {{"name", "Die"}, {"loop", false}, {"events", {{{"time", 0.5}, {"function", "Land"}}}}}}},
-          {"transitions", {{{"from", "Any"}, {"to", "Die"}, {"trigger", "Die"}}, {{"from", "Idle"}, {"to", "Jump"}}}},
-          {"defaultState", "Idle"}}}});
-    dir.write("anim/bad.json", nlohmann::json{{"type", "AnimatorController"},
-                                              {"fields", {{"states", {{{"name", "X"}, {"pose", "Dance"}}}}}}});
+    dir.write(
+        "anim/a.json",
+        nlohmann::json{
+            {"type", "AnimatorController"},
+            {"fields",
+             {{"parameters",
+               {{{"name", "Velocity"}, {"type", "Float"}}, {{"name", "Die"}, {"type", "Trigger"}}}},
+              {"states",
+               {{{"name", "Idle"}, {"pose", "Idle"}},
+                {{"name", "Die"},
+                 {"loop", false},
+                 {"events", {{{"time", 0.5}, {"function", "Land"}}}}}}},
+              {"transitions",
+               {{{"from", "Any"}, {"to", "Die"}, {"trigger", "Die"}},
+                {{"from", "Idle"}, {"to", "Jump"}}}},
+              {"defaultState", "Idle"}}}});
+    dir.write("anim/bad.json",
+              nlohmann::json{{"type", "AnimatorController"},
+                             {"fields", {{"states", {{{"name", "X"}, {"pose", "Dance"}}}}}}});
     engine::AssetCache cache(dir.path());
     std::vector<std::string> errors;
     auto c = std::dynamic_pointer_cast<AnimatorController>(cache.load("anim/a.json", errors));

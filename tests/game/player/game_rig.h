@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/reflect/type_registry.h"
@@ -36,7 +35,8 @@ inline nlohmann::json getField(const engine::Component& c, const std::string& na
 }
 
 // A "Managers" object with a GameManager and a settings asset made in code.
-inline game::GameManager& addGameManager(engine::Scene& scene, std::shared_ptr<game::GameSettingsData> settings = nullptr) {
+inline game::GameManager& addGameManager(
+    engine::Scene& scene, std::shared_ptr<game::GameSettingsData> settings = nullptr) {
     engine::GameObject& managers = scene.createObject("Managers");
     auto& gm = managers.addComponent<game::GameManager>();
     gm.gameSettings = settings ? settings : std::make_shared<game::GameSettingsData>();
@@ -60,9 +60,10 @@ inline void runFor(engine::World& world, float seconds, float dt = 1.f / 60.f) {
 namespace game_rig {
 
 // Loads a scene file from tests/scenarios into the world and runs its first frame.
-inline bool loadScenario(engine::World& world, const std::string& file, std::vector<std::string>& errors) {
-    auto scene = engine::loadSceneFile(std::string(STACKFORT_TEST_DIR) + "/scenarios/" + file, false, -1,
-                                       world.assets(), errors);
+inline bool loadScenario(engine::World& world, const std::string& file,
+                         std::vector<std::string>& errors) {
+    auto scene = engine::loadSceneFile(std::string(STACKFORT_TEST_DIR) + "/scenarios/" + file,
+                                       false, -1, world.assets(), errors);
     if (!scene) return false;
     world.setScene(std::move(scene));
     world.frame(1.f / 60.f);

@@ -1,3 +1,5 @@
+#include "game/player/health.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/player/game_rig.h"
-#include "game/player/health.h"
 
 namespace {
 
@@ -17,14 +18,16 @@ using game_rig::setField;
 
 // The target of the respawn event.
 class RespawnProbe : public engine::Component {
-public:
+  public:
     int respawns = 0;
     void Respawned() { ++respawns; }
 };
-const engine::TypeRegistration<RespawnProbe> probeType("RespawnProbe", [](engine::TypeBuilder<RespawnProbe>& t) {
-    t.base<engine::Component>();
-    t.method<&RespawnProbe::Respawned>("Respawned");
-});
+const engine::TypeRegistration<RespawnProbe> probeType("RespawnProbe",
+                                                       [](engine::TypeBuilder<RespawnProbe>& t) {
+                                                           t.base<engine::Component>();
+                                                           t.method<&RespawnProbe::Respawned>(
+                                                               "Respawned");
+                                                       });
 
 const engine::Color kModelColor{0.2f, 0.4f, 0.8f, 1.f};
 
@@ -103,7 +106,8 @@ TEST(Health, DamageOnTheDeadRaisesBothEventsAgain) {
     HealthRig rig;
     rig.health->TakeDamage(150);
     rig.health->TakeDamage(5, glm::vec3(1.f), glm::vec3(0.f, 0.f, 1.f));
-    EXPECT_EQ(rig.journal, (std::vector<std::string>{"damage:0:dead", "death", "damage:0:dead", "death"}));
+    EXPECT_EQ(rig.journal,
+              (std::vector<std::string>{"damage:0:dead", "death", "damage:0:dead", "death"}));
 }
 
 TEST(Health, BarSlidesToTheNewValueInOneSecond) {
@@ -158,7 +162,8 @@ TEST(Health, DamageFlashDoesNotRestartWhileItRuns) {
 
 TEST(Health, RegenerationRateReadsHitPointsPerSecond) {
     HealthRig rig;
-    for (auto [raw, perSecond] : {std::pair{0.f, 0.1f}, {0.5f, 10.05f}, {1.f, 20.f}, {2.f, 20.f}, {-1.f, 0.1f}}) {
+    for (auto [raw, perSecond] :
+         {std::pair{0.f, 0.1f}, {0.5f, 10.05f}, {1.f, 20.f}, {2.f, 20.f}, {-1.f, 0.1f}}) {
         rig.health->setHealthRegenerationRate(raw);
         EXPECT_NEAR(rig.health->healthRegenerationRate(), perSecond, 1e-5f) << raw;
     }
@@ -178,7 +183,8 @@ TEST(Health, RegeneratesWholePointsAfterTheDelayDuringGameStart) {
 
     runFor(rig.world, 0.05f + 1.f);  // one second of regeneration
     EXPECT_NEAR(rig.health->GetHealth(), 80, 1);
-    EXPECT_FLOAT_EQ(rig.slider->value, static_cast<float>(rig.health->GetHealth()));  // the bar follows at once
+    EXPECT_FLOAT_EQ(rig.slider->value,
+                    static_cast<float>(rig.health->GetHealth()));  // the bar follows at once
     EXPECT_TRUE(rig.healEffect->activeSelf());
     EXPECT_LT(rig.health->regeneratedFraction(), 1.f);
 
@@ -283,7 +289,8 @@ TEST(Health, RespawnsAfterRespawnTimeWithAWhiteDoubleFlash) {
     EXPECT_EQ(rig.probe->respawns, 1);
     EXPECT_FLOAT_EQ(rig.health->respawnTimeCounter(), 0.f);
 
-    // Two round trips of 0.4 s legs: white at 0.4 s and 1.2 s, the model's colour at 0.8 s and 1.6 s.
+    // Two round trips of 0.4 s legs: white at 0.4 s and 1.2 s, the model's colour at 0.8 s and 1.6
+    // s.
     runFor(rig.world, 0.4f);
     EXPECT_GT(rig.model->color.r, 0.9f);
     EXPECT_TRUE(rig.health->blinking());

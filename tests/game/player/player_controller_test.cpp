@@ -1,3 +1,5 @@
+#include "game/player/player_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "game/core/game_manager.h"
 #include "game/player/game_rig.h"
 #include "game/player/health.h"
-#include "game/player/player_controller.h"
 #include "game/resources/stack_controller.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST(PlayerController, StickMovesAlongItAndFacesWhereItGoes) {
         {{-0.6f, -0.6f}, {-0.70710678f, 0.f, -0.70710678f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("stick (" + std::to_string(c.stick.x) + ", " + std::to_string(c.stick.y) + ")");
+        SCOPED_TRACE("stick (" + std::to_string(c.stick.x) + ", " + std::to_string(c.stick.y) +
+                     ")");
         Field f;
         f.gm->StartGame();
         EXPECT_TRUE(f.controller->isControl);

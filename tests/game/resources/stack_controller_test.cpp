@@ -1,3 +1,5 @@
+#include "game/resources/stack_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +19,6 @@
 #include "game/resources/full_ui.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
-#include "game/resources/stack_controller.h"
 
 namespace {
 
@@ -50,15 +51,18 @@ struct StackRig {
             player->tag = "Player";
             player->transform().setPosition({3.f, 0.f, -2.f});
             stack = &player->addComponent<StackController>();
-            engine::GameObject& container = scene.createObject("StackContainer", &player->transform());
+            engine::GameObject& container =
+                scene.createObject("StackContainer", &player->transform());
             container.transform().setLocalPosition({0.f, 1.f, -0.5f});
             for (int i = 0; i < columnCount; ++i) {
-                engine::GameObject& column = scene.createObject("Column" + std::to_string(i), &container.transform());
+                engine::GameObject& column =
+                    scene.createObject("Column" + std::to_string(i), &container.transform());
                 column.transform().setLocalPosition({0.4f * static_cast<float>(i - 1), 0.f, 0.f});
                 columns.push_back(&column.transform());
             }
             waitBar = &scene.createObject("WaitBar", &player->transform());
-            waitFill = &scene.createObject("Fill", &waitBar->transform()).addComponent<engine::UIImage>();
+            waitFill =
+                &scene.createObject("Fill", &waitBar->transform()).addComponent<engine::UIImage>();
             full = &scene.createObject("FullUI", &player->transform());
             full->addComponent<game::FullUI>();
             full->setActive(false);
@@ -81,7 +85,8 @@ struct StackRig {
 
     // An item arriving the way a resource centre or a pickup hands it over.
     engine::GameObject& give() {
-        engine::GameObject& item = world.scene().createObject("Wood" + std::to_string(items.size()));
+        engine::GameObject& item =
+            world.scene().createObject("Wood" + std::to_string(items.size()));
         item.transform().setPosition({0.f, 0.f, 5.f});
         auto& resource = item.addComponent<game::ResourceComponent>();
         resource.resourseSet(wood);
@@ -96,7 +101,8 @@ struct StackRig {
     void take(engine::GameObject& item) {
         game::Stack* record = game::Stack::find(stack->_stack, "Wood");
         record->setResourceCount(record->resourceCount() - 1);
-        std::erase_if(stack->_addedResources, [&](const engine::Ref<engine::GameObject>& r) { return r.get() == &item; });
+        std::erase_if(stack->_addedResources,
+                      [&](const engine::Ref<engine::GameObject>& r) { return r.get() == &item; });
         item.getComponent<game::ResourceComponent>()->sendToStation(*station);
     }
 
@@ -116,8 +122,8 @@ TEST(StackController, ColumnsFillBottomUpAndWrapToTheFirst) {
     struct Expect {
         int item, column, level;
     };
-    const Expect table[] = {{0, 0, 0},  {1, 0, 1},  {2, 0, 2},  {3, 0, 3},  {4, 0, 4},  {5, 1, 0},
-                            {6, 1, 1},  {7, 1, 2},  {8, 1, 3},  {9, 1, 4},  {10, 2, 0}, {11, 2, 1},
+    const Expect table[] = {{0, 0, 0},  {1, 0, 1},  {2, 0, 2},  {3, 0, 3}, {4, 0, 4},  {5, 1, 0},
+                            {6, 1, 1},  {7, 1, 2},  {8, 1, 3},  {9, 1, 4}, {10, 2, 0}, {11, 2, 1},
                             {12, 2, 2}, {13, 2, 3}, {14, 2, 4}, {15, 0, 0}};
     for (const Expect& e : table) {
         SCOPED_TRACE("item " + std::to_string(e.item));
@@ -141,7 +147,8 @@ TEST(StackController, ZeroHeightNeverMovesOnFromTheFirstColumn) {
     runFor(rig.world, 0.5f);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(rig.columnOf(*rig.items[static_cast<std::size_t>(i)]), 0);
-        EXPECT_NEAR(rig.items[static_cast<std::size_t>(i)]->transform().localPosition().y, static_cast<float>(i), 1e-4f);
+        EXPECT_NEAR(rig.items[static_cast<std::size_t>(i)]->transform().localPosition().y,
+                    static_cast<float>(i), 1e-4f);
     }
 }
 
@@ -186,7 +193,8 @@ TEST(StackController, RemapClosesTheGapsStationsLeft) {
         EXPECT_EQ(rig.columnOf(next), left / 5);
         EXPECT_NEAR(next.transform().localPosition().y, 1.1f * static_cast<float>(left % 5), 1e-4f);
         // The taken items have landed on the station and are gone.
-        for (int i : c.taken) EXPECT_EQ(rig.world.scene().find("/Station/Wood" + std::to_string(i)), nullptr);
+        for (int i : c.taken)
+            EXPECT_EQ(rig.world.scene().find("/Station/Wood" + std::to_string(i)), nullptr);
     }
 }
 
@@ -291,16 +299,20 @@ struct FieldWithStack {
 
     // An item made from its kind's model, handed over the way a resource centre does.
     void give(const std::shared_ptr<game::ResourceData>& kind) {
-        engine::GameObject& item = engine::instantiate(kind->resourceModel, glm::vec3(2.f, 0.f, 2.f),
-                                                       glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+        engine::GameObject& item = engine::instantiate(
+            kind->resourceModel, glm::vec3(2.f, 0.f, 2.f), glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
         auto* resource = item.getComponent<game::ResourceComponent>();
         resource->resourseSet(kind);
         resource->stackControlSet(*stack);
         resource->sendToPlayer(stack->stackCounter);
         stack->addResource(kind, 1, item);
     }
-    int count(const std::string& kind) const { return game::Stack::find(stack->_stack, kind)->resourceCount(); }
-    std::vector<game::Collectable*> pickups() { return world.scene().findObjectsOfType<game::Collectable>(); }
+    int count(const std::string& kind) const {
+        return game::Stack::find(stack->_stack, kind)->resourceCount();
+    }
+    std::vector<game::Collectable*> pickups() {
+        return world.scene().findObjectsOfType<game::Collectable>();
+    }
 };
 
 TEST(StackController, DeathDropsEveryCarriedItemAsAPickupAndEmptiesTheStack) {
@@ -312,8 +324,8 @@ TEST(StackController, DeathDropsEveryCarriedItemAsAPickupAndEmptiesTheStack) {
     runFor(f.world, 0.8f);
     f.stick->release();
     runFor(f.world, 0.2f);
-    const std::vector<std::shared_ptr<game::ResourceData>> carried = {f.wood, f.stone, f.wood, f.wood,
-                                                                      f.stone, f.wood, f.stone};
+    const std::vector<std::shared_ptr<game::ResourceData>> carried = {
+        f.wood, f.stone, f.wood, f.wood, f.stone, f.wood, f.stone};
     for (const auto& kind : carried) f.give(kind);
     runFor(f.world, 0.5f);
     ASSERT_EQ(f.count("Wood"), 4);
@@ -340,7 +352,8 @@ TEST(StackController, DeathDropsEveryCarriedItemAsAPickupAndEmptiesTheStack) {
     EXPECT_TRUE(f.stack->_addedResources.empty());
     EXPECT_EQ(f.stack->stackCounter, 0);
     f.world.frame(1.f / 60.f);
-    for (engine::Transform* column : f.stack->stackContainer->children()) EXPECT_EQ(column->childCount(), 0);
+    for (engine::Transform* column : f.stack->stackContainer->children())
+        EXPECT_EQ(column->childCount(), 0);
 
     // The model of each pickup is its kind's, built when the pickup starts.
     EXPECT_EQ(dropped[1]->modelContainerTransform()->childCount(), 1);
