@@ -2,18 +2,12 @@
 
 #include <imgui.h>
 
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/game_view.h"
-#include "engine/render/gizmo_renderer.h"
 #include "engine/render/gizmos.h"
 
 namespace engine {
-
-DebugOverlay::DebugOverlay() = default;
-DebugOverlay::~DebugOverlay() = default;
 
 bool DebugOverlay::handle(const InputEvent& event) {
     if (event.type != InputEvent::Type::KeyDown || event.repeat) return event.key == "F1" || event.key == "F2";
@@ -28,11 +22,25 @@ bool DebugOverlay::handle(const InputEvent& event) {
     return false;
 }
 
-void DebugOverlay::draw(Scene& scene, GameView& view, glm::vec2 windowSize) {
-    draw(scene, view.stats(), view.window().glslVersion(), windowSize);
+void DebugOverlay::beginFrame(Scene& scene, GameView& view) { view.setShowGizmos(collectGizmos(scene)); }
+
+bool DebugOverlay::collectGizmos(Scene& scene) {
+    if (!enabled_) {
+        // Nothing collected lingers for when the overlay comes back.
+        Gizmos::clear();
+        gizmoCount_ = 0;
+        return false;
+    }
+    Gizmos::beginCollect();
+    scene.runGizmos();
+    Gizmos::endCollect();
+    gizmoCount_ = static_cast<int>(Gizmos::shapes().size());
+    return gizmoCount_ > 0;
 }
 
-void DebugOverlay::draw(Scene& scene, const FrameStats& stats, const std::string& glslVersion, glm::vec2 windowSize) {
+void DebugOverlay::draw(Scene& scene, GameView& view, glm::vec2 windowSize) { draw(scene, view.stats(), windowSize); }
+
+void DebugOverlay::draw(Scene& scene, const FrameStats& stats, glm::vec2 windowSize) {
     const auto now = std::chrono::steady_clock::now();
     if (lastDraw_ != std::chrono::steady_clock::time_point{}) {
         const double ms = std::chrono::duration<double, std::milli>(now - lastDraw_).count();
@@ -41,33 +49,10 @@ void DebugOverlay::draw(Scene& scene, const FrameStats& stats, const std::string
     lastDraw_ = now;
 
     if (enabled_) {
-        drawGizmos(scene, glslVersion);
         scene.runGUI();
         drawStats(stats, windowSize);
     }
     if (inspectorOpen_) inspector_.draw(scene, windowSize.x, windowSize.y);
-}
-
-void DebugOverlay::drawGizmos(Scene& scene, const std::string& glslVersion) {
-    Gizmos::beginCollect();
-    scene.runGizmos();
-    Gizmos::endCollect();
-    gizmoCount_ = static_cast<int>(Gizmos::shapes().size());
-    gizmoDrawCalls_ = 0;
-    const Camera* camera = Camera::main(scene);
-    if (camera == nullptr || Gizmos::shapes().empty() || gizmosFailed_) return;
-    if (!gizmos_) {
-        std::string error;
-        gizmos_ = GizmoRenderer::create(glslVersion, &error);
-        if (!gizmos_) {
-            // Once: the overlay stays usable without its gizmos.
-            gizmosFailed_ = true;
-            Log::error("gizmos cannot be drawn: " + error);
-            return;
-        }
-    }
-    gizmos_->draw(Gizmos::shapes(), camera->viewMatrix(), camera->projectionMatrix());
-    gizmoDrawCalls_ = gizmos_->drawCalls();
 }
 
 void DebugOverlay::drawStats(const FrameStats& stats, glm::vec2 windowSize) {

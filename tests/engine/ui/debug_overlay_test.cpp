@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <memory>
 
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/gizmos.h"
@@ -17,8 +15,6 @@
 
 namespace engine {
 namespace {
-
-using testing::pixelAt;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
@@ -84,31 +80,26 @@ class DebugOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_GL_WINDOW(window);
-        window_ = window;
         std::string error;
         imgui_ = testing::sharedImGui(&error);
         ASSERT_NE(imgui_, nullptr) << error;
         target_ = RenderTarget::create(kWidth, kHeight, &error);
         ASSERT_NE(target_, nullptr) << error;
-        Camera::setScreenSize(kWindow);
-        world_.scene().createObject("Camera").addComponent<Camera>();
         probe_ = &world_.scene().createObject("Probe").addComponent<Probe>();
         world_.frame(1.0f / 60.0f);  // panels and gizmos are asked of started components only
     }
 
-    // One frame: a black scene with its depth cleared, then the overlay, read back.
-    std::vector<std::uint8_t> frame() {
+    // One frame as the game runs it: gizmos collected before the scene is drawn, then the
+    // overlay inside the UI pass. Returns whether the view would draw gizmos.
+    bool frame() {
+        const bool gizmos = overlay_.collectGizmos(world_.scene());
         target_->bind();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         imgui_->beginFrame(kWindow);
-        overlay_.draw(world_.scene(), FrameStats{}, window_->glslVersion(), kWindow);
+        overlay_.draw(world_.scene(), FrameStats{}, kWindow);
         imgui_->endFrame();
-        return target_->readPixels();
+        return gizmos;
     }
 
-    Window* window_ = nullptr;
     ImGuiLayer* imgui_ = nullptr;
     std::unique_ptr<RenderTarget> target_;
     World world_;
@@ -117,27 +108,22 @@ protected:
 };
 
 TEST_F(DebugOverlayTest, F1TurnsPanelsAndGizmosOnAndOffAndF2TheInspector) {
-    auto pixels = frame();
+    EXPECT_FALSE(frame());
     EXPECT_EQ(probe_->guiCalls, 0);
     EXPECT_EQ(probe_->gizmoCalls, 0);
-    const auto off = pixelAt(pixels, kWidth, kWidth / 2, kHeight / 2);
-    EXPECT_TRUE(testing::near(off, {0, 0, 0, 255})) << off;
 
     EXPECT_TRUE(overlay_.handle(keyDown("F1")));
-    pixels = frame();
+    EXPECT_TRUE(frame());
     EXPECT_EQ(probe_->guiCalls, 1);
     EXPECT_EQ(probe_->gizmoCalls, 1);
-    EXPECT_EQ(overlay_.gizmoCount(), 1);
-    // The translucent red box over the black scene, in the middle of the view.
-    const auto on = pixelAt(pixels, kWidth, kWidth / 2, kHeight / 2);
-    EXPECT_GT(on.r, 60) << on;
-    EXPECT_LT(on.r, 230) << "solid gizmos are translucent: " << on;
-    EXPECT_LT(on.g, 10) << on;
+    ASSERT_EQ(Gizmos::shapes().size(), 1u);
+    EXPECT_EQ(Gizmos::shapes()[0].color, (Color{1, 0, 0, 1}));
 
     EXPECT_TRUE(overlay_.handle(keyDown("F1")));
-    frame();
+    EXPECT_FALSE(frame());
     EXPECT_EQ(probe_->guiCalls, 1);
     EXPECT_EQ(probe_->gizmoCalls, 1);
+    EXPECT_TRUE(Gizmos::shapes().empty()) << "no stale shapes while the overlay is off";
 
     EXPECT_FALSE(overlay_.inspectorOpen());
     EXPECT_TRUE(overlay_.handle(keyDown("F2")));
