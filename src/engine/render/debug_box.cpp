@@ -22,9 +22,9 @@ DebugBox::DebugBox(const std::string& title, glm::vec2 position, glm::vec2 size)
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, kFramePaddingY * 2.0f));
     ImGui::SetNextWindowPos(ImVec2(position.x, position.y), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(size.x, size.y), ImGuiCond_Always);
-    visible_ = ImGui::Begin(title.c_str(), nullptr,
-                            ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                ImGuiWindowFlags_NoSavedSettings);
+    visible_ = ImGui::Begin(
+        title.c_str(), nullptr,
+        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
 }
 
 DebugBox::~DebugBox() {

@@ -10,7 +10,8 @@
 namespace engine {
 
 bool DebugOverlay::handle(const InputEvent& event) {
-    if (event.type != InputEvent::Type::KeyDown || event.repeat) return event.key == "F1" || event.key == "F2";
+    if (event.type != InputEvent::Type::KeyDown || event.repeat)
+        return event.key == "F1" || event.key == "F2";
     if (event.key == "F1") {
         enabled_ = !enabled_;
         return true;
@@ -22,7 +23,9 @@ bool DebugOverlay::handle(const InputEvent& event) {
     return false;
 }
 
-void DebugOverlay::beginFrame(Scene& scene, GameView& view) { view.setShowGizmos(collectGizmos(scene)); }
+void DebugOverlay::beginFrame(Scene& scene, GameView& view) {
+    view.setShowGizmos(collectGizmos(scene));
+}
 
 bool DebugOverlay::collectGizmos(Scene& scene) {
     if (!enabled_) {
@@ -38,7 +41,9 @@ bool DebugOverlay::collectGizmos(Scene& scene) {
     return gizmoCount_ > 0;
 }
 
-void DebugOverlay::draw(Scene& scene, GameView& view, glm::vec2 windowSize) { draw(scene, view.stats(), windowSize); }
+void DebugOverlay::draw(Scene& scene, GameView& view, glm::vec2 windowSize) {
+    draw(scene, view.stats(), windowSize);
+}
 
 void DebugOverlay::draw(Scene& scene, const FrameStats& stats, glm::vec2 windowSize) {
     const auto now = std::chrono::steady_clock::now();

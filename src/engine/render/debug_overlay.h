@@ -1,12 +1,11 @@
 #pragma once
 
 #include <chrono>
-
 #include <glm/vec2.hpp>
 
 #include "engine/platform/input_event.h"
-#include "engine/render/render_frame.h"
 #include "engine/render/inspector.h"
+#include "engine/render/render_frame.h"
 
 namespace engine {
 
@@ -21,9 +20,10 @@ class Scene;
 //
 // A frame with the overlay:
 //     overlay.beginFrame(scene, view);
-//     view.drawFrame(scene, [&](UiPainter& p) { ui.paint(scene, p, size); overlay.draw(scene, view, size); });
+//     view.drawFrame(scene, [&](UiPainter& p) { ui.paint(scene, p, size); overlay.draw(scene, view,
+//     size); });
 class DebugOverlay {
-public:
+  public:
     // F1 and F2 presses; true when the event was one of them.
     bool handle(const InputEvent& event);
 
@@ -48,7 +48,7 @@ public:
     int gizmoCount() const { return gizmoCount_; }
     Inspector& inspector() { return inspector_; }
 
-private:
+  private:
     void drawStats(const FrameStats& stats, glm::vec2 windowSize);
 
     bool enabled_ = false;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/reflect/values.h"
 
@@ -24,7 +23,7 @@ struct GizmoShape {
 // overlay off, headless runs) every call returns after one flag test, so components need not
 // ask whether anybody is looking.
 class Gizmos {
-public:
+  public:
     // The colour of the shapes drawn after it; reset to white when a pass begins.
     static void setColor(const Color& color);
     static Color color();
@@ -42,7 +41,7 @@ public:
     static const std::vector<GizmoShape>& shapes();
     static void clear();
 
-private:
+  private:
     static void add(GizmoShape::Kind kind, const glm::vec3& center, const glm::vec3& size);
 };
 

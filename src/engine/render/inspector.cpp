@@ -24,16 +24,19 @@ bool holdsLinks(const json& v) {
         if (v.contains("ref") || v.contains("asset") || v.contains("$id")) return true;
         return std::any_of(v.begin(), v.end(), [](const json& e) { return holdsLinks(e); });
     }
-    if (v.is_array()) return std::any_of(v.begin(), v.end(), [](const json& e) { return holdsLinks(e); });
+    if (v.is_array())
+        return std::any_of(v.begin(), v.end(), [](const json& e) { return holdsLinks(e); });
     return false;
 }
 
 bool isColourSchema(const json& schema) {
-    return schema.is_object() && schema.value("minItems", 0) == 3 && schema.value("maxItems", 0) == 4;
+    return schema.is_object() && schema.value("minItems", 0) == 3 &&
+           schema.value("maxItems", 0) == 4;
 }
 
 bool allNumbers(const json& v) {
-    return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+    return v.is_array() &&
+           std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
 }
 
 const json& itemSchema(const json& schema) {
@@ -58,13 +61,16 @@ bool Inspector::editValue(const char* label, json& value, const json& schema) {
         return true;
     }
     // Whole numbers in a float field come back from JSON as integers: the schema knows better.
-    const bool integerField = schema.is_object() && schema.value("type", std::string()) == "integer";
+    const bool integerField =
+        schema.is_object() && schema.value("type", std::string()) == "integer";
     const bool floatField = schema.is_object() && schema.value("type", std::string()) == "number";
     if (value.is_number_integer() && !floatField) {
         const long long wide = value.get<long long>();
         int i = static_cast<int>(std::clamp<long long>(wide, INT_MIN, INT_MAX));
         if (!ImGui::DragInt(label, &i, 0.25f)) return false;
-        if ((value.is_number_unsigned() || (integerField && schema.value("minimum", -1) == 0)) && i < 0) i = 0;
+        if ((value.is_number_unsigned() || (integerField && schema.value("minimum", -1) == 0)) &&
+            i < 0)
+            i = 0;
         value = i;
         return true;
     }
@@ -101,7 +107,8 @@ bool Inspector::editValue(const char* label, json& value, const json& schema) {
         for (std::size_t i = 0; i < value.size(); ++i) f[i] = value[i].get<float>();
         bool changed = false;
         if (isColourSchema(schema)) {
-            changed = ImGui::ColorEdit4(label, f, ImGuiColorEditFlags_Float | ImGuiColorEditFlags_AlphaBar);
+            changed = ImGui::ColorEdit4(label, f,
+                                        ImGuiColorEditFlags_Float | ImGuiColorEditFlags_AlphaBar);
             if (changed && value.size() == 3) value.push_back(1.0f);
         } else if (value.size() == 2) {
             changed = ImGui::DragFloat2(label, f, 0.05f);
@@ -146,7 +153,8 @@ bool Inspector::editValue(const char* label, json& value, const json& schema) {
     return false;
 }
 
-bool Inspector::writeField(Component& component, const std::string& field, const json& value, std::string* error) {
+bool Inspector::writeField(Component& component, const std::string& field, const json& value,
+                           std::string* error) {
     const TypeInfo* type = TypeRegistry::instance().findByType(typeid(component));
     const FieldInfo* info = type != nullptr ? type->field(field) : nullptr;
     if (info == nullptr || !type->fromComponent) {
@@ -226,7 +234,8 @@ void Inspector::drawSelected(GameObject& object) {
         if (component.get() == &t || component->life().destroyed) continue;
         drawComponent(*component, index++);
     }
-    if (!lastError_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "%s", lastError_.c_str());
+    if (!lastError_.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "%s", lastError_.c_str());
 }
 
 void Inspector::drawComponent(Component& component, int index) {
@@ -236,7 +245,8 @@ void Inspector::drawComponent(Component& component, int index) {
     bool enabled = component.enabled();
     if (ImGui::Checkbox("##enabled", &enabled)) component.setEnabled(enabled);
     ImGui::SameLine();
-    if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && type != nullptr && type->fromComponent) {
+    if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && type != nullptr &&
+        type->fromComponent) {
         const void* self = type->fromComponent(&component);
         const WriteContext paths(WriteContext::Mode::Paths);
         for (const FieldInfo& field : type->fields) {
@@ -248,7 +258,9 @@ void Inspector::drawComponent(Component& component, int index) {
                 showReadOnly(field.name.c_str(), value);
             } else if (editValue(field.name.c_str(), value, schema)) {
                 std::string error;
-                lastError_ = writeField(component, field.name, value, &error) ? "" : field.name + ": " + error;
+                lastError_ = writeField(component, field.name, value, &error)
+                                 ? ""
+                                 : field.name + ": " + error;
             }
             ImGui::PopID();
         }

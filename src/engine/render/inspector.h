@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
 
@@ -19,7 +18,7 @@ class Scene;
 // when the editor changes it, so what can be set in a scene file can be set here. References and
 // asset links are shown but not edited.
 class Inspector {
-public:
+  public:
     // Draws the inspector window; call inside an ImGui frame.
     void draw(Scene& scene, float windowWidth, float windowHeight);
 
@@ -30,9 +29,10 @@ public:
     // `schema` is the value's JSON Schema (enums become combos, colours colour pickers).
     static bool editValue(const char* label, nlohmann::json& value, const nlohmann::json& schema);
     // Writes an edited field back into a component; false (and `error`) when the value is refused.
-    static bool writeField(Component& component, const std::string& field, const nlohmann::json& value, std::string* error);
+    static bool writeField(Component& component, const std::string& field,
+                           const nlohmann::json& value, std::string* error);
 
-private:
+  private:
     void drawTree(GameObject& object);
     void drawSelected(GameObject& object);
     void drawComponent(Component& component, int index);

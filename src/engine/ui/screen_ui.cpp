@@ -1,9 +1,9 @@
 #include "engine/ui/screen_ui.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <imgui.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -98,10 +98,13 @@ glm::vec4 imageColor(const UIImage& image) {
     return c;
 }
 
-SpriteShape imageShape(const UIImage& image) { return image.sprite ? image.sprite->shape : SpriteShape::Rect; }
+SpriteShape imageShape(const UIImage& image) {
+    return image.sprite ? image.sprite->shape : SpriteShape::Rect;
+}
 
 glm::vec4 buttonTint(const UIButton& button, bool pressed) {
-    if (!button.interactable) return {kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha};
+    if (!button.interactable)
+        return {kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha};
     if (pressed) return {kPressedShade, kPressedShade, kPressedShade, 1.0f};
     return glm::vec4(1.0f);
 }
@@ -135,12 +138,16 @@ struct Target {
     VirtualJoystick* stick = nullptr;
 };
 
-void collectTargets(const GameObject& o, const Rect& parent, float scale, std::vector<Target>& out) {
+void collectTargets(const GameObject& o, const Rect& parent, float scale,
+                    std::vector<Target>& out) {
     if (!visible(o)) return;
     const Rect rect = nodeRect(o, parent, scale);
-    if (auto* b = o.getComponent<UIButton>(); b != nullptr && b->enabled()) out.push_back({rect, b, nullptr});
-    if (auto* j = o.getComponent<VirtualJoystick>(); j != nullptr && j->enabled()) out.push_back({rect, nullptr, j});
-    for (const Transform* child : o.transform().children()) collectTargets(child->gameObject(), rect, scale, out);
+    if (auto* b = o.getComponent<UIButton>(); b != nullptr && b->enabled())
+        out.push_back({rect, b, nullptr});
+    if (auto* j = o.getComponent<VirtualJoystick>(); j != nullptr && j->enabled())
+        out.push_back({rect, nullptr, j});
+    for (const Transform* child : o.transform().children())
+        collectTargets(child->gameObject(), rect, scale, out);
 }
 
 std::vector<Target> screenTargets(const Scene& scene, glm::vec2 windowSize) {
@@ -186,22 +193,28 @@ void drawShape(UiPainter& painter, const ScreenUi::DrawCommand& cmd) {
         ImVec2 points[kSegments];
         for (int i = 0; i < kSegments; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / kSegments;
-            points[i] = ImVec2(c.x + std::cos(a) * size.x * 0.5f, c.y + std::sin(a) * size.y * 0.5f);
+            points[i] =
+                ImVec2(c.x + std::cos(a) * size.x * 0.5f, c.y + std::sin(a) * size.y * 0.5f);
         }
         list->AddConvexPolyFilled(points, kSegments, col);
     } else if (cmd.shape == SpriteShape::Diamond) {
-        list->AddQuadFilled(ImVec2(c.x, r.min.y), ImVec2(r.max.x, c.y), ImVec2(c.x, r.max.y), ImVec2(r.min.x, c.y), col);
+        list->AddQuadFilled(ImVec2(c.x, r.min.y), ImVec2(r.max.x, c.y), ImVec2(c.x, r.max.y),
+                            ImVec2(r.min.x, c.y), col);
     } else {
-        list->AddTriangleFilled(ImVec2(r.min.x, r.max.y), ImVec2(c.x, r.min.y), ImVec2(r.max.x, r.max.y), col);
+        list->AddTriangleFilled(ImVec2(r.min.x, r.max.y), ImVec2(c.x, r.min.y),
+                                ImVec2(r.max.x, r.max.y), col);
     }
     if (clipped) painter.popClip();
 }
 
 TextAlign toAlign(TextAlignment a) {
     switch (a) {
-        case TextAlignment::Left: return TextAlign::Left;
-        case TextAlignment::Right: return TextAlign::Right;
-        default: return TextAlign::Center;
+        case TextAlignment::Left:
+            return TextAlign::Left;
+        case TextAlignment::Right:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Center;
     }
 }
 
@@ -210,7 +223,8 @@ void drawText(UiPainter& painter, const ScreenUi::DrawCommand& cmd) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = cmd.text.find('\n', start);
-        lines.push_back(cmd.text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        lines.push_back(cmd.text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -234,7 +248,8 @@ void drawText(UiPainter& painter, const ScreenUi::DrawCommand& cmd) {
     const glm::vec2 shadowOffset{0.0f, std::max(1.0f, size * 0.05f)};
     const glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.35f * cmd.color.w};
     for (auto line : lines) {
-        if (shadow) painter.text(glm::vec2{x, y} + shadowOffset, size, shadowColor, line, align, true);
+        if (shadow)
+            painter.text(glm::vec2{x, y} + shadowOffset, size, shadowColor, line, align, true);
         painter.text({x, y}, size, cmd.color, line, align, true);
         y += size;
     }
@@ -265,8 +280,8 @@ struct ScreenUiWalker {
         glm::vec2 handleShift{0.0f};
     };
 
-    void addImage(const UIImage& image, const Rect& rect, glm::vec4 tint, float fillFactor, std::vector<ScreenUi::DrawCommand>& out,
-                  float depth = 0.0f) {
+    void addImage(const UIImage& image, const Rect& rect, glm::vec4 tint, float fillFactor,
+                  std::vector<ScreenUi::DrawCommand>& out, float depth = 0.0f) {
         ScreenUi::DrawCommand cmd;
         cmd.kind = ScreenUi::DrawCommand::Kind::Image;
         cmd.rect = rect;
@@ -277,7 +292,8 @@ struct ScreenUiWalker {
         out.push_back(cmd);
     }
 
-    void addText(const UIText& text, const Rect& rect, float pixelsPerUnit, std::vector<ScreenUi::DrawCommand>& out, float depth = 0.0f) {
+    void addText(const UIText& text, const Rect& rect, float pixelsPerUnit,
+                 std::vector<ScreenUi::DrawCommand>& out, float depth = 0.0f) {
         if (text.text.empty()) return;
         ScreenUi::DrawCommand cmd;
         cmd.kind = ScreenUi::DrawCommand::Kind::Text;
@@ -305,22 +321,27 @@ struct ScreenUiWalker {
         if (&o == ctx.stickHandle) ctx.xf = ctx.xf.translated(ctx.handleShift);
 
         glm::vec4 tint(1.0f);
-        if (const auto* button = o.getComponent<UIButton>(); button != nullptr && button->enabled()) {
+        if (const auto* button = o.getComponent<UIButton>();
+            button != nullptr && button->enabled()) {
             const bool pressed = ui.isPressed(*button);
             tint = buttonTint(*button, pressed);
             if (pressed) ctx.xf = ctx.xf.scaledAbout(rect.center(), kPressedScale);
         }
         if (const auto* slider = o.getComponent<UISlider>(); slider != nullptr && slider->enabled())
             ctx.sliderFill = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-        if (const auto* stick = o.getComponent<VirtualJoystick>(); stick != nullptr && stick->enabled()) placeStick(*stick, rect, ctx);
+        if (const auto* stick = o.getComponent<VirtualJoystick>();
+            stick != nullptr && stick->enabled())
+            placeStick(*stick, rect, ctx);
 
         const float fill = takeFill(o, ctx);
         const Rect shown = ctx.xf.apply(rect);
         if (const auto* image = o.getComponent<UIImage>(); image != nullptr && image->enabled())
             addImage(*image, shown, tint, fill, ui.screen_);
-        if (const auto* text = o.getComponent<UIText>(); text != nullptr && text->enabled()) addText(*text, shown, scale * ctx.xf.k, ui.screen_);
+        if (const auto* text = o.getComponent<UIText>(); text != nullptr && text->enabled())
+            addText(*text, shown, scale * ctx.xf.k, ui.screen_);
 
-        for (const Transform* child : o.transform().children()) screenNode(child->gameObject(), rect, ctx);
+        for (const Transform* child : o.transform().children())
+            screenNode(child->gameObject(), rect, ctx);
     }
 
     // The background sits under the pointer while dragged; the handle is as far from the
@@ -331,7 +352,8 @@ struct ScreenUiWalker {
         ctx.stickBackground = background;
         ctx.stickHandle = childObject(*background, 0);
         ctx.backgroundShift = {0.0f, 0.0f};
-        if (ui.drag_.stick.get() == &stick) ctx.backgroundShift = ui.drag_.origin - nodeRect(*background, rect, scale).center();
+        if (ui.drag_.stick.get() == &stick)
+            ctx.backgroundShift = ui.drag_.origin - nodeRect(*background, rect, scale).center();
         const glm::vec2 v = stick.value();
         ctx.handleShift = glm::vec2(v.x, -v.y) * stick.radius * scale;
     }
@@ -361,7 +383,8 @@ struct ScreenUiWalker {
     }
 
     // Projects a rect of the camera-facing plane through `origin`. False when behind the camera.
-    static bool project(const View& view, const glm::vec3& origin, const Rect& planeRect, Rect& out, float& depth, float& pixelsPerUnit) {
+    static bool project(const View& view, const glm::vec3& origin, const Rect& planeRect, Rect& out,
+                        float& depth, float& pixelsPerUnit) {
         const glm::vec2 c = planeRect.center();
         const glm::vec3 world = origin + view.right * c.x + view.up * c.y;
         const glm::vec3 vp = view.camera->worldToViewportPoint(world);
@@ -382,7 +405,8 @@ struct ScreenUiWalker {
             plane.origin = parent->origin;
             plane.unit = parent->unit * std::abs(o.transform().localScale().x);
             // Lay out with y down, as on screen, by mirroring the parent rect; then mirror back.
-            const Rect mirrored{{parent->rect.min.x, -parent->rect.max.y}, {parent->rect.max.x, -parent->rect.min.y}};
+            const Rect mirrored{{parent->rect.min.x, -parent->rect.max.y},
+                                {parent->rect.max.x, -parent->rect.min.y}};
             const Rect laid = layout(*r, mirrored, parent->unit);
             plane.rect = {{laid.min.x, -laid.max.y}, {laid.max.x, -laid.min.y}};
             plane.hasRect = true;
@@ -412,16 +436,19 @@ struct ScreenUiWalker {
             }
             Rect shown;
             float depth = 0.0f, ppu = 0.0f;
-            if (project(view, plane.origin, planeRect, shown, depth, ppu)) addImage(*image, shown, glm::vec4(1.0f), fill, ui.world_, depth);
+            if (project(view, plane.origin, planeRect, shown, depth, ppu))
+                addImage(*image, shown, glm::vec4(1.0f), fill, ui.world_, depth);
         }
         const auto* text = o.getComponent<UIText>();
         if (text != nullptr && text->enabled()) {
             Rect shown;
             float depth = 0.0f, ppu = 0.0f;
-            if (project(view, plane.origin, plane.rect, shown, depth, ppu)) addText(*text, shown, plane.unit * ppu, ui.world_, depth);
+            if (project(view, plane.origin, plane.rect, shown, depth, ppu))
+                addText(*text, shown, plane.unit * ppu, ui.world_, depth);
         }
 
-        for (const Transform* child : o.transform().children()) worldNode(child->gameObject(), &plane, ctx, view);
+        for (const Transform* child : o.transform().children())
+            worldNode(child->gameObject(), &plane, ctx, view);
     }
 
     void sprite(const SpriteRenderer& renderer, const View& view) {
@@ -430,7 +457,8 @@ struct ScreenUiWalker {
         const glm::vec2 half{std::abs(s.x) * 0.5f, std::abs(s.y) * 0.5f};
         Rect shown;
         float depth = 0.0f, ppu = 0.0f;
-        if (!project(view, renderer.transform().position(), {-half, half}, shown, depth, ppu)) return;
+        if (!project(view, renderer.transform().position(), {-half, half}, shown, depth, ppu))
+            return;
         ScreenUi::DrawCommand cmd;
         cmd.rect = shown;
         cmd.color = toVec(renderer.sprite->color) * toVec(renderer.color);
@@ -463,7 +491,9 @@ Rect objectRect(const GameObject& object, glm::vec2 windowSize) {
 
 }  // namespace
 
-Rect ScreenUi::rectOf(const UIRect& rect, glm::vec2 windowSize) { return objectRect(rect.gameObject(), windowSize); }
+Rect ScreenUi::rectOf(const UIRect& rect, glm::vec2 windowSize) {
+    return objectRect(rect.gameObject(), windowSize);
+}
 
 void ScreenUi::reset() {
     presses_.clear();
@@ -475,7 +505,8 @@ void ScreenUi::reset() {
 }
 
 bool ScreenUi::isPressed(const UIButton& button) const {
-    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.inside && p.button.get() == &button; });
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& p) { return p.inside && p.button.get() == &button; });
 }
 
 void ScreenUi::collectScreen(const Scene& scene, glm::vec2 windowSize) {
@@ -486,7 +517,8 @@ void ScreenUi::collectScreen(const Scene& scene, glm::vec2 windowSize) {
         const GameObject& root = canvas->gameObject();
         if (const auto* image = root.getComponent<UIImage>(); image != nullptr && image->enabled())
             walker.addImage(*image, window, glm::vec4(1.0f), 1.0f, screen_);
-        for (const Transform* child : root.transform().children()) walker.screenNode(child->gameObject(), window, {});
+        for (const Transform* child : root.transform().children())
+            walker.screenNode(child->gameObject(), window, {});
     }
 }
 
@@ -500,11 +532,13 @@ void ScreenUi::collectWorld(const Scene& scene, glm::vec2 windowSize) {
     view.up = camera->transform().up();
     view.window = windowSize;
     view.focal = windowSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
-    for (const Canvas* canvas : rootCanvases(scene, CanvasRenderMode::World)) walker.worldNode(canvas->gameObject(), nullptr, {}, view);
+    for (const Canvas* canvas : rootCanvases(scene, CanvasRenderMode::World))
+        walker.worldNode(canvas->gameObject(), nullptr, {}, view);
     for (const SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>())
         if (s->enabled() && !s->gameObject().isDestroyPending()) walker.sprite(*s, view);
     // Far labels first, so nearer ones cover them.
-    std::stable_sort(world_.begin(), world_.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
 }
 
 void ScreenUi::paint(const Scene& scene, UiPainter& painter, glm::vec2 windowSize) {
@@ -517,7 +551,8 @@ void ScreenUi::paint(const Scene& scene, UiPainter& painter, glm::vec2 windowSiz
     for (const DrawCommand& cmd : screen_) draw(painter, cmd);
 }
 
-bool ScreenUi::handlePointerDown(const InputEvent& event, const Scene& scene, glm::vec2 windowSize) {
+bool ScreenUi::handlePointerDown(const InputEvent& event, const Scene& scene,
+                                 glm::vec2 windowSize) {
     const glm::vec2 p{event.x, event.y};
     const std::vector<Target> targets = screenTargets(scene, windowSize);
     // The last drawn is on top.
@@ -525,7 +560,8 @@ bool ScreenUi::handlePointerDown(const InputEvent& event, const Scene& scene, gl
         if (!it->rect.contains(p)) continue;
         if (it->button != nullptr) {
             // A button that cannot be used still covers what lies under it.
-            if (it->button->interactable) presses_.push_back({event.pointerId, Ref<UIButton>(it->button), true});
+            if (it->button->interactable)
+                presses_.push_back({event.pointerId, Ref<UIButton>(it->button), true});
             return true;
         }
         if (drag_.stick) {
@@ -603,7 +639,8 @@ bool ScreenUi::handle(const InputEvent& event, const Scene& scene, glm::vec2 win
                 }
                 used = true;
                 UIButton* button = press.button.get();
-                const bool inside = button != nullptr && button->isActiveAndEnabled() && objectRect(button->gameObject(), windowSize).contains(p);
+                const bool inside = button != nullptr && button->isActiveAndEnabled() &&
+                                    objectRect(button->gameObject(), windowSize).contains(p);
                 if (!up) {
                     press.inside = inside;
                     ++i;

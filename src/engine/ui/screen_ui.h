@@ -1,12 +1,11 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
 #include "engine/platform/input_event.h"
@@ -40,7 +39,7 @@ class UiPainter;
 // the thumb should use) puts the stick's background there, and the handle follows the pointer up
 // to `radius` reference units away. At rest the background stays where its rect puts it.
 class ScreenUi {
-public:
+  public:
     // Lays out every active screen-space canvas (by sortOrder) for a window of `windowSize`
     // pixels and paints panels, images, texts, sliders, buttons (pressed feedback while held)
     // and the joystick where the stick is; world-space canvases and sprite renderers are painted
@@ -79,7 +78,7 @@ public:
         float depth = 0.0f;
     };
 
-private:
+  private:
     struct Press {
         int pointerId = 0;
         Ref<UIButton> button;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/render/debug_overlay.h"
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <memory>
 
 #include "engine/core/world.h"
 #include "engine/render/debug_box.h"
-#include "engine/render/debug_overlay.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/gl_test_context.h"
 #include "engine/render/inspector.h"
@@ -42,7 +42,7 @@ TEST(GizmosTest, ShapesAreKeptOnlyDuringACollectionPassWithTheColourSetBeforeThe
     ASSERT_EQ(shapes.size(), 4u);
     EXPECT_EQ(shapes[0].kind, GizmoShape::Kind::Sphere);
     EXPECT_EQ(shapes[0].size, glm::vec3(1.0f));  // the diameter
-    EXPECT_EQ(shapes[0].color, Color{});  // a pass starts in white
+    EXPECT_EQ(shapes[0].color, Color{});         // a pass starts in white
     EXPECT_EQ(shapes[1].kind, GizmoShape::Kind::Cube);
     EXPECT_EQ(shapes[1].size, glm::vec3(1, 2, 3));
     EXPECT_EQ(shapes[1].color, (Color{0, 1, 0, 1}));
@@ -58,7 +58,7 @@ TEST(GizmosTest, ShapesAreKeptOnlyDuringACollectionPassWithTheColourSetBeforeThe
 
 // Counts the overlay's calls and draws a red box in front of the camera.
 class Probe : public Component {
-public:
+  public:
     int guiCalls = 0;
     int gizmoCalls = 0;
     void onGUI() override {
@@ -77,7 +77,7 @@ public:
 };
 
 class DebugOverlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_GL_WINDOW(window);
         std::string error;
@@ -151,17 +151,15 @@ TEST(InspectorTest, EditedValuesGoBackThroughTheRegistryAndBadOnesAreRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {"text", "Hello", true},
-        {"fontSize", 72.5, true},
-        {"alignment", "Left", true},
-        {"color", {0.25, 0.5, 0.75, 1.0}, true},
-        {"alignment", "Sideways", false},
-        {"fontSize", "big", false},
+        {"text", "Hello", true},          {"fontSize", 72.5, true},
+        {"alignment", "Left", true},      {"color", {0.25, 0.5, 0.75, 1.0}, true},
+        {"alignment", "Sideways", false}, {"fontSize", "big", false},
         {"noSuchField", 1, false},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(Inspector::writeField(text, c.field, c.value, &error), c.accepted) << c.field << " " << c.value;
+        EXPECT_EQ(Inspector::writeField(text, c.field, c.value, &error), c.accepted)
+            << c.field << " " << c.value;
         EXPECT_EQ(error.empty(), c.accepted) << c.field << ": " << error;
     }
     EXPECT_EQ(text.text, "Hello");

@@ -35,23 +35,57 @@ TEST(ScreenUiLayoutTest, AnchoredAndStretchedRectsMapToWindowPixels) {
         Rect at1080x1080;
     };
     const Case cases[] = {
-        {"full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {540, 960}}, {{0, 0}, {1080, 1080}}},
-        {"title below the top edge", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -420}, {1000, 200},
-         {{20, 160}, {520, 260}}, {{258.75f, 180}, {821.25f, 292.5f}}},
-        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50},
-         {{10, 920}, {60, 945}}, {{11.25f, 1035.0f}, {67.5f, 1063.125f}}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100},
-         {{435, 5}, {535, 55}}, {{961.875f, 5.625f}, {1074.375f, 61.875f}}},
-        {"lower half with a margin", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-         {{10, 490}, {530, 950}}, {{11.25f, 551.25f}, {1068.75f, 1068.75f}}},
+        {"full screen",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {{0, 0}, {540, 960}},
+         {{0, 0}, {1080, 1080}}},
+        {"title below the top edge",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0.5f, 0.5f},
+         {0, -420},
+         {1000, 200},
+         {{20, 160}, {520, 260}},
+         {{258.75f, 180}, {821.25f, 292.5f}}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {20, 30},
+         {100, 50},
+         {{10, 920}, {60, 945}},
+         {{11.25f, 1035.0f}, {67.5f, 1063.125f}}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {200, 100},
+         {{435, 5}, {535, 55}},
+         {{961.875f, 5.625f}, {1074.375f, 61.875f}}},
+        {"lower half with a margin",
+         {0, 0},
+         {1, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {{10, 490}, {530, 950}},
+         {{11.25f, 551.25f}, {1068.75f, 1068.75f}}},
     };
     for (const Case& c : cases) {
         testing::UiScene ui;
         GameObject& canvas = ui.canvas();
-        GameObject& o = ui.rect(canvas, c.name, c.position, c.size, c.anchorMin, c.anchorMax, c.pivot);
+        GameObject& o =
+            ui.rect(canvas, c.name, c.position, c.size, c.anchorMin, c.anchorMax, c.pivot);
         const UIRect& r = *o.getComponent<UIRect>();
-        expectRect(ScreenUi::rectOf(r, kPortrait), c.at540x960, std::string(c.name) + " at 540x960");
-        expectRect(ScreenUi::rectOf(r, {1080, 1080}), c.at1080x1080, std::string(c.name) + " at 1080x1080");
+        expectRect(ScreenUi::rectOf(r, kPortrait), c.at540x960,
+                   std::string(c.name) + " at 540x960");
+        expectRect(ScreenUi::rectOf(r, {1080, 1080}), c.at1080x1080,
+                   std::string(c.name) + " at 1080x1080");
     }
 }
 
@@ -62,8 +96,10 @@ TEST(ScreenUiLayoutTest, ChildrenLayOutInsideTheirParentRectAndPlainObjectsPassI
     GameObject& bar = ui.rect(canvas, "Bar", {0, 300}, {600, 200}, {0.5f, 0}, {0.5f, 0});
     GameObject& group = ui.scene().createObject("Group", &bar.transform());  // no rect of its own
     GameObject& fill = ui.rect(group, "Fill", {0, 0}, {-20, -20}, {0, 0}, {0.5f, 1});
-    expectRect(ScreenUi::rectOf(*bar.getComponent<UIRect>(), kPortrait), {{120, 760}, {420, 860}}, "bar");
-    expectRect(ScreenUi::rectOf(*fill.getComponent<UIRect>(), kPortrait), {{125, 765}, {265, 855}}, "fill");
+    expectRect(ScreenUi::rectOf(*bar.getComponent<UIRect>(), kPortrait), {{120, 760}, {420, 860}},
+               "bar");
+    expectRect(ScreenUi::rectOf(*fill.getComponent<UIRect>(), kPortrait), {{125, 765}, {265, 855}},
+               "fill");
 }
 
 TEST(ScreenUiButtonTest, OnlyATapThatStartsAndEndsOnAnActiveInteractableButtonClicks) {
@@ -93,7 +129,8 @@ TEST(ScreenUiButtonTest, OnlyATapThatStartsAndEndsOnAnActiveInteractableButtonCl
         panel.setActive(c.panelActive);
 
         ScreenUi screen;
-        EXPECT_EQ(screen.handle(down(c.press.x, c.press.y), ui.scene(), kPortrait), c.pressUsed) << c.name;
+        EXPECT_EQ(screen.handle(down(c.press.x, c.press.y), ui.scene(), kPortrait), c.pressUsed)
+            << c.name;
         screen.handle(up(c.release.x, c.release.y), ui.scene(), kPortrait);
         EXPECT_EQ(counter.clicks, c.clicks) << c.name;
     }
@@ -146,7 +183,8 @@ struct StickScene : testing::UiScene {
         GameObject& area = rect(canvas, "Joystick", {0, 0}, {0, 0}, {0, 0}, {1, 0.5f});
         stick = &area.addComponent<VirtualJoystick>();
         stick->radius = 150.0f;
-        GameObject& background = rect(area, "Background", {0, 400}, {300, 300}, {0.5f, 0}, {0.5f, 0});
+        GameObject& background =
+            rect(area, "Background", {0, 400}, {300, 300}, {0.5f, 0}, {0.5f, 0});
         background.addComponent<UIImage>();
         rect(background, "Handle", {0, 0}, {120, 120}).addComponent<UIImage>();
     }
@@ -168,16 +206,17 @@ TEST(ScreenUiJoystickTest, DragGivesOffsetOverRadiusClampedToOneAndReleaseGivesZ
         glm::vec2 value;
     };
     const Step steps[] = {
-        {{300, 700}, {0.4f, 0}},        // 30 px = 60 units right
-        {{270, 670}, {0, 0.4f}},        // up the screen is +y
+        {{300, 700}, {0.4f, 0}},  // 30 px = 60 units right
+        {{270, 670}, {0, 0.4f}},  // up the screen is +y
         {{240, 730}, {-0.4f, -0.4f}},
-        {{270 + 75, 700}, {1, 0}},      // exactly the radius
-        {{270 + 300, 700}, {1, 0}},     // beyond it: clamped
+        {{270 + 75, 700}, {1, 0}},                // exactly the radius
+        {{270 + 300, 700}, {1, 0}},               // beyond it: clamped
         {{270 + 300, 700 + 400}, {0.6f, -0.8f}},  // clamped to length 1, direction kept
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(screen.handle(move(s.to.x, s.to.y), ui.scene(), kPortrait));
-        expectValue(ui.stick->value(), s.value, "moved to " + std::to_string(s.to.x) + "," + std::to_string(s.to.y));
+        expectValue(ui.stick->value(), s.value,
+                    "moved to " + std::to_string(s.to.x) + "," + std::to_string(s.to.y));
     }
     EXPECT_TRUE(screen.handle(up(570, 1100), ui.scene(), kPortrait));
     expectValue(ui.stick->value(), {0, 0}, "released");
@@ -201,7 +240,8 @@ TEST(ScreenUiJoystickTest, PressesOutsideTheStickAreaOrOnAHiddenStickDoNotDrag) 
 
 TEST(ScreenUiJoystickTest, ASecondFingerTapsAButtonWhileTheFirstHoldsTheStick) {
     StickScene ui;
-    testing::ClickCounter& counter = ui.button(*ui.scene().find("/Canvas"), "Pause", {0, 700}, {200, 100});
+    testing::ClickCounter& counter =
+        ui.button(*ui.scene().find("/Canvas"), "Pause", {0, 700}, {200, 100});
     ScreenUi screen;
     screen.handle(down(270, 700, 1), ui.scene(), kPortrait);
     screen.handle(move(300, 700, 1), ui.scene(), kPortrait);
@@ -225,16 +265,12 @@ TEST(ScreenUiJoystickTest, ArrowKeysAndWasdDriveTheStickUntilAFingerTakesIt) {
         glm::vec2 value;
     };
     const Step steps[] = {
-        {"Right", true, {1, 0}},
-        {"Up", true, {d, d}},
+        {"Right", true, {1, 0}},  {"Up", true, {d, d}},
         {"W", true, {d, d}},  // the same direction twice is not faster
-        {"Right", false, {0, 1}},
-        {"A", true, {-d, d}},
-        {"Up", false, {-d, d}},
-        {"W", false, {-1, 0}},
+        {"Right", false, {0, 1}}, {"A", true, {-d, d}},
+        {"Up", false, {-d, d}},   {"W", false, {-1, 0}},
         {"D", true, {0, 0}},  // opposite keys cancel
-        {"A", false, {1, 0}},
-        {"D", false, {0, 0}},
+        {"A", false, {1, 0}},     {"D", false, {0, 0}},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(screen.handle(key(s.key, s.pressed), ui.scene(), kPortrait)) << s.key;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -24,7 +23,7 @@ const Rgba kBlack{0, 0, 0, 255};
 
 // Paints the UI of a scene into an offscreen target over black and reads it back.
 class ScreenUiPaintTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_GL_WINDOW(window);
         std::string error;
@@ -46,7 +45,9 @@ protected:
         return target_->readPixels();
     }
 
-    Rgba at(const std::vector<std::uint8_t>& pixels, int x, int y) const { return pixelAt(pixels, kWidth, x, y); }
+    Rgba at(const std::vector<std::uint8_t>& pixels, int x, int y) const {
+        return pixelAt(pixels, kWidth, x, y);
+    }
 
     UIImage& image(GameObject& o, Color color) {
         UIImage& img = o.addComponent<UIImage>();
@@ -66,7 +67,8 @@ TEST_F(ScreenUiPaintTest, ImagesFillsAndSlidersLandOnTheirPixels) {
     // Red swatch: 200 x 200 units at the bottom-left corner, (0,860)-(100,960) in pixels.
     image(s.rect(panel, "Swatch", {0, 0}, {200, 200}, {0, 0}, {0, 0}, {0, 0}), {1, 0, 0, 1});
     // Green bar across the top, half filled: (0,0)-(540,50), green up to x = 270.
-    image(s.rect(panel, "Bar", {0, 0}, {0, 100}, {0, 1}, {1, 1}, {0.5f, 1}), {0, 1, 0, 1}).fillAmount = 0.5f;
+    image(s.rect(panel, "Bar", {0, 0}, {0, 100}, {0, 1}, {1, 1}, {0.5f, 1}), {0, 1, 0, 1})
+        .fillAmount = 0.5f;
     // Slider at a quarter over (70,455)-(470,505): blue fill up to x = 170 over a grey track.
     GameObject& slider = s.rect(panel, "Slider", {0, 0}, {800, 100});
     UISlider& sliderValue = slider.addComponent<UISlider>();
@@ -99,7 +101,9 @@ TEST_F(ScreenUiPaintTest, ImagesFillsAndSlidersLandOnTheirPixels) {
         {"disabled image", 270, 330, kBlack},
         {"image on an inactive object", 270, 630, kBlack},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(near(at(pixels, p.x, p.y), p.expected)) << p.what << ": " << at(pixels, p.x, p.y);
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(at(pixels, p.x, p.y), p.expected))
+            << p.what << ": " << at(pixels, p.x, p.y);
 }
 
 TEST_F(ScreenUiPaintTest, SpriteShapesAndTintsShape) {
@@ -113,8 +117,10 @@ TEST_F(ScreenUiPaintTest, SpriteShapesAndTintsShape) {
     img.sprite = circle;
     const auto pixels = paint(s.scene());
     EXPECT_TRUE(near(at(pixels, 270, 480), {255, 0, 0, 255})) << at(pixels, 270, 480);
-    EXPECT_TRUE(near(at(pixels, 270, 385), {255, 0, 0, 255})) << "top of the circle: " << at(pixels, 270, 385);
-    EXPECT_TRUE(near(at(pixels, 175, 385), kBlack)) << "the rect's corner lies outside the circle: " << at(pixels, 175, 385);
+    EXPECT_TRUE(near(at(pixels, 270, 385), {255, 0, 0, 255}))
+        << "top of the circle: " << at(pixels, 270, 385);
+    EXPECT_TRUE(near(at(pixels, 175, 385), kBlack))
+        << "the rect's corner lies outside the circle: " << at(pixels, 175, 385);
 }
 
 TEST_F(ScreenUiPaintTest, TextIsDrawnInsideItsRect) {
@@ -141,7 +147,8 @@ TEST_F(ScreenUiPaintTest, TextIsDrawnInsideItsRect) {
 TEST_F(ScreenUiPaintTest, AHeldButtonIsDrawnSmallerAndDarker) {
     testing::UiScene s;
     GameObject& canvas = s.canvas();
-    testing::ClickCounter& counter = s.button(canvas, "Button", {0, 0}, {400, 200});  // (170,430)-(370,530)
+    testing::ClickCounter& counter =
+        s.button(canvas, "Button", {0, 0}, {400, 200});  // (170,430)-(370,530)
     counter.getComponent<UIImage>()->color = {1, 1, 1, 1};
 
     auto pixels = paint(s.scene());
@@ -172,15 +179,20 @@ TEST_F(ScreenUiPaintTest, TheStickIsDrawnUnderTheFingerWithTheHandleWhereTheValu
     image(s.rect(background, "Handle", {0, 0}, {80, 80}), {1, 1, 1, 1});
 
     auto pixels = paint(s.scene());
-    EXPECT_TRUE(near(at(pixels, 270, 760), {255, 255, 255, 255})) << "handle at rest: " << at(pixels, 270, 760);
-    EXPECT_TRUE(near(at(pixels, 330, 760), {77, 77, 77, 255})) << "background at rest: " << at(pixels, 330, 760);
+    EXPECT_TRUE(near(at(pixels, 270, 760), {255, 255, 255, 255}))
+        << "handle at rest: " << at(pixels, 270, 760);
+    EXPECT_TRUE(near(at(pixels, 330, 760), {77, 77, 77, 255}))
+        << "background at rest: " << at(pixels, 330, 760);
 
     ui.handle(testing::down(150, 600), s.scene(), kWindow);
     ui.handle(testing::move(150 + 300, 600), s.scene(), kWindow);  // far right: handle at the rim
     pixels = paint(s.scene());
-    EXPECT_TRUE(near(at(pixels, 150 + 75, 600), {255, 255, 255, 255})) << "handle at the rim: " << at(pixels, 225, 600);
-    EXPECT_TRUE(near(at(pixels, 150, 600), {77, 77, 77, 255})) << "background under the finger: " << at(pixels, 150, 600);
-    EXPECT_TRUE(near(at(pixels, 270, 760), kBlack)) << "nothing left at rest: " << at(pixels, 270, 760);
+    EXPECT_TRUE(near(at(pixels, 150 + 75, 600), {255, 255, 255, 255}))
+        << "handle at the rim: " << at(pixels, 225, 600);
+    EXPECT_TRUE(near(at(pixels, 150, 600), {77, 77, 77, 255}))
+        << "background under the finger: " << at(pixels, 150, 600);
+    EXPECT_TRUE(near(at(pixels, 270, 760), kBlack))
+        << "nothing left at rest: " << at(pixels, 270, 760);
 }
 
 TEST_F(ScreenUiPaintTest, WorldSpritesAndLabelsFaceTheScreenAndHideBehindTheCamera) {

@@ -11,13 +11,15 @@ namespace engine::testing {
 
 // Counts the clicks a button's bound event sends it.
 class ClickCounter : public Component {
-public:
+  public:
     int clicks = 0;
     void Count() { ++clicks; }
 };
 
 inline const TypeRegistration<ClickCounter> clickCounterType(
-    "ClickCounter", [](TypeBuilder<ClickCounter>& t) { t.base<Component>().method<&ClickCounter::Count>("Count"); });
+    "ClickCounter", [](TypeBuilder<ClickCounter>& t) {
+        t.base<Component>().method<&ClickCounter::Count>("Count");
+    });
 
 // Builds screen UI trees in a fresh world.
 struct UiScene {
@@ -33,9 +35,9 @@ struct UiScene {
     }
 
     // A child with a rect; `anchorMin`/`anchorMax`/`pivot` default to the centre.
-    GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
-                     glm::vec2 anchorMin = {0.5f, 0.5f}, glm::vec2 anchorMax = {0.5f, 0.5f},
-                     glm::vec2 pivot = {0.5f, 0.5f}) {
+    GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 position,
+                     glm::vec2 size, glm::vec2 anchorMin = {0.5f, 0.5f},
+                     glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 pivot = {0.5f, 0.5f}) {
         GameObject& o = scene().createObject(name, &parent.transform());
         UIRect& r = o.addComponent<UIRect>();
         r.anchorMin = anchorMin;
@@ -51,7 +53,8 @@ struct UiScene {
     }
 
     // A button whose clicks land on the returned counter.
-    ClickCounter& button(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
+    ClickCounter& button(GameObject& parent, const std::string& name, glm::vec2 position,
+                         glm::vec2 size) {
         GameObject& o = rect(parent, name, position, size);
         o.addComponent<UIImage>();
         UIButton& b = o.addComponent<UIButton>();
@@ -70,9 +73,15 @@ inline InputEvent pointer(InputEvent::Type type, float x, float y, int id = 0) {
     return e;
 }
 
-inline InputEvent down(float x, float y, int id = 0) { return pointer(InputEvent::Type::PointerDown, x, y, id); }
-inline InputEvent move(float x, float y, int id = 0) { return pointer(InputEvent::Type::PointerMove, x, y, id); }
-inline InputEvent up(float x, float y, int id = 0) { return pointer(InputEvent::Type::PointerUp, x, y, id); }
+inline InputEvent down(float x, float y, int id = 0) {
+    return pointer(InputEvent::Type::PointerDown, x, y, id);
+}
+inline InputEvent move(float x, float y, int id = 0) {
+    return pointer(InputEvent::Type::PointerMove, x, y, id);
+}
+inline InputEvent up(float x, float y, int id = 0) {
+    return pointer(InputEvent::Type::PointerUp, x, y, id);
+}
 
 inline InputEvent key(const std::string& name, bool pressed) {
     InputEvent e;
