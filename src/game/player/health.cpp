@@ -117,7 +117,10 @@ void Health::onTriggerEnter(engine::Collider& other) {
 
 void Health::animatedBarUpdate(float value) {
     if (!useHPBar) return;
-    engine::UISlider& slider = hpBarSlider.require();
+    // A missing bar must not cut the damage call short before the death event.
+    engine::UISlider* barSlider = hpBarSlider.get();
+    if (!barSlider) return;
+    engine::UISlider& slider = *barSlider;
     engine::Ref<Health> self(this);
     engine::Ref<engine::UISlider> bar(&slider);
     engine::Tween::value(gameObject(), slider.value, value, 1.f,
@@ -143,7 +146,7 @@ void Health::immediateBarUpdate(float value) {
     if (!useHPBar) return;
     isUpdating = true;
     if (engine::GameObject* c = hpBarContainer.get(); c && !c->activeSelf()) c->setActive(true);
-    hpBarSlider.require().setValue(value);
+    if (engine::UISlider* slider = hpBarSlider.get()) slider->setValue(value);
 }
 
 void Health::hideCheck(float delay) {
@@ -160,7 +163,9 @@ void Health::hideCheck(float delay) {
 
 void Health::damageFlash() {
     if (isBlink) return;
-    engine::MeshRenderer& model = modelSkinnedMeshRenderer.require();
+    engine::MeshRenderer* modelRenderer = modelSkinnedMeshRenderer.get();
+    if (!modelRenderer) return;
+    engine::MeshRenderer& model = *modelRenderer;
     // Marked at once as well as on start, so two hits in one frame do not stack two flashes.
     isBlink = true;
     engine::Ref<Health> self(this);
@@ -180,7 +185,9 @@ void Health::damageFlash() {
 }
 
 void Health::respawnFlash(int count) {
-    engine::MeshRenderer& model = modelSkinnedMeshRenderer.require();
+    engine::MeshRenderer* modelRenderer = modelSkinnedMeshRenderer.get();
+    if (!modelRenderer) return;
+    engine::MeshRenderer& model = *modelRenderer;
     engine::Ref<Health> self(this);
     engine::Ref<engine::MeshRenderer> renderer(&model);
     engine::Tween::value(model.gameObject(), model.color, engine::Color{1.f, 1.f, 1.f, 1.f}, 0.4f,

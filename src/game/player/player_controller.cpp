@@ -35,14 +35,24 @@ void PlayerController::awake() {
 }
 
 void PlayerController::start() {
-    if (Health* health = playerHealth.get(); health && !healthSubscribed_) {
-        health->OnTakeDamage.subscribe<&PlayerController::PlayerHealth_OnTakeDamage>(this);
-        healthSubscribed_ = true;
-    }
+    subscribeToHealth();
     VelocityHash = engine::Animator::stringToHash("Velocity");
     if (engine::VirtualJoystick* stick = joystick.get()) {
         stick->valueChanged.subscribe<&PlayerController::OnJoystick>(this);
         subscribedJoystick_.reset(stick);
+    }
+}
+
+// Enabled again after a disable, the player listens to its health again; otherwise it could no
+// longer die.
+void PlayerController::onEnable() {
+    if (life().started) subscribeToHealth();
+}
+
+void PlayerController::subscribeToHealth() {
+    if (Health* health = playerHealth.get(); health && !healthSubscribed_) {
+        health->OnTakeDamage.subscribe<&PlayerController::PlayerHealth_OnTakeDamage>(this);
+        healthSubscribed_ = true;
     }
 }
 

@@ -53,6 +53,7 @@ class PlayerController : public engine::Component {
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    void onEnable() override;
     void onDisable() override;
 
     // Read access for the camera, dumps and tests.
@@ -62,6 +63,7 @@ class PlayerController : public engine::Component {
   private:
     friend struct PlayerControllerFields;
     void PlayerHealth_OnTakeDamage();
+    void subscribeToHealth();
     void OnJoystick(glm::vec2 v);
     void JoyOpenClose(bool show);
     void diePlayer();

@@ -33,6 +33,16 @@ void StackController::awake() { playerController.reset(getComponent<PlayerContro
 
 void StackController::start() {
     if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(false);
+    subscribeToPlayer();
+}
+
+// Enabled again after a disable, the stack listens for deaths again; a stack that stayed
+// unsubscribed would never drop.
+void StackController::onEnable() {
+    if (life().started) subscribeToPlayer();
+}
+
+void StackController::subscribeToPlayer() {
     if (PlayerController* p = playerController.get(); p && !subscribed_) {
         p->subscribeOnDeath<&StackController::PlayerController_OnDeath>(this);
         subscribed_ = true;

@@ -58,6 +58,7 @@ class StackController : public engine::Component {
 
     void awake() override;
     void start() override;
+    void onEnable() override;
     void onDisable() override;
 
     int ltIDValue() const { return ltID; }
@@ -67,6 +68,7 @@ class StackController : public engine::Component {
     void CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
                             const glm::vec3& _point);
     void PlayerController_OnDeath();
+    void subscribeToPlayer();
     int columnCount() const;
 
     int ltID = 0;

@@ -227,4 +227,21 @@ TEST(PlayerController, AnimControllerSetFollowsTheChosenState) {
     EXPECT_FALSE(f.animator->getTrigger("Idle"));
 }
 
+TEST(PlayerController, DisabledAndEnabledAgainTheChainStillReactsToDeath) {
+    Field f;
+    f.gm->StartGame();
+    auto* stack = f.player->getComponent<game::StackController>();
+    f.controller->setEnabled(false);
+    stack->setEnabled(false);
+    f.world.frame(1.f / 60.f);
+    f.controller->setEnabled(true);
+    stack->setEnabled(true);
+    f.world.frame(1.f / 60.f);
+    stack->_stack.front().setResourceCount(3);  // what carried items leave in the records
+    f.player->getComponent<game::Health>()->TakeDamage(150);
+    EXPECT_EQ(f.deaths, 1);
+    EXPECT_FALSE(f.controller->IsLive());
+    EXPECT_EQ(stack->_stack.front().resourceCount(), 0);  // the stack was reset on the death
+}
+
 }  // namespace
