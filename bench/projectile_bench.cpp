@@ -27,7 +27,7 @@ long triggerCalls = 0;
 
 // Counts the trigger calls its castle receives, so the figures show that contacts really happen.
 class TriggerCounter : public engine::Component {
-public:
+  public:
     void onTriggerEnter(engine::Collider&) override { ++triggerCalls; }
     void onTriggerExit(engine::Collider&) override { ++triggerCalls; }
 };
@@ -35,7 +35,7 @@ public:
 // Plays the turrets: a projectile that has come down to the ground is launched again from the
 // edge of the field, so that the number in flight stays constant without creating objects.
 class Relauncher : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<game::BallisticMotion>> shots;
     engine::Random random{7};
 
@@ -46,7 +46,8 @@ public:
     }
     void fixedUpdate() override {
         for (auto& s : shots)
-            if (game::BallisticMotion* m = s.get(); m && m->transform().position().y < 0.f) launch(*m);
+            if (game::BallisticMotion* m = s.get(); m && m->transform().position().y < 0.f)
+                launch(*m);
     }
 };
 
@@ -56,7 +57,8 @@ struct Field {
     Field() {
         engine::Scene& scene = world.scene();
         auto& managers = scene.createObject("Managers");
-        managers.addComponent<game::GameManager>().gameSettings = std::make_shared<game::GameSettingsData>();
+        managers.addComponent<game::GameManager>().gameSettings =
+            std::make_shared<game::GameSettingsData>();
         scene.createObject("Physics").addComponent<game::SetPhysicsLayersMatrix>();
         auto& folder = scene.createObject("Projectiles");
         folder.tag = "Projectiles";
@@ -109,8 +111,10 @@ void BM_ProjectilesThroughTriggers(benchmark::State& state) {
     }
     const std::size_t allocs = bench_alloc::count.load() - allocsBefore;
     long inFlight = 0;
-    for (auto* m : field.world.scene().findObjectsOfType<game::BallisticMotion>()) inFlight += m ? 1 : 0;
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    for (auto* m : field.world.scene().findObjectsOfType<game::BallisticMotion>())
+        inFlight += m ? 1 : 0;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["trigger_calls_per_frame"] =
         benchmark::Counter(static_cast<double>(triggerCalls) / static_cast<double>(frames));
     state.counters["projectiles"] = static_cast<double>(inFlight);

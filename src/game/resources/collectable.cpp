@@ -46,7 +46,8 @@ void Collectable::awake() {
 
 void Collectable::start() {
     if (engine::GameObject* player = gamePlayer())
-        if (StackController* s = player->getComponent<StackController>()) _playerStackController = s;
+        if (StackController* s = player->getComponent<StackController>())
+            _playerStackController = s;
     PrepareItem(collectResource);
 }
 
@@ -64,13 +65,15 @@ void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData)
             container.setLocalPosition(glm::vec3(0.f));
         }
         if (!r->resourceModel) continue;
-        engine::GameObject& model = engine::instantiate(r->resourceModel, container.position(), kNoRotation, &container);
+        engine::GameObject& model =
+            engine::instantiate(r->resourceModel, container.position(), kNoRotation, &container);
         model.name = r->resourceName;
     }
 }
 
 bool Collectable::hasRoom(StackController& stackController) const {
-    if (!collectResource) throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
+    if (!collectResource)
+        throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
     Stack* record = Stack::find(stackController._stack, collectResource->resourceName);
     if (!record)
         throw engine::MissingReference(gameObject().path() + ": the player keeps no record for \"" +
@@ -104,7 +107,8 @@ void Collectable::Collect(int v) {
 
 void Collectable::Collect(ICollectable&, StackController& stackController) {
     if (collected_) return;
-    if (!collectResource) throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
+    if (!collectResource)
+        throw engine::MissingReference(gameObject().path() + ": the pickup has no collectResource");
     collected_ = true;
 
     if (collectEffectPrefab) {
@@ -114,7 +118,8 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
     }
     gameObject().setActive(false);
 
-    engine::GameObject& item = engine::instantiate(collectResource->resourceModel, transform().position(), kNoRotation);
+    engine::GameObject& item =
+        engine::instantiate(collectResource->resourceModel, transform().position(), kNoRotation);
     item.setActive(false);
     item.name = collectResource->resourceName;
     item.addComponent<ResourceGOManager>();
@@ -122,7 +127,8 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
     if (!rc) {
         item.scene().destroy(item);
         throw engine::MissingReference(gameObject().path() + ": the resourceModel of \"" +
-                                       collectResource->resourceName + "\" has no ResourceComponent");
+                                       collectResource->resourceName +
+                                       "\" has no ResourceComponent");
     }
     rc->resourseSet(collectResource);
     rc->stackControlSet(stackController);
@@ -148,9 +154,10 @@ struct CollectableFields {
 };
 
 namespace {
-const engine::TypeRegistration<Collectable> reg("Collectable", [](engine::TypeBuilder<Collectable>& t) {
-    CollectableFields::describe(t);
-});
+const engine::TypeRegistration<Collectable> reg("Collectable",
+                                                [](engine::TypeBuilder<Collectable>& t) {
+                                                    CollectableFields::describe(t);
+                                                });
 }  // namespace
 
 }  // namespace game

@@ -19,7 +19,7 @@ class StackController;
 // Creators set `collectResource` (and `modelSnapSurfece`) right after making the copy, in the same
 // frame: the model is built from them when the pickup starts.
 class Collectable : public engine::Component, public ICollectable {
-public:
+  public:
     std::shared_ptr<ResourceData> collectResource;
     // Effect Settings: created on the player when collected; may be empty.
     engine::ObjectTemplate collectEffectPrefab;
@@ -45,7 +45,7 @@ public:
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     friend struct CollectableFields;
     // True when `stackController` still has room for this pickup's kind; shows its full
     // indicator otherwise.

@@ -11,7 +11,8 @@
 
 namespace game {
 
-void ConvertCollectable::Initialize(std::shared_ptr<ResourceData> resource, engine::ObjectTemplate templ) {
+void ConvertCollectable::Initialize(std::shared_ptr<ResourceData> resource,
+                                    engine::ObjectTemplate templ) {
     dropResource = std::move(resource);
     dropResourceObject = std::move(templ);
 }
@@ -23,8 +24,8 @@ void ConvertCollectable::update() {
 }
 
 void ConvertCollectable::convert() {
-    engine::GameObject& pickup =
-        engine::instantiate(dropResourceObject, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject& pickup = engine::instantiate(dropResourceObject, transform().position(),
+                                                     glm::quat(1.f, 0.f, 0.f, 0.f));
     if (Collectable* c = pickup.getComponent<Collectable>()) c->collectResource = dropResource;
 
     engine::Ref<engine::GameObject> self(&gameObject());
@@ -34,12 +35,13 @@ void ConvertCollectable::convert() {
 }
 
 namespace {
-const engine::TypeRegistration<ConvertCollectable> reg("ConvertCollectable", [](engine::TypeBuilder<ConvertCollectable>& t) {
-    t.base<engine::Component>()
-        .field("dropResource", &ConvertCollectable::dropResource)
-        .field("dropResourceObject", &ConvertCollectable::dropResourceObject)
-        .field("waitTime", &ConvertCollectable::waitTime);
-});
+const engine::TypeRegistration<ConvertCollectable> reg(
+    "ConvertCollectable", [](engine::TypeBuilder<ConvertCollectable>& t) {
+        t.base<engine::Component>()
+            .field("dropResource", &ConvertCollectable::dropResource)
+            .field("dropResourceObject", &ConvertCollectable::dropResourceObject)
+            .field("waitTime", &ConvertCollectable::waitTime);
+    });
 }  // namespace
 
 }  // namespace game

@@ -12,18 +12,19 @@ class ResourceData;
 // A timer that, after `waitTime` seconds of game time, replaces its own object by a pickup of
 // `dropResource` and shrinks away.
 class ConvertCollectable : public engine::Component {
-public:
+  public:
     std::shared_ptr<ResourceData> dropResource;
     // The pickup template; carries a Collectable.
     engine::ObjectTemplate dropResourceObject;
     float waitTime = 2.0f;
 
     // For code that adds the component to an object.
-    void Initialize(std::shared_ptr<ResourceData> dropResource, engine::ObjectTemplate dropResourceObject);
+    void Initialize(std::shared_ptr<ResourceData> dropResource,
+                    engine::ObjectTemplate dropResourceObject);
 
     void update() override;
 
-private:
+  private:
     void convert();
 };
 

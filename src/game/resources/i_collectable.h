@@ -9,7 +9,7 @@ class StackController;
 
 // Something lying in the world that the player can pick up.
 class ICollectable {
-public:
+  public:
     virtual ~ICollectable() = default;
 
     // Property `collectCount`.

@@ -30,7 +30,8 @@ void ResourceComponent::start() {
     // Pickups hand their item the stack before it starts; keep that when no player is known.
     GameManager* gm = GameManager::Instance();
     if (gm && gm->playerController)
-        if (StackController* s = gm->playerController->getComponent<StackController>()) _playerStackController = s;
+        if (StackController* s = gm->playerController->getComponent<StackController>())
+            _playerStackController = s;
 }
 
 void ResourceComponent::Initialization() {
@@ -40,18 +41,24 @@ void ResourceComponent::Initialization() {
     engine::GameObject& model = transform().getChild(0)->gameObject();
     const engine::EaseType ease = s.showAnimTween;
     if (s.scaleAnim) engine::Tween::scale(model, glm::vec3(1.f), s.showAnimSpeed).setEase(ease);
-    if (s.moveAnim) engine::Tween::moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+    if (s.moveAnim)
+        engine::Tween::moveLocalY(model, 1.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
     if (s.rotateAnim)
-        engine::Tween::rotateAroundLocal(model, glm::vec3(0.f, 1.f, 0.f), 360.f, s.showAnimSpeed).setEase(ease).setLoopPingPong(1);
+        engine::Tween::rotateAroundLocal(model, glm::vec3(0.f, 1.f, 0.f), 360.f, s.showAnimSpeed)
+            .setEase(ease)
+            .setLoopPingPong(1);
 }
 
-void ResourceComponent::resizeResource() { transform().setLocalScale(settings().resourceStackedScale); }
+void ResourceComponent::resizeResource() {
+    transform().setLocalScale(settings().resourceStackedScale);
+}
 
 void ResourceComponent::sendToPlayer(int posIndex) {
     StackController& stack = _playerStackController.require();
     resizeResource();
     engine::Transform* column = stack.advanceColumnFor(posIndex);
-    if (!column) throw engine::MissingReference(gameObject().path() + ": the player's stack has no column");
+    if (!column)
+        throw engine::MissingReference(gameObject().path() + ": the player's stack has no column");
     transform().setParent(column, true);
     const float L = static_cast<float>(stack._activeStackOffsetter);
     const float s = transform().localScale().y;
@@ -69,21 +76,28 @@ void ResourceComponent::flyTo(float lift, const glm::vec3& landing, bool staysOn
     const glm::vec3 p0 = transform().localPosition();
     lastCurve_ = Curve{p0, p0 + glm::vec3(0.f, lift, 0.f), kSecondControlPoint, landing};
     engine::Ref<engine::GameObject> self(&gameObject());
-    engine::Tween::moveLocalBezier(gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
+    engine::Tween::moveLocalBezier(
+        gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
         .setEase(engine::EaseType::easeInOutCirc)
         .setOnComplete([self, staysOnArrival] {
             engine::GameObject* item = self.get();
             if (!item) return;
-            if (staysOnArrival) item->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-            else item->scene().destroy(*item);
+            if (staysOnArrival)
+                item->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            else
+                item->scene().destroy(*item);
         });
 }
 
-void ResourceComponent::resourseSet(std::shared_ptr<ResourceData> resourceData) { thisResource = std::move(resourceData); }
+void ResourceComponent::resourseSet(std::shared_ptr<ResourceData> resourceData) {
+    thisResource = std::move(resourceData);
+}
 
 std::shared_ptr<ResourceData> ResourceComponent::resourceGet() const { return thisResource; }
 
-void ResourceComponent::stackControlSet(StackController& stackController) { _playerStackController = &stackController; }
+void ResourceComponent::stackControlSet(StackController& stackController) {
+    _playerStackController = &stackController;
+}
 
 struct ResourceComponentFields {
     static void describe(engine::TypeBuilder<ResourceComponent>& t) {
@@ -97,10 +111,9 @@ struct ResourceComponentFields {
 };
 
 namespace {
-const engine::TypeRegistration<ResourceComponent> reg("ResourceComponent",
-                                                      [](engine::TypeBuilder<ResourceComponent>& t) {
-                                                          ResourceComponentFields::describe(t);
-                                                      });
+const engine::TypeRegistration<ResourceComponent> reg(
+    "ResourceComponent",
+    [](engine::TypeBuilder<ResourceComponent>& t) { ResourceComponentFields::describe(t); });
 }  // namespace
 
 }  // namespace game

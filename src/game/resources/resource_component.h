@@ -16,7 +16,7 @@ class StackController;
 // every send reparents the item under the new holder and flies it there on a short curved arc.
 // An item that reaches the player stays in the stack; any other holder destroys it on arrival.
 class ResourceComponent : public engine::Component {
-public:
+  public:
     // Whether Initialization may run the appearance animation; pickups switch it off.
     bool isAnimationControl = true;
 
@@ -31,17 +31,19 @@ public:
     // station or a tech building (both land on their `stackContainer`). The station has already
     // moved the item out of the player's records; the item is destroyed when it lands.
     template <class ResourceController>
-        requires requires(ResourceController& c) { static_cast<engine::Transform&>(*c.stackPoint); }
+    requires requires(ResourceController& c) { static_cast<engine::Transform&>(*c.stackPoint); }
     void sendToBuild(ResourceController& resourceBuild) {
         sendToStation(static_cast<engine::Transform&>(*resourceBuild.stackPoint));
     }
     template <class WeaponController>
-        requires requires(WeaponController& c) { static_cast<engine::Transform&>(*c.stackContainer); }
+    requires requires(WeaponController& c) { static_cast<engine::Transform&>(*c.stackContainer); }
     void sendToWeapon(WeaponController& weaponController) {
         sendToStation(static_cast<engine::Transform&>(*weaponController.stackContainer));
     }
     template <class TechBuildController>
-        requires requires(TechBuildController& c) { static_cast<engine::Transform&>(*c.stackContainer); }
+    requires requires(TechBuildController& c) {
+        static_cast<engine::Transform&>(*c.stackContainer);
+    }
     void sendToTechBuild(TechBuildController& techBuildController) {
         sendToStation(static_cast<engine::Transform&>(*techBuildController.stackContainer));
     }
@@ -69,7 +71,7 @@ public:
     // Flight time and easing of every send.
     static constexpr float kMoveTime = 0.4f;
 
-private:
+  private:
     friend struct ResourceComponentFields;
     void resizeResource();
     // Starts the curved flight, in the new holder's space, from where the item now is to

@@ -15,9 +15,9 @@ void ResourceGOManager::awake() {
 }
 
 namespace {
-const engine::TypeRegistration<ResourceGOManager> reg("ResourceGOManager", [](engine::TypeBuilder<ResourceGOManager>& t) {
-    t.base<engine::Component>();
-});
+const engine::TypeRegistration<ResourceGOManager> reg(
+    "ResourceGOManager",
+    [](engine::TypeBuilder<ResourceGOManager>& t) { t.base<engine::Component>(); });
 }  // namespace
 
 }  // namespace game

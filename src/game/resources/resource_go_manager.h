@@ -10,13 +10,13 @@ class ResourceComponent;
 // Added to each new item by its creator to start the item's appearance animation as soon as the
 // item is live (at once, or when its object is first shown).
 class ResourceGOManager : public engine::Component {
-public:
+  public:
     // The item most recently registered. Nothing in the game reads it.
     static game::ResourceComponent* ResourceComponent() { return lastRegistered_.get(); }
 
     void awake() override;
 
-private:
+  private:
     static engine::Ref<game::ResourceComponent> lastRegistered_;
 };
 

@@ -9,7 +9,7 @@ namespace game {
 
 // Can be hit through IDamagable without any effect.
 class Damagable : public engine::Component, public IDamagable {
-public:
+  public:
     void TakeDamage(int damage, glm::vec3 hitPoint, glm::vec3 hitDirection) override;
 };
 

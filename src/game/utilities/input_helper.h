@@ -6,12 +6,12 @@ namespace game {
 
 // Keyboard queries by key name ("Space", "U", "Left"), forwarded to the engine.
 class InputHelper {
-public:
+  public:
     static bool GetKey(const std::string& key);
     static bool GetKeyDown(const std::string& key);
     static bool GetKeyUp(const std::string& key);
 
-private:
+  private:
     static bool IsKeySupported(const std::string& key);
 };
 

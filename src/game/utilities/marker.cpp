@@ -12,19 +12,23 @@ namespace game {
 void Marker::start() {
     // The first child is the visible part; the root stays put so its trigger does not move.
     if (transform().childCount() == 0)
-        throw engine::MissingReference(gameObject().path() + ": a marker needs its model as first child");
+        throw engine::MissingReference(gameObject().path() +
+                                       ": a marker needs its model as first child");
     engine::Tween::moveLocalY(transform().getChild(0)->gameObject(), moveToY, moveSpeed)
         .setLoopPingPong(-1)
         .setEase(engine::EaseType::easeInOutCirc);
 }
 
 void Marker::onTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().compareTag(TagManager::PLAYER_TAG)) gameObject().scene().destroy(gameObject());
+    if (other.gameObject().compareTag(TagManager::PLAYER_TAG))
+        gameObject().scene().destroy(gameObject());
 }
 
 namespace {
 const engine::TypeRegistration<Marker> reg("Marker", [](engine::TypeBuilder<Marker>& t) {
-    t.base<engine::Component>().field("moveToY", &Marker::moveToY).field("moveSpeed", &Marker::moveSpeed);
+    t.base<engine::Component>()
+        .field("moveToY", &Marker::moveToY)
+        .field("moveSpeed", &Marker::moveSpeed);
 });
 }  // namespace
 

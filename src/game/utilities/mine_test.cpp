@@ -36,7 +36,9 @@ struct MineTestFields {
 };
 
 namespace {
-const engine::TypeRegistration<MineTest> reg("MineTest", [](engine::TypeBuilder<MineTest>& t) { MineTestFields::describe(t); });
+const engine::TypeRegistration<MineTest> reg("MineTest", [](engine::TypeBuilder<MineTest>& t) {
+    MineTestFields::describe(t);
+});
 }  // namespace
 
 }  // namespace game

@@ -7,20 +7,20 @@ namespace game {
 
 // An inert mine: it measures the angle to what lies in its volume and does nothing with it.
 class MineTest : public engine::Component {
-public:
+  public:
     void onTriggerStay(engine::Collider& other) override;
 
     // The last angle measured (degrees), kept only so the computation can be inspected.
     float lastAngle() const { return lastAngle_; }
 
-protected:
+  protected:
     void Explode();
 
     int _damage = 100;
     float _range = 9.0f;
     engine::ObjectTemplate _explosionEffect;
 
-private:
+  private:
     friend struct MineTestFields;
     float _angleRange = 0.f;
     float lastAngle_ = 0.f;

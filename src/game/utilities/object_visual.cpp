@@ -26,15 +26,18 @@ void ObjectVisual::onDrawGizmos() {
 }
 
 namespace {
-const engine::EnumRegistration<GizmoType> gizmoTypes("GizmoType", {{"Sphare", GizmoType::Sphare},
-                                                                    {"Cube", GizmoType::Cube},
-                                                                    {"Waypoint", GizmoType::Waypoint}});
-const engine::TypeRegistration<ObjectVisual> reg("ObjectVisual", [](engine::TypeBuilder<ObjectVisual>& t) {
-    t.base<engine::Component>()
-        .field("radius", &ObjectVisual::radius)
-        .field("_color", &ObjectVisual::_color)
-        .field("_GizmoType", &ObjectVisual::_GizmoType);
-});
+const engine::EnumRegistration<GizmoType> gizmoTypes("GizmoType",
+                                                     {{"Sphare", GizmoType::Sphare},
+                                                      {"Cube", GizmoType::Cube},
+                                                      {"Waypoint", GizmoType::Waypoint}});
+const engine::TypeRegistration<ObjectVisual> reg("ObjectVisual",
+                                                 [](engine::TypeBuilder<ObjectVisual>& t) {
+                                                     t.base<engine::Component>()
+                                                         .field("radius", &ObjectVisual::radius)
+                                                         .field("_color", &ObjectVisual::_color)
+                                                         .field("_GizmoType",
+                                                                &ObjectVisual::_GizmoType);
+                                                 });
 }  // namespace
 
 }  // namespace game

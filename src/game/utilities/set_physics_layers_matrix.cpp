@@ -11,10 +11,9 @@ void SetPhysicsLayersMatrix::awake() {
 }
 
 namespace {
-const engine::TypeRegistration<SetPhysicsLayersMatrix> reg("SetPhysicsLayersMatrix",
-                                                           [](engine::TypeBuilder<SetPhysicsLayersMatrix>& t) {
-                                                               t.base<engine::Component>();
-                                                           });
+const engine::TypeRegistration<SetPhysicsLayersMatrix> reg(
+    "SetPhysicsLayersMatrix",
+    [](engine::TypeBuilder<SetPhysicsLayersMatrix>& t) { t.base<engine::Component>(); });
 }  // namespace
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 
 // Makes objects on physics layer 2 pass through each other. Global and lasting.
 class SetPhysicsLayersMatrix : public engine::Component {
-public:
+  public:
     static constexpr int kLayer = 2;
 
     void awake() override;

@@ -1,7 +1,6 @@
 #include "game/weapons/ballistic_motion.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
@@ -17,7 +16,8 @@ const std::string kProjectilesTag = "Projectiles";
 // Facing along the step; a straight-down step needs a different up so the rotation stays finite.
 glm::quat faceAlong(const glm::vec3& dir) {
     const glm::vec3 f = glm::normalize(dir);
-    const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    const glm::vec3 up =
+        std::abs(f.y) > 0.9999f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
     return glm::quatLookAtLH(f, up);
 }
 }  // namespace
@@ -59,14 +59,16 @@ struct BallisticMotionFields {
             .field("gravity", &BallisticMotion::gravity)
             .field("_speedModifier", &BallisticMotion::_speedModifier)
             .field("_speedUp", &BallisticMotion::_speedUp);
-        t.method<&BallisticMotion::Initialize>("Initialize").method<&BallisticMotion::AddImpulse>("AddImpulse");
+        t.method<&BallisticMotion::Initialize>("Initialize")
+            .method<&BallisticMotion::AddImpulse>("AddImpulse");
     }
 };
 
 namespace {
-const engine::TypeRegistration<BallisticMotion> reg("BallisticMotion", [](engine::TypeBuilder<BallisticMotion>& t) {
-    BallisticMotionFields::describe(t);
-});
+const engine::TypeRegistration<BallisticMotion> reg("BallisticMotion",
+                                                    [](engine::TypeBuilder<BallisticMotion>& t) {
+                                                        BallisticMotionFields::describe(t);
+                                                    });
 }  // namespace
 
 }  // namespace game

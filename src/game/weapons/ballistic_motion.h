@@ -9,7 +9,7 @@ namespace game {
 // Flies a projectile along a parabola by stepping its position every physics step (Verlet): the
 // last two positions carry the velocity, the launch velocity enters once as an impulse.
 class BallisticMotion : public engine::Component {
-public:
+  public:
     // A second flight-speed factor set on the template.
     float _speedUp = 1.0f;
 
@@ -24,7 +24,7 @@ public:
     void awake() override;
     void fixedUpdate() override;
 
-private:
+  private:
     friend struct BallisticMotionFields;
     glm::vec3 lastPos{0.f};
     glm::vec3 impulse{0.f};

@@ -15,7 +15,8 @@ void Bullet::Initialize(int d, std::string tag) {
 void Bullet::hit() {
     // A second hit in the same step (two overlapping targets) must not leave a second effect.
     if (gameObject().isDestroyPending()) return;
-    if (_hitEffect) engine::instantiate(_hitEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (_hitEffect)
+        engine::instantiate(_hitEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
     gameObject().scene().destroy(gameObject());
 }
 
@@ -30,7 +31,9 @@ struct BulletFields {
 };
 
 namespace {
-const engine::TypeRegistration<Bullet> reg("Bullet", [](engine::TypeBuilder<Bullet>& t) { BulletFields::describe(t); });
+const engine::TypeRegistration<Bullet> reg("Bullet", [](engine::TypeBuilder<Bullet>& t) {
+    BulletFields::describe(t);
+});
 }  // namespace
 
 }  // namespace game

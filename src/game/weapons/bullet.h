@@ -10,7 +10,7 @@ namespace game {
 // The weapon projectile's payload: what it takes from what it hits and the tag of what it may
 // hit. The object hit does the detecting and calls `hit`.
 class Bullet : public engine::Component {
-public:
+  public:
     int damage = 1;
     std::string targetTag;
 
@@ -18,7 +18,7 @@ public:
     // Bursts: leaves the hit effect behind and removes the projectile.
     void hit();
 
-private:
+  private:
     friend struct BulletFields;
     engine::ObjectTemplate _hitEffect;
 };

@@ -13,7 +13,9 @@ struct TargetFields {
 };
 
 namespace {
-const engine::TypeRegistration<Target> reg("Target", [](engine::TypeBuilder<Target>& t) { TargetFields::describe(t); });
+const engine::TypeRegistration<Target> reg("Target", [](engine::TypeBuilder<Target>& t) {
+    TargetFields::describe(t);
+});
 }  // namespace
 
 }  // namespace game

@@ -8,13 +8,13 @@ namespace game {
 
 // Something weapons aim at; its velocity feeds the moving-target solver. Targets rest.
 class Target : public engine::Component {
-public:
+  public:
     const glm::vec3& velocity() const { return _velocity; }
     void setVelocity(const glm::vec3& v) { _velocity = v; }
 
     void start() override;
 
-private:
+  private:
     friend struct TargetFields;
     glm::vec3 _velocity{0.f};
 };

@@ -1,3 +1,5 @@
+#include "game/resources/collectable.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,7 +13,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/tag_manager.h"
 #include "game/player/player_controller.h"
-#include "game/resources/collectable.h"
 #include "game/resources/convert_collectable.h"
 #include "game/resources/full_ui.h"
 #include "game/resources/game_settings_data.h"
@@ -30,8 +31,10 @@ constexpr float kStep = 0.02f;
 struct CollectableTest : ::testing::Test {
     engine::World world;
     std::shared_ptr<game::GameSettingsData> settings = std::make_shared<game::GameSettingsData>();
-    std::shared_ptr<game::ResourceData> wood = world.assets().get<game::ResourceData>("assets/resources/wood.json");
-    std::shared_ptr<game::ResourceData> stone = world.assets().get<game::ResourceData>("assets/resources/stone.json");
+    std::shared_ptr<game::ResourceData> wood =
+        world.assets().get<game::ResourceData>("assets/resources/wood.json");
+    std::shared_ptr<game::ResourceData> stone =
+        world.assets().get<game::ResourceData>("assets/resources/stone.json");
     engine::GameObject* player = nullptr;
     game::StackController* stack = nullptr;
     engine::GameObject* fullUI = nullptr;
@@ -39,7 +42,8 @@ struct CollectableTest : ::testing::Test {
 
     void SetUp() override {
         settings->gameResources = {wood, stone};
-        settings->useAnimation = settings->scaleAnim = settings->moveAnim = settings->rotateAnim = true;
+        settings->useAnimation = settings->scaleAnim = settings->moveAnim = settings->rotateAnim =
+            true;
         engine::Scene& s = world.scene();
         auto& gm = s.createObject("Managers").addComponent<game::GameManager>();
         gm.gameSettings = settings;
@@ -80,8 +84,9 @@ struct CollectableTest : ::testing::Test {
     }
 
     // A copy of a pickup prefab, with its kind set right after, as every creator of pickups does.
-    Collectable& placePickup(const std::string& prefab, const std::shared_ptr<game::ResourceData>& kind,
-                             const glm::vec3& at, bool snap = true) {
+    Collectable& placePickup(const std::string& prefab,
+                             const std::shared_ptr<game::ResourceData>& kind, const glm::vec3& at,
+                             bool snap = true) {
         engine::ObjectTemplate t;
         t.prefab = world.assets().get<engine::Prefab>(prefab);
         engine::GameObject& o = engine::instantiate(t, at, glm::quat(1.f, 0.f, 0.f, 0.f));
@@ -124,7 +129,8 @@ TEST_F(CollectableTest, BuildsTheModelOfItsKindWhenItStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings->gameResources = c.gameResources;
-        Collectable& pickup = placePickup("prefabs/wood_pickup.json", c.kind, {5.f, c.ownHeight, 5.f}, c.snap);
+        Collectable& pickup =
+            placePickup("prefabs/wood_pickup.json", c.kind, {5.f, c.ownHeight, 5.f}, c.snap);
         world.frame(kStep);
         engine::Transform& container = *pickup.modelContainerTransform();
         EXPECT_EQ(&container, pickup.transform().getChild(0));
@@ -240,7 +246,8 @@ TEST_F(CollectableTest, AnInvisiblePickupOfAnUnlistedKindIsStillCollected) {
 
 TEST_F(CollectableTest, TheCollectEffectAppearsOnThePlayer) {
     Collectable& pickup = placePickup("prefabs/wood_pickup.json", wood, {0.f, 0.f, 0.f});
-    pickup.collectEffectPrefab.prefab = world.assets().get<engine::Prefab>("prefabs/hit_effect.json");
+    pickup.collectEffectPrefab.prefab =
+        world.assets().get<engine::Prefab>("prefabs/hit_effect.json");
     world.frame(kStep);
     walkTo({0.f, 0.f, 0.2f});
     engine::GameObject* effect = nullptr;

@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
 #include "game/resources/game_settings_data.h"
-#include "game/resources/resource_data.h"
 #include "game/resources/resource_component.h"
+#include "game/resources/resource_data.h"
 #include "game/resources/resource_go_manager.h"
 #include "game/resources/stack_controller.h"
 #include "support/test_support.h"
@@ -66,7 +66,8 @@ struct ItemMotionTest : ::testing::Test {
         world.frame(0.f);
     }
 
-    ResourceComponent& makeItem(const glm::vec3& at, const glm::vec3& eulerDegrees = glm::vec3(0.f)) {
+    ResourceComponent& makeItem(const glm::vec3& at,
+                                const glm::vec3& eulerDegrees = glm::vec3(0.f)) {
         auto& o = world.scene().createObject("Item");
         o.transform().setPosition(at);
         o.transform().setEulerAngles(eulerDegrees);
@@ -133,11 +134,14 @@ TEST_F(ItemMotionTest, ConsecutiveItemsFillTheColumnsBottomUpThenWrap) {
         int column;
         float height;
     };
-    const Place expected[] = {{0, 0.f}, {0, 1.1f}, {1, 0.f}, {1, 1.1f}, {2, 0.f}, {2, 1.1f}, {0, 0.f}};
+    const Place expected[] = {{0, 0.f}, {0, 1.1f}, {1, 0.f}, {1, 1.1f},
+                              {2, 0.f}, {2, 1.1f}, {0, 0.f}};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
-        EXPECT_EQ(items[static_cast<std::size_t>(i)]->transform().parent(), columns[static_cast<std::size_t>(expected[i].column)]);
-        expectNear(items[static_cast<std::size_t>(i)]->transform().localPosition(), {0.f, expected[i].height, 0.f});
+        EXPECT_EQ(items[static_cast<std::size_t>(i)]->transform().parent(),
+                  columns[static_cast<std::size_t>(expected[i].column)]);
+        expectNear(items[static_cast<std::size_t>(i)]->transform().localPosition(),
+                   {0.f, expected[i].height, 0.f});
     }
     // The first item of a new column starts its hop 4 above where it was.
     const auto& c = items[2]->lastCurve();

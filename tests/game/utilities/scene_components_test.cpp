@@ -33,9 +33,9 @@ struct DestroyerCase {
 
 TEST(DestroyerTest, RemovesItsObjectWhenTheSummedFrameTimesReachTheLifetime) {
     const DestroyerCase cases[] = {
-        {"default lifetime", 1.0f, 0.25f, 1.f, 3},        // gone in the 4th frame, at 1.0 s
-        {"lifetime between frames", 0.6f, 0.25f, 1.f, 2}, // 0.75 s is the first frame past it
-        {"scaled game time", 1.0f, 0.25f, 0.5f, 7},       // 8 frames of 0.125 game seconds
+        {"default lifetime", 1.0f, 0.25f, 1.f, 3},         // gone in the 4th frame, at 1.0 s
+        {"lifetime between frames", 0.6f, 0.25f, 1.f, 2},  // 0.75 s is the first frame past it
+        {"scaled game time", 1.0f, 0.25f, 0.5f, 7},        // 8 frames of 0.125 game seconds
         {"zero never counts down", 0.f, 0.25f, 1.f, -1},
         {"negative never counts down", -1.f, 0.25f, 1.f, -1},
     };
@@ -56,7 +56,8 @@ TEST(DestroyerTest, RemovesItsObjectWhenTheSummedFrameTimesReachTheLifetime) {
             world.frame(c.dt);
             EXPECT_FALSE(ref);
         } else {
-            EXPECT_FLOAT_EQ(ref->getComponent<game::Destroyer>()->lifeTime, c.lifeTime);  // only goes down
+            EXPECT_FLOAT_EQ(ref->getComponent<game::Destroyer>()->lifeTime,
+                            c.lifeTime);  // only goes down
         }
         engine::Time::setTimeScale(1.f);
     }
@@ -139,9 +140,24 @@ TEST(ObjectVisualTest, DrawsItsShapeOnlyInTheGizmoPass) {
     };
     // The object sits at (2, 1, 0) scaled by 2; its box collider is 1 × 2 × 3 around (0, 1, 0).
     const Case cases[] = {
-        {game::GizmoType::Sphare, false, true, engine::GizmoShape::Kind::Sphere, {2.f, 1.f, 0.f}, glm::vec3(3.f)},
-        {game::GizmoType::Waypoint, false, true, engine::GizmoShape::Kind::Sphere, {2.f, 1.f, 0.f}, glm::vec3(3.f)},
-        {game::GizmoType::Cube, true, true, engine::GizmoShape::Kind::Cube, {2.f, 3.f, 0.f}, {2.f, 4.f, 6.f}},
+        {game::GizmoType::Sphare,
+         false,
+         true,
+         engine::GizmoShape::Kind::Sphere,
+         {2.f, 1.f, 0.f},
+         glm::vec3(3.f)},
+        {game::GizmoType::Waypoint,
+         false,
+         true,
+         engine::GizmoShape::Kind::Sphere,
+         {2.f, 1.f, 0.f},
+         glm::vec3(3.f)},
+        {game::GizmoType::Cube,
+         true,
+         true,
+         engine::GizmoShape::Kind::Cube,
+         {2.f, 3.f, 0.f},
+         {2.f, 4.f, 6.f}},
         {game::GizmoType::Cube, false, false, {}, {}, {}},
     };
     for (const Case& c : cases) {

@@ -57,14 +57,30 @@ TEST_F(ProjectileFlightTest, PositionStepsFollowTheVerletParabola) {
     const StepCase cases[] = {
         {"one step", 1.f, 1.f, 1, {0.1f, 0.0784f, 0.f}, 1e-5f},
         {"one second", 1.f, 1.f, 50, {5.f, 1.96f, 0.f}, 5e-4f},
-        {"half speed, 50 steps is half the way", 0.5f, 1.f, 50, {2.5f, 4.f * 0.5f - 4.f * 0.0001f * 1275.f, 0.f}, 5e-4f},
-        {"half speed reaches x = 5 after 100 steps", 0.5f, 1.f, 100, {5.f, 4.f - 4.f * 0.0001f * 5050.f, 0.f}, 5e-4f},
-        {"the template factor multiplies in", 1.f, 0.5f, 100, {5.f, 4.f - 4.f * 0.0001f * 5050.f, 0.f}, 5e-4f},
+        {"half speed, 50 steps is half the way",
+         0.5f,
+         1.f,
+         50,
+         {2.5f, 4.f * 0.5f - 4.f * 0.0001f * 1275.f, 0.f},
+         5e-4f},
+        {"half speed reaches x = 5 after 100 steps",
+         0.5f,
+         1.f,
+         100,
+         {5.f, 4.f - 4.f * 0.0001f * 5050.f, 0.f},
+         5e-4f},
+        {"the template factor multiplies in",
+         1.f,
+         0.5f,
+         100,
+         {5.f, 4.f - 4.f * 0.0001f * 5050.f, 0.f},
+         5e-4f},
         {"both factors", 0.5f, 2.f, 50, {5.f, 1.96f, 0.f}, 5e-4f},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game::BallisticMotion& m = launch({0.f, 0.f, 0.f}, {5.f, 4.f, 0.f}, 4.f, c.speedModifier, c.speedUp);
+        game::BallisticMotion& m =
+            launch({0.f, 0.f, 0.f}, {5.f, 4.f, 0.f}, 4.f, c.speedModifier, c.speedUp);
         steps(c.steps);
         const glm::vec3 p = worldPos(m);
         EXPECT_NEAR(p.x, c.expected.x, c.tolerance);

@@ -40,7 +40,8 @@ struct ProjectileHitTest : ::testing::Test {
     engine::GameObject& fire(int damage, const std::string& targetTag) {
         engine::ObjectTemplate t;
         t.prefab = world.assets().get<engine::Prefab>("prefabs/projectile.json");
-        engine::GameObject& shot = engine::instantiate(t, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::GameObject& shot =
+            engine::instantiate(t, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
         shot.getComponent<game::Bullet>()->Initialize(damage, targetTag);
         auto& motion = *shot.getComponent<game::BallisticMotion>();
         motion.Initialize({0.f, 1.f, 0.f}, 0.f, 1.f);
@@ -50,7 +51,8 @@ struct ProjectileHitTest : ::testing::Test {
     std::vector<engine::GameObject*> effects() {
         std::vector<engine::GameObject*> out;
         for (auto& o : world.scene().objects())
-            if (o->name == "HitEffect" && o->isAlive() && !o->isDestroyPending()) out.push_back(o.get());
+            if (o->name == "HitEffect" && o->isAlive() && !o->isDestroyPending())
+                out.push_back(o.get());
         return out;
     }
     void steps(int n) {
