@@ -9,6 +9,7 @@
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
 #include "game/core/game_manager.h"
@@ -78,6 +79,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     }
     engine::World& world = session->world();
     engine::ScreenUi ui;
+    engine::DebugOverlay overlay;
     std::vector<engine::InputEvent> events;
     bool quit = false;
     world.onInputStage = [&] {
@@ -85,13 +87,13 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         view->pollEvents(events);
         const glm::vec2 size = view->window().size();
         for (const engine::InputEvent& e : events) {
-            if (e.type == engine::InputEvent::Type::Quit) quit = true;
-            if (e.type == engine::InputEvent::Type::KeyDown && !e.repeat) {
-                if (e.key == "Escape") quit = true;
-                if (e.key == "F1") view->setShowGizmos(!view->showGizmos());
-            }
-            if (e.type == engine::InputEvent::Type::KeyDown || e.type == engine::InputEvent::Type::KeyUp)
-                engine::Keyboard::setHeld(e.key, e.type == engine::InputEvent::Type::KeyDown);
+            using Type = engine::InputEvent::Type;
+            if (e.type == Type::Quit || (e.type == Type::KeyDown && e.key == "Escape")) quit = true;
+            if (overlay.handle(e)) continue;
+            if (e.type == Type::KeyDown || e.type == Type::KeyUp) engine::Keyboard::setHeld(e.key, e.type == Type::KeyDown);
+            const bool pointer = e.type == Type::PointerDown || e.type == Type::PointerMove || e.type == Type::PointerUp;
+            // The inspector's widgets get the pointer first when it is over them.
+            if (pointer && view->imgui().wantsPointer()) continue;
             ui.handle(e, world.scene(), size);
         }
         if (view->window().quitRequested()) quit = true;
@@ -103,9 +105,11 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         world.frame(dt);
+        overlay.beginFrame(world.scene(), *view);
+        const glm::vec2 size = view->window().size();
         view->drawFrame(world.scene(), [&](engine::UiPainter& painter) {
-            if (view->showGizmos()) world.scene().runGUI();
-            ui.paint(world.scene(), painter, view->window().size());
+            ui.paint(world.scene(), painter, size);
+            overlay.draw(world.scene(), *view, size);
         });
     }
     return kExitOk;
