@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <fstream>
+#include <set>
+
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
+};
+
+Image load(const std::filesystem::path& p) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(p.string().c_str(), &img.w, &img.h, &n, 4);
+    if (data) {
+        img.rgba.assign(data, data + static_cast<std::size_t>(img.w * img.h * 4));
+        stbi_image_free(data);
+    }
+    return img;
+}
+
+// The start button is the only large orange area of the start screen.
+bool looksOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 80; }
+
+TEST(ScreenshotTest, LevelOneShowsTheSceneAndTheStartPanel) {
+    TempDir out;
+    const auto shot = out.path() / "level1.png";
+    const auto r = runStackfort({"screenshot", "--level", "0", "--out", shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Image img = load(shot);
+    ASSERT_EQ(img.w, 540);
+    ASSERT_EQ(img.h, 960);
+
+    // Not blank: the picture holds many different colours (ground, trees, castle, text).
+    std::set<int> colours;
+    int orange = 0;
+    for (int y = 0; y < img.h; y += 4)
+        for (int x = 0; x < img.w; x += 4) {
+            const unsigned char* p = img.at(x, y);
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+            orange += looksOrange(p) ? 1 : 0;
+        }
+    EXPECT_GT(colours.size(), 40u);
+    // The start button sits in the lower part of the screen.
+    EXPECT_GT(orange, 300);
+    EXPECT_TRUE(looksOrange(img.at(img.w / 2 - 100, img.h - 185)));
+    EXPECT_FALSE(looksOrange(img.at(img.w / 2, img.h / 2)));
+}
+
+TEST(ScreenshotTest, SimNeedsNoDisplay) {
+    // The same binary with no display variables at all.
+    TempDir out;
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STACKFORT_BINARY +
+                            " sim --level 0 --frames 30 > " + (out.path() / "out").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out.path() / "out");
+    const auto summary = nlohmann::json::parse(in);
+    EXPECT_EQ(summary["frames"], 30);
+}
+
+}  // namespace
