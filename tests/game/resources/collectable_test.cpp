@@ -257,6 +257,23 @@ TEST_F(CollectableTest, TheCollectEffectAppearsOnThePlayer) {
     EXPECT_EQ(effect->transform().position(), glm::vec3(0.f, 0.f, 0.2f));
 }
 
+TEST_F(CollectableTest, AProducedItemTakesThePlayersStackWhenItStarts) {
+    // What a resource centre does: a copy of the kind's item template, no stack handed over.
+    engine::GameObject& item =
+        engine::instantiate(wood->resourceModel, {2.f, 0.f, 2.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    auto& rc = *item.getComponent<game::ResourceComponent>();
+    rc.resourseSet(wood);
+    EXPECT_EQ(rc.playerStackController(), nullptr);
+    world.frame(kStep);
+    ASSERT_EQ(rc.playerStackController(), stack);
+    rc.sendToPlayer(stack->stackCounter);
+    stack->addResource(wood, 1, item);
+    run(0.5f);
+    EXPECT_EQ(item.transform().parent(), column0);
+    EXPECT_EQ(item.transform().localPosition(), glm::vec3(0.f));
+    EXPECT_EQ(woodRecord().resourceCount(), 1);
+}
+
 TEST_F(CollectableTest, AConverterTurnsIntoAPickupAfterItsWaitThenShrinksAway) {
     engine::GameObject& crate = world.scene().createObject("Crate");
     crate.transform().setPosition({3.f, 0.f, 3.f});
