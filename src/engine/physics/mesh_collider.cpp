@@ -1,6 +1,7 @@
 #include "engine/physics/mesh_collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_builder.h"
@@ -57,7 +58,10 @@ ShapeDesc MeshCollider::shapeDesc(const glm::vec3& lossyScale) const {
         return d;
     }
     d.kind = ShapeDesc::Kind::Hull;
-    d.size = lossyScale;
+    // A hull squashed flat on every axis has no inside; objects that grow from nothing (scale
+    // tweens) start from a speck instead.
+    for (int i = 0; i < 3; ++i)
+        d.size[i] = std::abs(lossyScale[i]) < 1e-4f ? std::copysign(1e-4f, lossyScale[i]) : lossyScale[i];
     d.mesh = h.id;
     d.revision = MeshRegistry::global().revision(h);
     return d;

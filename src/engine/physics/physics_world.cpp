@@ -25,7 +25,7 @@ const ModuleRegistration physicsModule("physics", [](World& w) { return std::mak
 constexpr int kColliderObject = 0;
 constexpr int kBodyObject = 1;
 
-// Bullet keeps contact points a little beyond touching; a trigger counts only real overlap.
+// Sphere queries count a touch within this distance.
 constexpr float kTriggerSlop = 1e-4f;
 // A collider on a child object is placed within its body by comparing world poses, which carry
 // rounding noise while the body moves; below this the child has not moved.
@@ -67,6 +67,24 @@ void forEachComponent(GameObject& object, F&& f) {
         f(*c);
     }
 }
+
+// Bullet's solver grows its scratch pools to the largest number of contacts seen so far; a level
+// that reaches a new largest pile would allocate mid-game, so the pools start at a size that
+// covers a busy level.
+class PooledSolver : public btSequentialImpulseConstraintSolver {
+public:
+    explicit PooledSolver(int contacts) {
+        m_tmpSolverBodyPool.reserve(contacts);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+        m_tmpSolverNonContactConstraintPool.reserve(64);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(2 * contacts);
+        m_orderNonContactConstraintPool.reserve(64);
+        m_tmpConstraintSizesPool.reserve(64);
+    }
+};
 }  // namespace
 
 // Decides which pairs the broadphase keeps; Bullet asks whenever two boxes start to overlap.
@@ -77,6 +95,22 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
     const PhysicsWorld& world;
+};
+
+// Trigger pairs need only a yes or no, not contact points and depths: they skip Bullet's contact
+// algorithms (which run a full penetration solver for every overlap) and get a plain distance test.
+struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& w) : btCollisionDispatcher(config), world(w) {
+        setNearCallback(&Dispatcher::nearCallback);
+    }
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
+            return btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        if (d.needsCollision(a, b)) static_cast<Dispatcher&>(d).world.testTriggerPair(a, b);
+    }
+    PhysicsWorld& world;
 };
 
 struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
@@ -136,9 +170,9 @@ PhysicsWorld* PhysicsWorld::current() { return World::hasCurrent() ? World::curr
 
 PhysicsWorld::PhysicsWorld(World&)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
       filter_(std::make_unique<Filter>(*this)),
@@ -159,6 +193,7 @@ PhysicsWorld::PhysicsWorld(World&)
     freeCompounds_.reserve(kReserve);
     bodyOf_.reserve(kReserve);
     pending_.reserve(2 * kReserve);
+    triggerHits_.reserve(kReserve);
     removedTouches_.reserve(64);
     farewells_.reserve(64);
     releaseLater_.reserve(64);
@@ -521,7 +556,12 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
             c.pos = pos;
             c.rot = rot;
             BodySlot& b = bodies_[static_cast<std::size_t>(owner)];
-            if (!b.rebuild && b.compound) {
+            if (b.rebuild || !b.body) return;
+            if (b.direct) {
+                b.shapePos = pos;
+                b.shapeRot = rot;
+                b.shapeMoved = true;
+            } else {
                 const auto it = std::find(b.children.begin(), b.children.end(), index);
                 b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), bt::toBt(pos, rot));
                 if (!stepping && b.inWorld) world_->updateSingleAabb(b.body);
@@ -533,38 +573,48 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
 void PhysicsWorld::rebuildBody(int index) {
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
     Rigidbody& r = *b.rb;
-    if (!b.compound) {
-        if (!freeCompounds_.empty()) {
-            b.compound = freeCompounds_.back();
-            freeCompounds_.pop_back();
-        } else {
-            // No internal tree: bodies have a handful of shapes, and the tree would allocate.
-            compoundPool_.push_back(std::make_unique<btCompoundShape>(false, 4));
-            b.compound = compoundPool_.back().get();
+    btCollisionShape* shape = nullptr;
+    b.direct = b.children.size() == 1;
+    if (b.direct) {
+        const ColliderSlot& c = colliders_[static_cast<std::size_t>(b.children[0])];
+        shape = c.shape;
+        b.shapePos = c.pos;
+        b.shapeRot = c.rot;
+    } else {
+        if (!b.compound) {
+            if (!freeCompounds_.empty()) {
+                b.compound = freeCompounds_.back();
+                freeCompounds_.pop_back();
+            } else {
+                // No internal tree: bodies have a handful of shapes, and the tree would allocate.
+                compoundPool_.push_back(std::make_unique<btCompoundShape>(false, 4));
+                b.compound = compoundPool_.back().get();
+            }
         }
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        for (int ci : b.children) {
+            const ColliderSlot& c = colliders_[static_cast<std::size_t>(ci)];
+            b.compound->addChildShape(bt::toBt(c.pos, c.rot), c.shape);
+        }
+        b.compound->recalculateLocalAabb();
+        shape = b.compound;
+        b.shapePos = glm::vec3(0.f);
+        b.shapeRot = glm::quat(1.f, 0.f, 0.f, 0.f);
     }
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
-    for (int ci : b.children) {
-        const ColliderSlot& c = colliders_[static_cast<std::size_t>(ci)];
-        b.compound->addChildShape(bt::toBt(c.pos, c.rot), c.shape);
-    }
-    b.compound->recalculateLocalAabb();
 
     if (!b.body) {
         if (!freeBodies_.empty()) {
             b.body = freeBodies_.back();
             freeBodies_.pop_back();
         } else {
-            btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound);
+            btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape);
             bodyPool_.push_back(std::make_unique<btRigidBody>(info));
             b.body = bodyPool_.back().get();
         }
         // A fresh (or reused) body starts where its transform is, at rest unless told otherwise.
         b.pos = r.transform().position();
         b.rot = r.transform().rotation();
-        const btTransform start = bt::toBt(b.pos, b.rot);
-        b.body->setWorldTransform(start);
-        b.body->setInterpolationWorldTransform(start);
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -582,13 +632,21 @@ void PhysicsWorld::rebuildBody(int index) {
         world_->removeRigidBody(b.body);
         b.inWorld = false;
     }
-    b.body->setCollisionShape(b.compound);
+    b.body->setCollisionShape(shape);
+    const btTransform placed = bodyTransform(b, b.pos, b.rot);
+    b.body->setWorldTransform(placed);
+    b.body->setInterpolationWorldTransform(placed);
+    b.shapeMoved = false;
     applyMass(b);
     world_->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     b.body->setGravity(bt::toBt(b.gravity));
     b.inWorld = true;
     b.rebuild = false;
+}
+
+btTransform PhysicsWorld::bodyTransform(const BodySlot& b, const glm::vec3& pos, const glm::quat& rot) {
+    return bt::toBt(pos + rot * b.shapePos, rot * b.shapeRot);
 }
 
 void PhysicsWorld::applyMass(BodySlot& b) {
@@ -602,10 +660,7 @@ void PhysicsWorld::applyMass(BodySlot& b) {
     } else {
         const float m = std::max(r.mass, kMinMass);
         btVector3 inertia(0, 0, 0);
-        if (b.compound->getNumChildShapes() == 1 && b.compound->getChildTransform(0).getOrigin().length2() < 1e-12f)
-            b.compound->getChildShape(0)->calculateLocalInertia(m, inertia);
-        else if (b.compound->getNumChildShapes() > 0)
-            b.compound->calculateLocalInertia(m, inertia);
+        if (!b.children.empty()) b.body->getCollisionShape()->calculateLocalInertia(m, inertia);
         b.body->setMassProps(m, inertia);
     }
     b.body->setCollisionFlags(flags);
@@ -619,14 +674,15 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping) {
     const Transform& t = r.transform();
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    if (p != b.pos || q != b.rot) {
-        const btTransform tr = bt::toBt(p, q);
+    if (p != b.pos || q != b.rot || b.shapeMoved) {
+        const btTransform tr = bodyTransform(b, p, q);
         b.body->setWorldTransform(tr);
         // Set on the transform, a body jumps there; through movePosition a kinematic body sweeps
         // and Bullet reads a velocity from the move.
         if (!(b.kinematic && b.swept)) b.body->setInterpolationWorldTransform(tr);
         b.pos = p;
         b.rot = q;
+        b.shapeMoved = false;
         if (!stepping) world_->updateSingleAabb(b.body);
     }
     if (!stepping) return;
@@ -660,8 +716,9 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping) {
 void PhysicsWorld::pullBody(BodySlot& b) {
     Rigidbody& r = *b.rb;
     const btTransform& tr = b.body->getWorldTransform();
-    glm::vec3 p = bt::toGlm(tr.getOrigin());
-    glm::quat q = glm::normalize(bt::toGlm(tr.getRotation()));
+    // Back from the shape's pose to the transform's.
+    glm::quat q = glm::normalize(bt::toGlm(tr.getRotation()) * glm::inverse(b.shapeRot));
+    glm::vec3 p = bt::toGlm(tr.getOrigin()) - q * b.shapePos;
     bool corrected = false;
     for (int i = 0; i < 3; ++i)
         if (frozen(r.constraints, kFreezePosition[i]) && p[i] != b.pos[i]) {
@@ -673,7 +730,7 @@ void PhysicsWorld::pullBody(BodySlot& b) {
         corrected = true;
     }
     if (corrected) {
-        const btTransform fixed = bt::toBt(p, q);
+        const btTransform fixed = bodyTransform(b, p, q);
         b.body->setWorldTransform(fixed);
         b.body->setInterpolationWorldTransform(fixed);
     }
@@ -692,6 +749,7 @@ void PhysicsWorld::pullBody(BodySlot& b) {
 void PhysicsWorld::physicsStep(float dt) {
     ++stepCount_;
     sync(true, dt);
+    triggerHits_.clear();
     world_->stepSimulation(dt, 0, dt);
     for (BodySlot& b : bodies_)
         if (b.rb && b.inWorld && !b.kinematic) pullBody(b);
@@ -739,8 +797,51 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* x, const btCollisionObje
     return a.dynamic || b.dynamic;
 }
 
+namespace {
+// Calls f(shape, world transform, child index) for each convex piece of an object's shape.
+template <class F>
+void forEachConvex(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* s = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    if (s->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            f(static_cast<const btConvexShape*>(compound->getChildShape(i)), t * compound->getChildTransform(i), i);
+    } else {
+        f(static_cast<const btConvexShape*>(s), t, 0);
+    }
+}
+
+// Touching or overlapping. Bullet's convex shapes are a core grown by their margin (a sphere is a
+// point grown by its radius), so the cores' distance is compared with the two margins.
+bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    const btVector3 between = tb.getOrigin() - ta.getOrigin();
+    const btScalar reach = a->getMargin() + b->getMargin();
+    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return between.length2() <= reach * reach;
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = between.fuzzyZero() ? btVector3(1, 0, 0) : between;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return true;  // the cores overlap
+    return r.distance <= reach;
+}
+}  // namespace
+
+void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    forEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
+        forEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
+            if (overlaps(sa, ta, sb, tb)) triggerHits_.push_back(TriggerHit{a, ia, b, ib});
+        });
+    });
+}
+
 void PhysicsWorld::collectContacts() {
     tracker_.beginStep();
+    for (const TriggerHit& h : triggerHits_) {
+        const int s0 = slotOf(h.a, h.childA);
+        const int s1 = slotOf(h.b, h.childB);
+        if (s0 >= 0 && s1 >= 0 && s0 != s1)
+            tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), true);
+    }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -748,19 +849,12 @@ void PhysicsWorld::collectContacts() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const bool trigger =
-            ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-        int first = -1;
-        for (int p = 0; p < points && first < 0; ++p)
-            if (!trigger || m->getContactPoint(p).getDistance() <= kTriggerSlop) first = p;
-        if (first < 0) continue;
-        const btManifoldPoint& fp = m->getContactPoint(first);
+        const btManifoldPoint& fp = m->getContactPoint(0);
         const int s0 = slotOf(o0, fp.m_index0);
         const int s1 = slotOf(o1, fp.m_index1);
         if (s0 < 0 || s1 < 0 || s0 == s1) continue;
-        Touch& touch = tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), trigger);
-        if (trigger) continue;
-        for (int p = first; p < points; ++p) {
+        Touch& touch = tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), false);
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& mp = m->getContactPoint(p);
             // Bullet's normal points from body 1 towards body 0, i.e. towards s0's collider.
             ContactTracker::addPoint(touch, static_cast<std::uint32_t>(s0),

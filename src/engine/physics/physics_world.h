@@ -19,6 +19,7 @@
 #include "engine/reflect/values.h"
 
 class btCollisionObject;
+class btTransform;
 class btRigidBody;
 class btCompoundShape;
 class btCollisionShape;
@@ -83,6 +84,7 @@ public:
 
 private:
     struct Filter;
+    struct Dispatcher;
     struct SphereQuery;
     struct RayQuery;
     enum class Role : std::uint8_t { None, Standalone, Child };
@@ -108,6 +110,13 @@ private:
         btRigidBody* body = nullptr;
         btCompoundShape* compound = nullptr;
         std::vector<int> children;  // solid collider slots in compound order
+        // A body of one collider uses that collider's shape directly, placed at the shape's pose
+        // within the body: Bullet's compound shapes allocate while they touch anything, and the
+        // centre of mass belongs at the shape's centre anyway.
+        bool direct = false;
+        bool shapeMoved = false;
+        glm::vec3 shapePos{0.f};
+        glm::quat shapeRot{1.f, 0.f, 0.f, 0.f};
         bool rebuild = true;
         bool inWorld = false;
         bool swept = false;  // moved by movePosition/moveRotation this step
@@ -116,7 +125,7 @@ private:
         float mass = -1.f;
         glm::vec3 gravity{0.f};
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
-        glm::vec3 pos{0.f};  // the pose Bullet and the transform last agreed on
+        glm::vec3 pos{0.f};  // the transform's pose when Bullet and the transform last agreed
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
     };
     // A contact call waiting to go out after a step.
@@ -140,9 +149,11 @@ private:
     void syncCollider(int index, bool stepping);
     void rebuildBody(int index);
     void applyMass(BodySlot& b);
+    static btTransform bodyTransform(const BodySlot& b, const glm::vec3& pos, const glm::quat& rot);
     void pushBody(BodySlot& b, bool stepping);
     void pullBody(BodySlot& b);
     void collectContacts();
+    void testTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void dispatch();
     void sendFarewells();
 
@@ -188,6 +199,14 @@ private:
     std::vector<int> freeBodySlots_;
     std::unordered_map<const GameObject*, int> bodyOf_;
 
+    // Trigger pairs found overlapping in this step: objects and the compound child of each.
+    struct TriggerHit {
+        const btCollisionObject* a;
+        int childA;
+        const btCollisionObject* b;
+        int childB;
+    };
+    std::vector<TriggerHit> triggerHits_;
     ContactTracker tracker_;
     std::vector<Pending> pending_;
     std::vector<Touch> removedTouches_;
