@@ -1,8 +1,11 @@
 #include "app/game_session.h"
 
 #include <filesystem>
+#include <iostream>
 
+#include "engine/core/log.h"
 #include "engine/io/asset_cache.h"
+#include "engine/platform/user_data.h"
 
 namespace app {
 
@@ -54,6 +57,18 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options, s
     }
     s->world_->setScene(std::move(first));
     return s;
+}
+
+std::unique_ptr<GameSession> GameSession::startOrReport(const SessionOptions& options) {
+    std::vector<std::string> errors;
+    auto session = start(options, errors);
+    for (auto& e : errors) std::cerr << e << '\n';
+    return session;
+}
+
+void GameSession::prepareHeadless(const std::optional<std::string>& userDir) {
+    engine::UserData::setDirectory(userDir ? std::filesystem::path(*userDir) : engine::UserData::makeTemporary());
+    engine::Log::setEchoToStderr(false);
 }
 
 }  // namespace app

@@ -24,6 +24,11 @@ class GameSession {
 public:
     // Null with every problem in `errors` when the build list or the first scene does not load.
     static std::unique_ptr<GameSession> start(const SessionOptions& options, std::vector<std::string>& errors);
+    // The same, printing the problems on stderr, as the commands do.
+    static std::unique_ptr<GameSession> startOrReport(const SessionOptions& options);
+    // Headless runs write their analytics into `userDir`, or a fresh temporary folder, and keep
+    // the log off the terminal (it goes to the trace).
+    static void prepareHeadless(const std::optional<std::string>& userDir = std::nullopt);
 
     engine::World& world() { return *world_; }
     const engine::BuildList& buildList() const { return build_; }

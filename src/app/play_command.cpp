@@ -3,11 +3,8 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
-#include "app/input_script.h"
-#include "bot/autoplay_bot.h"
-#include "engine/core/log.h"
+#include "app/scripted_input.h"
 #include "engine/platform/keyboard.h"
-#include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/game_view.h"
@@ -26,17 +23,13 @@ std::string stateOf(engine::World& world) {
 // Without a display the level is played headless by the bot, with a progress line a second.
 int playHeadless(const SessionOptions& options, double seconds) {
     std::cout << "No display: playing level " << options.level.value_or(0) << " headless with the bot.\n";
-    engine::UserData::setDirectory(engine::UserData::makeTemporary());
-    engine::Log::setEchoToStderr(false);
-    std::vector<std::string> errors;
-    auto session = GameSession::start(options, errors);
-    if (!session) {
-        for (auto& e : errors) std::cerr << e << '\n';
-        return kExitUsage;
-    }
+    GameSession::prepareHeadless();
+    auto session = GameSession::startOrReport(options);
+    if (!session) return kExitUsage;
     engine::World& world = session->world();
-    bot::AutoplayBot autoplay;
-    world.onInputStage = [&] { autoplay.step(); };
+    ScriptedInput input;
+    input.enableBot();
+    input.attach(world);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt);
     for (long f = 0; f <= frames; ++f) {
@@ -71,12 +64,8 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         std::cerr << "stackfort play: " << error << '\n';
         return kExitFailure;
     }
-    std::vector<std::string> errors;
-    auto session = GameSession::start(options, errors);
-    if (!session) {
-        for (auto& e : errors) std::cerr << e << '\n';
-        return kExitUsage;
-    }
+    auto session = GameSession::startOrReport(options);
+    if (!session) return kExitUsage;
     engine::World& world = session->world();
     engine::ScreenUi ui;
     engine::DebugOverlay overlay;
@@ -162,17 +151,12 @@ int runScreenshot(const std::vector<std::string>& args) {
         std::cerr << "stackfort screenshot: --size expects WIDTHxHEIGHT\n";
         return kExitUsage;
     }
-    InputScript script;
-    const bool hasScript = cl.has("input");
-    if (hasScript) {
-        std::vector<std::string> errors;
-        if (!script.load(*cl.get("input"), errors)) {
-            for (auto& e : errors) std::cerr << e << '\n';
-            return kExitUsage;
-        }
+    ScriptedInput input;
+    if (std::vector<std::string> errors; !input.load(cl.get("input"), cl.has("bot"), errors)) {
+        for (auto& e : errors) std::cerr << e << '\n';
+        return kExitUsage;
     }
-    engine::UserData::setDirectory(engine::UserData::makeTemporary());
-    engine::Log::setEchoToStderr(false);
+    GameSession::prepareHeadless();
     auto view = engine::GameView::open(windowOptions, &error);
     if (!view) {
         std::cerr << "stackfort screenshot: " << error << '\n';
@@ -183,19 +167,10 @@ int runScreenshot(const std::vector<std::string>& args) {
     if (auto s = cl.get("scene")) options.scene = *s;
     if (auto d = cl.get("data")) options.dataDir = *d;
     options.seed = static_cast<std::uint64_t>(seed);
-    std::vector<std::string> errors;
-    auto session = GameSession::start(options, errors);
-    if (!session) {
-        for (auto& e : errors) std::cerr << e << '\n';
-        return kExitUsage;
-    }
+    auto session = GameSession::startOrReport(options);
+    if (!session) return kExitUsage;
     engine::World& world = session->world();
-    bot::AutoplayBot autoplay;
-    const bool useBot = cl.has("bot");
-    world.onInputStage = [&] {
-        if (hasScript) script.apply(world.clock().realtimeSinceStartup);
-        if (useBot) autoplay.step();
-    };
+    input.attach(world);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt + 0.5);
     for (long f = 0; f <= frames; ++f) world.frame(dt);

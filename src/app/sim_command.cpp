@@ -6,12 +6,9 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
-#include "app/input_script.h"
+#include "app/scripted_input.h"
 #include "app/trace.h"
-#include "bot/autoplay_bot.h"
-#include "engine/core/log.h"
 #include "engine/io/dump.h"
-#include "engine/platform/user_data.h"
 #include "game/core/game_manager.h"
 
 namespace app {
@@ -66,22 +63,15 @@ int runSim(const std::vector<std::string>& args) {
     std::set<long> dumpAt;
     if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt)) return usage("--dump-at expects frame numbers");
 
-    engine::UserData::setDirectory(cl.get("user-dir") ? std::filesystem::path(*cl.get("user-dir"))
-                                                      : engine::UserData::makeTemporary());
-    engine::Log::setEchoToStderr(false);
+    GameSession::prepareHeadless(cl.get("user-dir"));
 
     Trace trace;
     if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usage(error);
 
-    InputScript script;
-    bool hasScript = false;
-    if (auto in = cl.get("input")) {
-        std::vector<std::string> errors;
-        if (!script.load(*in, errors)) {
-            for (auto& e : errors) std::cerr << e << '\n';
-            return kExitUsage;
-        }
-        hasScript = true;
+    ScriptedInput input;
+    if (std::vector<std::string> errors; !input.load(cl.get("input"), cl.has("bot"), errors)) {
+        for (auto& e : errors) std::cerr << e << '\n';
+        return kExitUsage;
     }
 
     SessionOptions options;
@@ -90,12 +80,8 @@ int runSim(const std::vector<std::string>& args) {
     if (auto s = cl.get("scene")) options.scene = *s;
     options.fixedDt = static_cast<float>(fixedDt);
     options.seed = static_cast<std::uint64_t>(seed);
-    std::vector<std::string> errors;
-    auto session = GameSession::start(options, errors);
-    if (!session) {
-        for (auto& e : errors) std::cerr << e << '\n';
-        return kExitUsage;
-    }
+    auto session = GameSession::startOrReport(options);
+    if (!session) return kExitUsage;
     engine::World& world = session->world();
     world.clock().timeScale = static_cast<float>(timeScale);
     world.sceneLoaded.subscribe(&trace, [&trace](engine::Scene& s) {
@@ -105,12 +91,7 @@ int runSim(const std::vector<std::string>& args) {
     // Only what happens while running can stop the run, not the first scene's load.
     if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
 
-    bot::AutoplayBot autoplay;
-    const bool useBot = cl.has("bot");
-    world.onInputStage = [&] {
-        if (hasScript) script.apply(world.clock().realtimeSinceStartup);
-        if (useBot) autoplay.step();
-    };
+    input.attach(world);
 
     const long frameLimit = frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
     nlohmann::json dumps = nlohmann::json::array();

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-namespace {
-std::string describe(std::exception_ptr error) {
+std::string describeException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -17,12 +16,11 @@ std::string describe(std::exception_ptr error) {
         return "unknown exception";
     }
 }
-}  // namespace
 
 void reportFault(const Component* component, std::string_view callback, std::exception_ptr error) {
     std::string where = component ? component->gameObject().path() + " " + component->typeName()
                                   : std::string("(no component)");
-    Log::error(where + "." + std::string(callback) + ": " + describe(error));
+    Log::error(where + "." + std::string(callback) + ": " + describeException(error));
 }
 
 void reportRoutineFault(const Component* owner, std::exception_ptr error) {

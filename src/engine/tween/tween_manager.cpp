@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -19,16 +20,6 @@ const ModuleRegistration reg("tween", [](World& w) { return std::make_unique<Twe
 // Frames land on a tween's end a hair early or late in float; a microsecond of slack keeps a
 // 1 s tween at 60 fps ending on frame 60 rather than 61.
 constexpr double kSlack = 1e-6;
-
-std::string describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 glm::vec3 bezier(const BezierPoints& p, float t) {
     const float u = 1.f - t;
@@ -230,7 +221,7 @@ bool TweenManager::invoke(Record& r, const char* callback, F&& f) {
         r.state = State::Dead;
         std::string where = r.hasTarget && r.target ? r.target->path() : std::string("(no object)");
         Log::error(where + " tween " + std::to_string(r.id) + " " + callback + ": " +
-                   describe(std::current_exception()));
+                   describeException(std::current_exception()));
         return false;
     }
 }
