@@ -47,11 +47,6 @@ public:
     }
     void operator()(Args... args) { raise(args...); }
 
-    std::size_t subscriberCount() const {
-        std::size_t n = 0;
-        for (const auto& h : handlers_) n += h.removed ? 0 : 1;
-        return n;
-    }
     void clear() {
         for (auto& h : handlers_) h.removed = true;
         dirty_ = true;

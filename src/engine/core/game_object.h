@@ -74,13 +74,6 @@ public:
             if (T* c = child->gameObject().getComponentInChildren<T>(includeInactive)) return c;
         return nullptr;
     }
-    template <class T>
-    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : getComponents<T>()) out.push_back(c);
-        for (Transform* child : transform_->children())
-            child->gameObject().getComponentsInChildren<T>(out, includeInactive);
-    }
 
 private:
     friend class Scene;

@@ -47,20 +47,6 @@ Transform* Transform::getChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
-int Transform::siblingIndex() const {
-    if (!parent_) return 0;
-    auto& sib = parent_->children_;
-    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
-}
-
-void Transform::setSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& sib = parent_->children_;
-    std::erase(sib, this);
-    index = std::clamp(index, 0, static_cast<int>(sib.size()));
-    sib.insert(sib.begin() + index, this);
-}
-
 Transform* Transform::find(const std::string& relativePath) const {
     const Transform* node = this;
     std::size_t begin = 0;

@@ -16,8 +16,6 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* getChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
-    int siblingIndex() const;
-    void setSiblingIndex(int index);
     Transform* find(const std::string& relativePath) const;
     bool isChildOf(const Transform& ancestor) const;
 

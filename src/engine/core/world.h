@@ -53,7 +53,6 @@ public:
     void setScene(std::unique_ptr<Scene> scene);
     // Deferred to the end of the frame, like every scene load requested by game code.
     void requestLoad(int buildIndex);
-    bool loadPending() const { return pendingLoad_.has_value(); }
 
     // Builds scenes by build index; set by the file layer. Returns null and fills `error` on failure.
     using SceneFactory = std::function<std::unique_ptr<Scene>(int buildIndex, std::string& error)>;

@@ -19,7 +19,6 @@ public:
     };
 
     void raise() const;
-    void invoke() const { raise(); }
     void add(Component& target, const MethodInfo& method) { calls_.push_back({Ref<Component>(&target), &method}); }
     bool add(Component& target, std::string_view methodName);
     void clear() { calls_.clear(); }

@@ -44,7 +44,6 @@ struct TypeInfo {
     std::vector<MethodInfo> methods; // own and inherited
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<Asset>()> createAsset;
-    std::function<void*()> createRecord;  // records are created inside their holders; used by schema only
     std::function<void*(Component*)> fromComponent;
     std::function<void*(Asset*)> fromAsset;
 
@@ -72,7 +71,6 @@ public:
 
     // Registration (static initialisers); types are built on first lookup so that a derived type
     // may register before its base.
-    using Describe = std::function<void(TypeInfo&, std::vector<std::function<void()>>& deferred)>;
     void addType(std::string name, std::type_index type, TypeKind kind,
                  std::function<void(TypeInfo&)> describe);
     void addEnum(std::type_index type, EnumInfo info);
