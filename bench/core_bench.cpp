@@ -15,13 +15,15 @@
 namespace {
 
 class Spinner : public engine::Component {
-public:
+  public:
     float degreesPerSecond = 90.f;
-    void update() override { transform().rotate({0.f, degreesPerSecond * engine::Time::deltaTime(), 0.f}); }
+    void update() override {
+        transform().rotate({0.f, degreesPerSecond * engine::Time::deltaTime(), 0.f});
+    }
 };
 
 class Bobber : public engine::Component {
-public:
+  public:
     float phase = 0.f;
     void fixedUpdate() override {
         phase += engine::Time::fixedDeltaTime();
@@ -31,12 +33,15 @@ public:
     }
 };
 
-const engine::TypeRegistration<Spinner> spinnerType("BenchSpinner", [](engine::TypeBuilder<Spinner>& t) {
-    t.base<engine::Component>().field("degreesPerSecond", &Spinner::degreesPerSecond);
-});
-const engine::TypeRegistration<Bobber> bobberType("BenchBobber", [](engine::TypeBuilder<Bobber>& t) {
-    t.base<engine::Component>().field("phase", &Bobber::phase);
-});
+const engine::TypeRegistration<Spinner> spinnerType(
+    "BenchSpinner", [](engine::TypeBuilder<Spinner>& t) {
+        t.base<engine::Component>().field("degreesPerSecond", &Spinner::degreesPerSecond);
+    });
+const engine::TypeRegistration<Bobber> bobberType("BenchBobber",
+                                                  [](engine::TypeBuilder<Bobber>& t) {
+                                                      t.base<engine::Component>().field(
+                                                          "phase", &Bobber::phase);
+                                                  });
 
 void SteadyFrame1000Objects(benchmark::State& state) {
     engine::World world;
@@ -56,7 +61,8 @@ void SteadyFrame1000Objects(benchmark::State& state) {
         allocations += bench_alloc::count.load() - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(SteadyFrame1000Objects)->Unit(benchmark::kMicrosecond);
 
@@ -65,13 +71,16 @@ void Load1000ObjectScene(benchmark::State& state) {
     std::filesystem::create_directories(dir / "scenes");
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 1000; ++i)
-        objects.push_back({{"name", "Object" + std::to_string(i)},
-                           {"transform", {{"position", {i % 32, 0, i / 32}}, {"rotation", {0, i % 360, 0}}}},
-                           {"components",
-                            {{{"type", "MeshRenderer"}, {"fields", {{"mesh", "cube"}, {"color", {0.8, 0.5, 0.2, 1}}}}},
-                             {{"type", "BenchSpinner"}, {"fields", {{"degreesPerSecond", i}}}},
-                             {{"type", "BenchBobber"}, {"fields", {{"phase", 0.1 * i}}}}}}});
-    std::ofstream(dir / "scenes" / "big.json") << nlohmann::json{{"name", "Big"}, {"objects", objects}}.dump();
+        objects.push_back(
+            {{"name", "Object" + std::to_string(i)},
+             {"transform", {{"position", {i % 32, 0, i / 32}}, {"rotation", {0, i % 360, 0}}}},
+             {"components",
+              {{{"type", "MeshRenderer"},
+                {"fields", {{"mesh", "cube"}, {"color", {0.8, 0.5, 0.2, 1}}}}},
+               {{"type", "BenchSpinner"}, {"fields", {{"degreesPerSecond", i}}}},
+               {{"type", "BenchBobber"}, {"fields", {{"phase", 0.1 * i}}}}}}});
+    std::ofstream(dir / "scenes" / "big.json")
+        << nlohmann::json{{"name", "Big"}, {"objects", objects}}.dump();
     engine::WorldConfig config;
     config.dataDir = dir.string();
     engine::World world(config);

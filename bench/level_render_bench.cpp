@@ -30,7 +30,9 @@ void LevelOneFrame(benchmark::State& state) {
     engine::ScreenUi ui;
     auto frame = [&] {
         world.frame(1.f / 60.f);
-        view->drawFrame(world.scene(), [&](engine::UiPainter& p) { ui.paint(world.scene(), p, view->window().size()); });
+        view->drawFrame(world.scene(), [&](engine::UiPainter& p) {
+            ui.paint(world.scene(), p, view->window().size());
+        });
     };
     for (int i = 0; i < 30; ++i) frame();
     double drawCalls = 0, cpuMs = 0;

@@ -5,7 +5,8 @@
 
 namespace app {
 
-bool CommandLine::parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+bool CommandLine::parse(const std::vector<std::string>& args,
+                        const std::vector<std::string>& valued,
                         const std::vector<std::string>& flags, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -9,7 +9,7 @@ namespace app {
 
 // Parsed "--name value" options and positional arguments of one command.
 class CommandLine {
-public:
+  public:
     // `flags` are options without a value (--bot); everything else in `valued` takes one.
     bool parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                const std::vector<std::string>& flags, std::string& error);
@@ -20,7 +20,7 @@ public:
     bool number(const std::string& name, double& out, std::string& error) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
     std::vector<std::string> positional_;
 };

@@ -9,7 +9,8 @@
 
 namespace app {
 
-std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options, std::vector<std::string>& errors) {
+std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
+                                                std::vector<std::string>& errors) {
     std::unique_ptr<GameSession> s(new GameSession());
     if (!s->build_.load(options.dataDir, errors)) return nullptr;
     engine::WorldConfig config;
@@ -23,34 +24,42 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options, s
         s->sceneFile_ = *options.scene;
         // A scene file inside the data folder and listed in build.json keeps its build index.
         std::error_code ec;
-        const auto rel = std::filesystem::relative(std::filesystem::weakly_canonical(*options.scene, ec),
-                                                   std::filesystem::weakly_canonical(options.dataDir, ec), ec);
+        const auto rel =
+            std::filesystem::relative(std::filesystem::weakly_canonical(*options.scene, ec),
+                                      std::filesystem::weakly_canonical(options.dataDir, ec), ec);
         firstIndex = ec ? -1 : s->build_.indexOf(rel.generic_string());
     }
     GameSession* self = s.get();
-    s->world_->setSceneFactory([self](int index, std::string& error) -> std::unique_ptr<engine::Scene> {
+    s->world_->setSceneFactory([self](int index,
+                                      std::string& error) -> std::unique_ptr<engine::Scene> {
         std::vector<std::string> errs;
         std::unique_ptr<engine::Scene> scene;
         const auto& scenes = self->build_.scenes();
         if (index >= 0 && index < static_cast<int>(scenes.size()))
-            scene = engine::loadSceneFile(scenes[static_cast<std::size_t>(index)], true, index, self->world_->assets(), errs);
+            scene = engine::loadSceneFile(scenes[static_cast<std::size_t>(index)], true, index,
+                                          self->world_->assets(), errs);
         else if (index == -1 && !self->sceneFile_.empty())
-            scene = engine::loadSceneFile(self->sceneFile_, false, -1, self->world_->assets(), errs);
+            scene =
+                engine::loadSceneFile(self->sceneFile_, false, -1, self->world_->assets(), errs);
         else
-            errs.push_back("build.json: /scenes: no scene has build index " + std::to_string(index));
+            errs.push_back("build.json: /scenes: no scene has build index " +
+                           std::to_string(index));
         for (std::size_t i = 0; i < errs.size(); ++i) error += (i ? "\n" : "") + errs[i];
         return scene;
     });
-    if (!options.scene && (firstIndex < 0 || firstIndex >= static_cast<int>(s->build_.scenes().size()))) {
+    if (!options.scene &&
+        (firstIndex < 0 || firstIndex >= static_cast<int>(s->build_.scenes().size()))) {
         errors.push_back("--level " + std::to_string(firstIndex) + ": build.json lists " +
                          std::to_string(s->build_.scenes().size()) + " scenes");
         return nullptr;
     }
     std::vector<std::string> loadErrors;
     std::unique_ptr<engine::Scene> first =
-        options.scene ? engine::loadSceneFile(*options.scene, false, firstIndex, s->world_->assets(), loadErrors)
-                      : engine::loadSceneFile(s->build_.scenes()[static_cast<std::size_t>(firstIndex)], true, firstIndex,
-                                              s->world_->assets(), loadErrors);
+        options.scene
+            ? engine::loadSceneFile(*options.scene, false, firstIndex, s->world_->assets(),
+                                    loadErrors)
+            : engine::loadSceneFile(s->build_.scenes()[static_cast<std::size_t>(firstIndex)], true,
+                                    firstIndex, s->world_->assets(), loadErrors);
     if (!first) {
         errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
         return nullptr;
@@ -67,7 +76,8 @@ std::unique_ptr<GameSession> GameSession::startOrReport(const SessionOptions& op
 }
 
 void GameSession::prepareHeadless(const std::optional<std::string>& userDir) {
-    engine::UserData::setDirectory(userDir ? std::filesystem::path(*userDir) : engine::UserData::makeTemporary());
+    engine::UserData::setDirectory(userDir ? std::filesystem::path(*userDir)
+                                           : engine::UserData::makeTemporary());
     engine::Log::setEchoToStderr(false);
 }
 

@@ -21,9 +21,10 @@ struct SessionOptions {
 // A running game: the world, the build list and the scene loader, with the first level loaded.
 // Shared by the headless runner, the window, screenshots, tests and benchmarks.
 class GameSession {
-public:
+  public:
     // Null with every problem in `errors` when the build list or the first scene does not load.
-    static std::unique_ptr<GameSession> start(const SessionOptions& options, std::vector<std::string>& errors);
+    static std::unique_ptr<GameSession> start(const SessionOptions& options,
+                                              std::vector<std::string>& errors);
     // The same, printing the problems on stderr, as the commands do.
     static std::unique_ptr<GameSession> startOrReport(const SessionOptions& options);
     // Headless runs write their analytics into `userDir`, or a fresh temporary folder, and keep
@@ -33,7 +34,7 @@ public:
     engine::World& world() { return *world_; }
     const engine::BuildList& buildList() const { return build_; }
 
-private:
+  private:
     GameSession() = default;
     std::unique_ptr<engine::World> world_;
     engine::BuildList build_;

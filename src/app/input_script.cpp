@@ -42,7 +42,9 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         errors.push_back(path + ": /: " + why);
         return false;
     }
-    auto err = [&](const std::string& ptr, const std::string& msg) { errors.push_back(path + ": " + ptr + ": " + msg); };
+    auto err = [&](const std::string& ptr, const std::string& msg) {
+        errors.push_back(path + ": " + ptr + ": " + msg);
+    };
     if (!j->is_object() || !j->contains("events") || !(*j)["events"].is_array()) {
         err("/events", "expected a list of events");
         return false;
@@ -61,7 +63,8 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         int actions = 0;
         for (auto& [k, v] : e.items()) {
             if (k == "at" || k == "until") {
-                if (!v.is_number() || v.get<double>() < 0) err(p + "/" + k, "expected a time in seconds");
+                if (!v.is_number() || v.get<double>() < 0)
+                    err(p + "/" + k, "expected a time in seconds");
             } else if (isAction(k)) {
                 ++actions;
                 entry.kind = k;
@@ -78,13 +81,16 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         if (e.contains("at") && e["at"].is_number()) entry.at = e["at"].get<float>();
         const bool held = entry.kind == "stick" || entry.kind == "key";
         if (e.contains("until")) {
-            if (!held) err(p + "/until", "only stick and key events hold until a time");
-            else if (e["until"].is_number()) entry.until = e["until"].get<float>();
+            if (!held)
+                err(p + "/until", "only stick and key events hold until a time");
+            else if (e["until"].is_number())
+                entry.until = e["until"].get<float>();
         }
         const std::string bp = p + "/" + entry.kind;
         const auto& b = entry.body;
         auto needString = [&](const char* key) {
-            if (!b.contains(key) || !b[key].is_string()) err(bp + "/" + key, std::string("expected a string \"") + key + "\"");
+            if (!b.contains(key) || !b[key].is_string())
+                err(bp + "/" + key, std::string("expected a string \"") + key + "\"");
         };
         if (entry.kind == "click" || entry.kind == "key") {
             if (!b.is_string()) err(bp, "expected a string");
@@ -100,7 +106,8 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
             needString("component");
             if (entry.kind == "invoke") {
                 needString("method");
-                if (b.contains("args") && !b["args"].is_array()) err(bp + "/args", "expected an array");
+                if (b.contains("args") && !b["args"].is_array())
+                    err(bp + "/args", "expected an array");
             } else {
                 needString("field");
                 if (!b.contains("value")) err(bp + "/value", "expected a value");
@@ -152,13 +159,18 @@ void InputScript::fire(Entry& e) {
             const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(*c));
             if (e.kind == "invoke") {
                 const engine::MethodInfo* m = t->method(e.body["method"].get<std::string>());
-                if (!m) return engine::Log::error(where + c->typeName() + " has no operation " + e.body["method"].get<std::string>());
+                if (!m)
+                    return engine::Log::error(where + c->typeName() + " has no operation " +
+                                              e.body["method"].get<std::string>());
                 engine::invokeMethod(*c, *m, e.body.value("args", nlohmann::json::array()));
             } else {
                 const engine::FieldInfo* f = t->field(e.body["field"].get<std::string>());
-                if (!f) return engine::Log::error(where + c->typeName() + " has no field " + e.body["field"].get<std::string>());
+                if (!f)
+                    return engine::Log::error(where + c->typeName() + " has no field " +
+                                              e.body["field"].get<std::string>());
                 std::vector<std::string> errors;
-                engine::SceneReadContext ctx(file_, errors, world.scene(), world.assets(), &c->gameObject());
+                engine::SceneReadContext ctx(file_, errors, world.scene(), world.assets(),
+                                             &c->gameObject());
                 f->read(t->fromComponent(c), e.body["value"], ctx);
                 for (auto& msg : errors) engine::Log::error(where + msg);
             }
@@ -169,8 +181,10 @@ void InputScript::fire(Entry& e) {
 }
 
 void InputScript::release(Entry& e) {
-    if (e.kind == "key") engine::Keyboard::setHeld(e.body.get<std::string>(), false);
-    else if (auto* j = engine::UiInput::instance().firstJoystick()) j->release();
+    if (e.kind == "key")
+        engine::Keyboard::setHeld(e.body.get<std::string>(), false);
+    else if (auto* j = engine::UiInput::instance().firstJoystick())
+        j->release();
 }
 
 }  // namespace app

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace app {
 
 // A timed list of player actions for headless runs: clicks, invoked operations, field writes,
 // time scale changes, held keys and stick pushes. Times are real seconds since start.
 class InputScript {
-public:
+  public:
     // Reads and checks the whole file; every problem is reported as FILE: /pointer: message.
     bool load(const std::string& path, std::vector<std::string>& errors);
 
     // Runs at the input stage of every frame.
     void apply(float realtime);
 
-private:
+  private:
     struct Entry {
         float at = 0.f;
         float until = -1.f;

@@ -22,7 +22,8 @@ std::string stateOf(engine::World& world) {
 
 // Without a display the level is played headless by the bot, with a progress line a second.
 int playHeadless(const SessionOptions& options, double seconds) {
-    std::cout << "No display: playing level " << options.level.value_or(0) << " headless with the bot.\n";
+    std::cout << "No display: playing level " << options.level.value_or(0)
+              << " headless with the bot.\n";
     GameSession::prepareHeadless();
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
@@ -36,7 +37,8 @@ int playHeadless(const SessionOptions& options, double seconds) {
         world.frame(dt);
         if (f % 60 != 0) continue;
         const std::string state = stateOf(world);
-        std::cout << "t=" << f / 60 << "s scene=" << world.scene().name() << " state=" << state << std::endl;
+        std::cout << "t=" << f / 60 << "s scene=" << world.scene().name() << " state=" << state
+                  << std::endl;
         if (state == "GameWin") {
             std::cout << "Level won.\n";
             return kExitOk;
@@ -79,8 +81,10 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             using Type = engine::InputEvent::Type;
             if (e.type == Type::Quit || (e.type == Type::KeyDown && e.key == "Escape")) quit = true;
             if (overlay.handle(e)) continue;
-            if (e.type == Type::KeyDown || e.type == Type::KeyUp) engine::Keyboard::setHeld(e.key, e.type == Type::KeyDown);
-            const bool pointer = e.type == Type::PointerDown || e.type == Type::PointerMove || e.type == Type::PointerUp;
+            if (e.type == Type::KeyDown || e.type == Type::KeyUp)
+                engine::Keyboard::setHeld(e.key, e.type == Type::KeyDown);
+            const bool pointer = e.type == Type::PointerDown || e.type == Type::PointerMove ||
+                                 e.type == Type::PointerUp;
             // The inspector's widgets get the pointer first when it is over them.
             if (pointer && view->imgui().wantsPointer()) continue;
             ui.handle(e, world.scene(), size);
@@ -110,7 +114,8 @@ int runPlay(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, {"level", "data", "size", "seconds"}, {}, error)) {
-        std::cerr << "stackfort play: " << error << "\nusage: stackfort [play] [--level N] [--data DIR] [--size 540x960]\n";
+        std::cerr << "stackfort play: " << error
+                  << "\nusage: stackfort [play] [--level N] [--data DIR] [--size 540x960]\n";
         return kExitUsage;
     }
     double level = 0, seconds = 60;
@@ -133,14 +138,18 @@ int runPlay(const std::vector<std::string>& args) {
 int runScreenshot(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
-    if (!cl.parse(args, {"level", "scene", "seconds", "input", "out", "data", "size", "seed"}, {"bot"}, error) ||
+    if (!cl.parse(args, {"level", "scene", "seconds", "input", "out", "data", "size", "seed"},
+                  {"bot"}, error) ||
         !cl.has("out") || cl.has("level") == cl.has("scene")) {
-        std::cerr << "stackfort screenshot: " << (error.empty() ? "give --out and one of --level, --scene" : error)
-                  << "\nusage: stackfort screenshot (--level N | --scene FILE) [--seconds S] [--input FILE] [--bot] --out F.png\n";
+        std::cerr << "stackfort screenshot: "
+                  << (error.empty() ? "give --out and one of --level, --scene" : error)
+                  << "\nusage: stackfort screenshot (--level N | --scene FILE) [--seconds S] "
+                     "[--input FILE] [--bot] --out F.png\n";
         return kExitUsage;
     }
     double level = 0, seconds = 0, seed = 1;
-    if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error) || !cl.number("seed", seed, error)) {
+    if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error) ||
+        !cl.number("seed", seed, error)) {
         std::cerr << "stackfort screenshot: " << error << '\n';
         return kExitUsage;
     }
@@ -175,7 +184,9 @@ int runScreenshot(const std::vector<std::string>& args) {
     const long frames = static_cast<long>(seconds / dt + 0.5);
     for (long f = 0; f <= frames; ++f) world.frame(dt);
     engine::ScreenUi ui;
-    view->drawFrame(world.scene(), [&](engine::UiPainter& p) { ui.paint(world.scene(), p, view->window().size()); });
+    view->drawFrame(world.scene(), [&](engine::UiPainter& p) {
+        ui.paint(world.scene(), p, view->window().size());
+    });
     if (!view->saveScreenshot(*cl.get("out"))) {
         std::cerr << "stackfort screenshot: cannot write " << *cl.get("out") << '\n';
         return kExitFailure;

@@ -4,7 +4,8 @@
 
 namespace app {
 
-bool ScriptedInput::load(const std::optional<std::string>& scriptPath, bool useBot, std::vector<std::string>& errors) {
+bool ScriptedInput::load(const std::optional<std::string>& scriptPath, bool useBot,
+                         std::vector<std::string>& errors) {
     useBot_ = useBot;
     hasScript_ = scriptPath.has_value();
     return !hasScript_ || script_.load(*scriptPath, errors);

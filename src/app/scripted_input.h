@@ -16,14 +16,15 @@ namespace app {
 // What plays a headless run: an input script, the autoplay bot, or both, fed in at the input
 // stage of every frame.
 class ScriptedInput {
-public:
+  public:
     // Loads the script when one is named; false with every problem of the file in `errors`.
-    bool load(const std::optional<std::string>& scriptPath, bool useBot, std::vector<std::string>& errors);
+    bool load(const std::optional<std::string>& scriptPath, bool useBot,
+              std::vector<std::string>& errors);
     void enableBot() { useBot_ = true; }
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 
-private:
+  private:
     InputScript script_;
     bool hasScript_ = false;
     bool useBot_ = false;

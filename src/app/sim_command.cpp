@@ -17,9 +17,12 @@ namespace {
 
 int usage(const std::string& message) {
     std::cerr << "stackfort sim: " << message << "\n"
-              << "usage: stackfort sim (--level N | --scene FILE) [--seconds S | --frames N] [--dt S] [--fixed-dt S]\n"
-                 "                     [--time-scale X] [--input FILE] [--bot] [--seed N] [--stop-on EVENT]\n"
-                 "                     [--dump FILE] [--dump-at F1,F2,...] [--trace FILE] [--data DIR] [--user-dir DIR]\n";
+              << "usage: stackfort sim (--level N | --scene FILE) [--seconds S | --frames N] [--dt "
+                 "S] [--fixed-dt S]\n"
+                 "                     [--time-scale X] [--input FILE] [--bot] [--seed N] "
+                 "[--stop-on EVENT]\n"
+                 "                     [--dump FILE] [--dump-at F1,F2,...] [--trace FILE] [--data "
+                 "DIR] [--user-dir DIR]\n";
     return kExitUsage;
 }
 
@@ -37,7 +40,8 @@ bool parseFrameList(const std::string& text, std::set<long>& out) {
 
 bool hasWon(engine::World& world) {
     auto* gm = world.scene().findObjectOfType<game::GameManager>();
-    return gm && gm->currentState() && *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
+    return gm && gm->currentState() &&
+           *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
 }
 
 }  // namespace
@@ -46,22 +50,30 @@ int runSim(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args,
-                  {"level", "scene", "seconds", "frames", "dt", "fixed-dt", "time-scale", "input", "seed", "stop-on",
-                   "dump", "dump-at", "trace", "data", "user-dir"},
+                  {"level", "scene", "seconds", "frames", "dt", "fixed-dt", "time-scale", "input",
+                   "seed", "stop-on", "dump", "dump-at", "trace", "data", "user-dir"},
                   {"bot"}, error))
         return usage(error);
     if (!cl.positional().empty()) return usage("unexpected argument " + cl.positional().front());
     if (cl.has("level") == cl.has("scene")) return usage("give exactly one of --level and --scene");
-    if (cl.has("seconds") && cl.has("frames")) return usage("give at most one of --seconds and --frames");
+    if (cl.has("seconds") && cl.has("frames"))
+        return usage("give at most one of --seconds and --frames");
 
-    double level = 0, seconds = 10, frames = -1, dt = 1.0 / 60.0, fixedDt = 0.02, timeScale = 1, seed = 1;
-    for (auto [name, out] : {std::pair{"level", &level}, {"seconds", &seconds}, {"frames", &frames}, {"dt", &dt},
-                             {"fixed-dt", &fixedDt}, {"time-scale", &timeScale}, {"seed", &seed}})
+    double level = 0, seconds = 10, frames = -1, dt = 1.0 / 60.0, fixedDt = 0.02, timeScale = 1,
+           seed = 1;
+    for (auto [name, out] : {std::pair{"level", &level},
+                             {"seconds", &seconds},
+                             {"frames", &frames},
+                             {"dt", &dt},
+                             {"fixed-dt", &fixedDt},
+                             {"time-scale", &timeScale},
+                             {"seed", &seed}})
         if (!cl.number(name, *out, error)) return usage(error);
     if (dt <= 0 || fixedDt <= 0) return usage("--dt and --fixed-dt must be positive");
     if (timeScale < 0) return usage("--time-scale must not be negative");
     std::set<long> dumpAt;
-    if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt)) return usage("--dump-at expects frame numbers");
+    if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt))
+        return usage("--dump-at expects frame numbers");
 
     GameSession::prepareHeadless(cl.get("user-dir"));
 
@@ -85,15 +97,19 @@ int runSim(const std::vector<std::string>& args) {
     engine::World& world = session->world();
     world.clock().timeScale = static_cast<float>(timeScale);
     world.sceneLoaded.subscribe(&trace, [&trace](engine::Scene& s) {
-        trace.record({{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
+        trace.record(
+            {{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
     });
-    trace.record({{"type", "scene_loaded"}, {"buildIndex", world.scene().buildIndex()}, {"name", world.scene().name()}});
+    trace.record({{"type", "scene_loaded"},
+                  {"buildIndex", world.scene().buildIndex()},
+                  {"name", world.scene().name()}});
     // Only what happens while running can stop the run, not the first scene's load.
     if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
 
     input.attach(world);
 
-    const long frameLimit = frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
+    const long frameLimit =
+        frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
     nlohmann::json dumps = nlohmann::json::array();
     bool won = false, stopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -111,7 +127,8 @@ int runSim(const std::vector<std::string>& args) {
         std::cerr << "stackfort sim: " << e.what() << '\n';
         return kExitFailure;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (auto d = cl.get("dump")) {
         if (dumpAt.empty()) dumps.push_back(engine::dumpWorld(world));
         std::ofstream out(*d, std::ios::trunc);
@@ -122,7 +139,9 @@ int runSim(const std::vector<std::string>& args) {
         out << dumps.dump(1) << '\n';
     }
     const engine::Clock& c = world.clock();
-    nlohmann::json summary = {{"result", won ? "won" : stopped ? "stopped" : "running"},
+    nlohmann::json summary = {{"result", won       ? "won"
+                                         : stopped ? "stopped"
+                                                   : "running"},
                               {"frames", c.frameCount + 1},
                               {"gameTime", c.time},
                               {"realTime", c.realtimeSinceStartup},

@@ -11,7 +11,8 @@ int runValidate(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, {"data"}, {}, error)) {
-        std::cerr << "stackfort validate: " << error << "\nusage: stackfort validate [--data DIR] [FILE...]\n";
+        std::cerr << "stackfort validate: " << error
+                  << "\nusage: stackfort validate [--data DIR] [FILE...]\n";
         return kExitUsage;
     }
     const std::string dataDir = cl.get("data").value_or(STACKFORT_DATA_DIR);
@@ -27,9 +28,11 @@ int runValidate(const std::vector<std::string>& args) {
         bool outside = false;
         if (!all) {
             std::error_code ec;
-            const auto rel = std::filesystem::relative(std::filesystem::weakly_canonical(f, ec),
-                                                       std::filesystem::weakly_canonical(dataDir, ec), ec);
-            if (!ec && !rel.empty() && rel.generic_string().rfind("..", 0) != 0 && std::filesystem::exists(f))
+            const auto rel =
+                std::filesystem::relative(std::filesystem::weakly_canonical(f, ec),
+                                          std::filesystem::weakly_canonical(dataDir, ec), ec);
+            if (!ec && !rel.empty() && rel.generic_string().rfind("..", 0) != 0 &&
+                std::filesystem::exists(f))
                 path = rel.generic_string();
             else
                 outside = std::filesystem::exists(f);

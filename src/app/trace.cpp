@@ -10,9 +10,12 @@ namespace app {
 
 Trace::Trace() {
     logHandle_ = engine::Log::addListener([this](engine::LogSeverity s, std::string_view text) {
-        record({{"type", "log"}, {"severity", s == engine::LogSeverity::Error ? "error" : "info"}, {"text", text}});
+        record({{"type", "log"},
+                {"severity", s == engine::LogSeverity::Error ? "error" : "info"},
+                {"text", text}});
     });
-    analyticsHandle_ = engine::AnalyticsSdk::addListener([this](const nlohmann::json& e) { record(e); });
+    analyticsHandle_ =
+        engine::AnalyticsSdk::addListener([this](const nlohmann::json& e) { record(e); });
 }
 
 Trace::~Trace() {
@@ -31,7 +34,9 @@ bool Trace::open(const std::string& path, std::string& error) {
 
 void Trace::record(nlohmann::json event) {
     const engine::Clock& c = engine::Time::clock();
-    nlohmann::json line = {{"frame", std::max(c.frameCount, 0L)}, {"time", c.time}, {"realtime", c.realtimeSinceStartup}};
+    nlohmann::json line = {{"frame", std::max(c.frameCount, 0L)},
+                           {"time", c.time},
+                           {"realtime", c.realtimeSinceStartup}};
     for (auto& [k, v] : event.items()) line[k] = v;
     const std::string type = line.value("type", "");
     const std::string name = line.value("event", "");

@@ -2,16 +2,15 @@
 
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace app {
 
 // The run's event record: log lines, analytics events and scene loads as JSON lines, each
 // stamped with frame and clocks. Also tells the runner when a --stop-on event was seen.
 class Trace {
-public:
+  public:
     Trace();
     ~Trace();
     Trace(const Trace&) = delete;
@@ -23,7 +22,7 @@ public:
 
     void record(nlohmann::json event);
 
-private:
+  private:
     std::ofstream out_;
     std::string stopOn_;
     bool stopRequested_ = false;

@@ -13,7 +13,8 @@
 namespace bot {
 
 bool AutoplayBot::pressButtonBoundTo(const char* operation) {
-    for (engine::UIButton* b : engine::World::current().scene().findObjectsOfType<engine::UIButton>()) {
+    for (engine::UIButton* b :
+         engine::World::current().scene().findObjectsOfType<engine::UIButton>()) {
         if (!b->isActiveAndEnabled() || !b->interactable) continue;
         for (auto& call : b->onClick.calls())
             if (call.method && call.method->name == operation) {
@@ -31,8 +32,8 @@ void AutoplayBot::steer() {
     const glm::vec3 from = gm->playerController->transform().position();
     const engine::GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (engine::GameObject* o :
-         engine::World::current().scene().findGameObjectsWithTag(game::TagManager::COLLECTABLE_RESOURCE_TAG)) {
+    for (engine::GameObject* o : engine::World::current().scene().findGameObjectsWithTag(
+             game::TagManager::COLLECTABLE_RESOURCE_TAG)) {
         const glm::vec3 d = o->transform().position() - from;
         const float distance = glm::length(glm::vec2(d.x, d.z));
         if (distance < bestDistance) {

@@ -37,9 +37,9 @@ std::string gameState(const json& frameDump) {
 TEST(CommandLineTest, StartThenWinShowsTheFlowInDumpAndTrace) {
     TempDir out;
     const auto r = runStackfort({"sim", "--level", "0", "--seconds", "3", "--input",
-                                 (testing_support::scenarioDir() / "start_then_win.json").string(), "--dump",
-                                 (out.path() / "dump.json").string(), "--dump-at", "10,60,150", "--trace",
-                                 (out.path() / "trace.jsonl").string()});
+                                 (testing_support::scenarioDir() / "start_then_win.json").string(),
+                                 "--dump", (out.path() / "dump.json").string(), "--dump-at",
+                                 "10,60,150", "--trace", (out.path() / "trace.jsonl").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json summary = json::parse(r.out);
     EXPECT_EQ(summary["result"], "won");
@@ -49,11 +49,14 @@ TEST(CommandLineTest, StartThenWinShowsTheFlowInDumpAndTrace) {
     std::ifstream(out.path() / "dump.json") >> dumps;
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_EQ(gameState(dumps[0]), "GameAwake");
-    EXPECT_EQ(activePanels(dumps[0]), (json{{"UIStart", true}, {"UIPlay", false}, {"UILose", false}, {"UIWin", false}}));
+    EXPECT_EQ(activePanels(dumps[0]),
+              (json{{"UIStart", true}, {"UIPlay", false}, {"UILose", false}, {"UIWin", false}}));
     EXPECT_EQ(gameState(dumps[1]), "GameStart");
-    EXPECT_EQ(activePanels(dumps[1]), (json{{"UIStart", false}, {"UIPlay", true}, {"UILose", false}, {"UIWin", false}}));
+    EXPECT_EQ(activePanels(dumps[1]),
+              (json{{"UIStart", false}, {"UIPlay", true}, {"UILose", false}, {"UIWin", false}}));
     EXPECT_EQ(gameState(dumps[2]), "GameWin");
-    EXPECT_EQ(activePanels(dumps[2]), (json{{"UIStart", false}, {"UIPlay", false}, {"UILose", false}, {"UIWin", true}}));
+    EXPECT_EQ(activePanels(dumps[2]),
+              (json{{"UIStart", false}, {"UIPlay", false}, {"UILose", false}, {"UIWin", true}}));
 
     int started = 0, finished = 0, winLines = 0;
     for (const json& e : readLines(out.path() / "trace.jsonl")) {
@@ -76,25 +79,32 @@ TEST(CommandLineTest, StartThenWinShowsTheFlowInDumpAndTrace) {
 TEST(CommandLineTest, TheSameInputGivesIdenticalDumps) {
     TempDir out;
     for (const char* name : {"a.json", "b.json"}) {
-        const auto r = runStackfort({"sim", "--level", "0", "--frames", "200", "--seed", "7", "--input",
-                                     (testing_support::scenarioDir() / "start_then_win.json").string(), "--dump",
-                                     (out.path() / name).string(), "--dump-at", "0,50,199"});
+        const auto r =
+            runStackfort({"sim", "--level", "0", "--frames", "200", "--seed", "7", "--input",
+                          (testing_support::scenarioDir() / "start_then_win.json").string(),
+                          "--dump", (out.path() / name).string(), "--dump-at", "0,50,199"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::ifstream a(out.path() / "a.json"), b(out.path() / "b.json");
-    std::string ta((std::istreambuf_iterator<char>(a)), {}), tb((std::istreambuf_iterator<char>(b)), {});
+    std::string ta((std::istreambuf_iterator<char>(a)), {}),
+        tb((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(ta.empty());
     EXPECT_EQ(ta, tb);
 }
 
 TEST(CommandLineTest, NextLevelLoadsTheSceneOfTheNextBuildIndex) {
     TempDir out;
-    out.write("input.json", json{{"events",
-                                  {{{"at", 0.1}, {"click", "/Canvas/UIStart/StartButton"}},
-                                   {{"at", 0.2}, {"invoke", {{"ref", "/Managers"}, {"component", "GameManager"}, {"method", "WinGame"}}}},
-                                   {{"at", 0.3}, {"click", "/Canvas/UIWin/NextLevelButton"}}}}});
-    const auto r = runStackfort({"sim", "--level", "0", "--seconds", "5", "--input", (out.path() / "input.json").string(),
-                                 "--stop-on", "scene_loaded", "--trace", (out.path() / "t.jsonl").string()});
+    out.write(
+        "input.json",
+        json{{"events",
+              {{{"at", 0.1}, {"click", "/Canvas/UIStart/StartButton"}},
+               {{"at", 0.2},
+                {"invoke",
+                 {{"ref", "/Managers"}, {"component", "GameManager"}, {"method", "WinGame"}}}},
+               {{"at", 0.3}, {"click", "/Canvas/UIWin/NextLevelButton"}}}}});
+    const auto r = runStackfort({"sim", "--level", "0", "--seconds", "5", "--input",
+                                 (out.path() / "input.json").string(), "--stop-on", "scene_loaded",
+                                 "--trace", (out.path() / "t.jsonl").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(json::parse(r.out)["result"], "won");
     const auto lines = readLines(out.path() / "t.jsonl");
@@ -109,18 +119,24 @@ TEST(CommandLineTest, ValidatePassesOnTheShippedDataAndFailsOnABrokenFile) {
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
 
     TempDir dir;
-    dir.write("broken.json", json{{"name", "Broken"},
-                                  {"objects", {{{"name", "A"}, {"layer", 99}, {"components", {{{"type", "NoSuchThing"}}}}}}}});
+    dir.write(
+        "broken.json",
+        json{{"name", "Broken"},
+             {"objects",
+              {{{"name", "A"}, {"layer", 99}, {"components", {{{"type", "NoSuchThing"}}}}}}}});
     const auto bad = runStackfort({"validate", (dir.path() / "broken.json").string()});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("/objects/0/layer: layer must be 0..31"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("/objects/0/components/0/type: unknown component type \"NoSuchThing\""), std::string::npos);
+    EXPECT_NE(bad.err.find("/objects/0/components/0/type: unknown component type \"NoSuchThing\""),
+              std::string::npos);
 }
 
 TEST(CommandLineTest, BadUsageAndBadScriptsExitWithTwo) {
     TempDir dir;
-    dir.write("script.json", json{{"events", {{{"at", 1}, {"dance", true}}, {{"at", "soon"}, {"click", "/X"}}}}});
-    const auto script = runStackfort({"sim", "--level", "0", "--input", (dir.path() / "script.json").string()});
+    dir.write("script.json",
+              json{{"events", {{{"at", 1}, {"dance", true}}, {{"at", "soon"}, {"click", "/X"}}}}});
+    const auto script =
+        runStackfort({"sim", "--level", "0", "--input", (dir.path() / "script.json").string()});
     EXPECT_EQ(script.exitCode, 2);
     EXPECT_NE(script.err.find("/events/0/dance: unknown key"), std::string::npos) << script.err;
     EXPECT_NE(script.err.find("/events/1/at: expected a time in seconds"), std::string::npos);

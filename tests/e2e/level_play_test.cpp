@@ -12,9 +12,10 @@ using testing_support::TempDir;
 
 json runLevelOne(const std::string& script, double seconds, const std::string& dumpAt) {
     TempDir out;
-    const auto r = runStackfort({"sim", "--level", "0", "--seconds", std::to_string(seconds), "--input",
-                                 (testing_support::scenarioDir() / script).string(), "--dump",
-                                 (out.path() / "dump.json").string(), "--dump-at", dumpAt});
+    const auto r =
+        runStackfort({"sim", "--level", "0", "--seconds", std::to_string(seconds), "--input",
+                      (testing_support::scenarioDir() / script).string(), "--dump",
+                      (out.path() / "dump.json").string(), "--dump-at", dumpAt});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     json dumps;
     std::ifstream(out.path() / "dump.json") >> dumps;
@@ -35,13 +36,15 @@ const json& fields(const json& object, const std::string& type) {
 
 int carried(const json& frame) {
     int n = 0;
-    for (const json& s : fields(object(frame, "/Player"), "StackController")["_stack"]) n += s["_resourceCount"].get<int>();
+    for (const json& s : fields(object(frame, "/Player"), "StackController")["_stack"])
+        n += s["_resourceCount"].get<int>();
     return n;
 }
 
 int thrownPickups(const json& frame) {
     int n = 0;
-    for (const json& o : frame["objects"]) n += o["name"] == "ThrownPickup" && o["activeInHierarchy"] == true ? 1 : 0;
+    for (const json& o : frame["objects"])
+        n += o["name"] == "ThrownPickup" && o["activeInHierarchy"] == true ? 1 : 0;
     return n;
 }
 

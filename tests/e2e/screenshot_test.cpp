@@ -16,7 +16,9 @@ using testing_support::TempDir;
 struct Image {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+    }
 };
 
 Image load(const std::filesystem::path& p) {
@@ -31,7 +33,9 @@ Image load(const std::filesystem::path& p) {
 }
 
 // The start button is the only large orange area of the start screen.
-bool looksOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 80; }
+bool looksOrange(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 80;
+}
 
 TEST(ScreenshotTest, LevelOneShowsTheSceneAndTheStartPanel) {
     TempDir out;
@@ -62,7 +66,8 @@ TEST(ScreenshotTest, SimNeedsNoDisplay) {
     // The same binary with no display variables at all.
     TempDir out;
     const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STACKFORT_BINARY +
-                            " sim --level 0 --frames 30 > " + (out.path() / "out").string() + " 2>&1";
+                            " sim --level 0 --frames 30 > " + (out.path() / "out").string() +
+                            " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out.path() / "out");
     const auto summary = nlohmann::json::parse(in);

@@ -1,11 +1,12 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/user_data.h"
@@ -36,7 +37,8 @@ int LogCapture::countInfo(const std::string& exact) const {
 AnalyticsCapture::AnalyticsCapture() {
     static TempDir userDir;  // keep analytics files out of the real user folder
     engine::UserData::setDirectory(userDir.path());
-    handle_ = engine::AnalyticsSdk::addListener([this](const nlohmann::json& e) { events.push_back(e); });
+    handle_ =
+        engine::AnalyticsSdk::addListener([this](const nlohmann::json& e) { events.push_back(e); });
 }
 
 AnalyticsCapture::~AnalyticsCapture() { engine::AnalyticsSdk::removeListener(handle_); }
@@ -49,7 +51,8 @@ int AnalyticsCapture::count(const std::string& eventName) const {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("stackfort-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("stackfort-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 
@@ -88,10 +91,13 @@ ProcessResult runStackfort(const std::vector<std::string>& args) {
     for (auto& a : args) cmd += " " + quote(a);
     cmd += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
     const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(io.path() / "out"), slurp(io.path() / "err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(io.path() / "out"),
+            slurp(io.path() / "err")};
 }
 
 std::filesystem::path dataDir() { return STACKFORT_DATA_DIR; }
-std::filesystem::path scenarioDir() { return std::filesystem::path(STACKFORT_TEST_DIR) / "scenarios"; }
+std::filesystem::path scenarioDir() {
+    return std::filesystem::path(STACKFORT_TEST_DIR) / "scenarios";
+}
 
 }  // namespace testing_support

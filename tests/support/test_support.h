@@ -1,10 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -13,7 +12,7 @@ namespace testing_support {
 
 // Records every log line for the life of the object.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     const std::vector<std::string>& infos() const { return infos_; }
@@ -21,33 +20,35 @@ public:
     bool hasError(const std::string& fragment) const;
     int countInfo(const std::string& exact) const;
 
-private:
+  private:
     int handle_;
     std::vector<std::string> infos_, errors_;
 };
 
 // Records analytics events sent through the SDK facade.
 class AnalyticsCapture {
-public:
+  public:
     AnalyticsCapture();
     ~AnalyticsCapture();
     std::vector<nlohmann::json> events;
     int count(const std::string& eventName) const;
 
-private:
+  private:
     int handle_;
 };
 
 // A temporary folder removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     void write(const std::string& relative, const std::string& text) const;
-    void write(const std::string& relative, const nlohmann::json& j) const { write(relative, j.dump(2)); }
+    void write(const std::string& relative, const nlohmann::json& j) const {
+        write(relative, j.dump(2));
+    }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -59,7 +60,8 @@ struct ProcessResult {
     std::string out;
     std::string err;
 };
-// Runs the stackfort binary with arguments (no shell involved in argument splitting beyond quoting).
+// Runs the stackfort binary with arguments (no shell involved in argument splitting beyond
+// quoting).
 ProcessResult runStackfort(const std::vector<std::string>& args);
 
 std::filesystem::path dataDir();

@@ -17,7 +17,7 @@ struct RoutineHandle;
 // A unit of behaviour attached to a game object. The scene calls the hooks in the frame order;
 // every call goes through the fault boundary, so an exception here is logged, not fatal.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -72,10 +72,10 @@ public:
     };
     const LifeState& life() const { return life_; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;

@@ -13,7 +13,7 @@ namespace engine {
 // are skipped rather than called on freed memory.
 template <class... Args>
 class Event {
-public:
+  public:
     template <auto Method, class T>
     void subscribe(T* target) {
         add(Handler{target, methodKey<Method>(), aliveToken(target),
@@ -56,7 +56,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Handler {
         const void* target;
         const void* method;
@@ -72,8 +72,10 @@ private:
     }
     template <class T>
     static std::shared_ptr<Liveness> aliveToken(T* target) {
-        if constexpr (std::is_base_of_v<Object, T>) return target->liveness();
-        else return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            return target->liveness();
+        else
+            return nullptr;
     }
 
     void add(Handler h) { handlers_.push_back(std::move(h)); }

@@ -14,7 +14,7 @@ class Scene;
 
 // A named, tagged node of the scene: a transform and an ordered list of components.
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(Scene& scene, std::string name = "GameObject");
     ~GameObject() override;
 
@@ -75,7 +75,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Scene;
     Scene* scene_;
     Transform* transform_ = nullptr;

@@ -21,7 +21,8 @@ void Log::error(std::string_view text) { write(LogSeverity::Error, text); }
 
 void Log::write(LogSeverity severity, std::string_view text) {
     auto& s = state();
-    if (s.echo) std::cerr << (severity == LogSeverity::Error ? "[error] " : "[info] ") << text << '\n';
+    if (s.echo)
+        std::cerr << (severity == LogSeverity::Error ? "[error] " : "[info] ") << text << '\n';
     for (auto& [handle, listener] : s.listeners) listener(severity, text);
 }
 

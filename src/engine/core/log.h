@@ -12,7 +12,7 @@ enum class LogSeverity { Info, Error };
 // The game's info/error log. Lines go to stderr (unless silenced) and to every listener, which is
 // how the trace records them.
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogSeverity, std::string_view)>;
 
     static void info(std::string_view text);

@@ -15,7 +15,7 @@ struct Liveness {
 
 // Base of everything the scene owns and other objects may refer to: game objects and components.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -28,14 +28,14 @@ public:
     // Called by the scene when destruction takes effect; references start testing false.
     void markDestroyed() { liveness_->alive = false; }
 
-private:
+  private:
     std::uint32_t id_;
     std::shared_ptr<Liveness> liveness_;
 };
 
 // Raised when game code dereferences an empty reference; the callback boundary catches it.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -43,20 +43,21 @@ public:
 // target is destroyed. T may be an interface implemented by a component.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
     Ref(T& target) { reset(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.rawPointer()), liveness_(other.livenessToken()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.rawPointer()), liveness_(other.livenessToken()) {}
 
     void reset(T* target = nullptr) {
         ptr_ = target;
         liveness_.reset();
         if (target) {
-            if (const Object* obj = dynamic_cast<const Object*>(target)) liveness_ = obj->liveness();
+            if (const Object* obj = dynamic_cast<const Object*>(target))
+                liveness_ = obj->liveness();
         }
     }
 
@@ -77,7 +78,7 @@ public:
     T* rawPointer() const { return ptr_; }
     const std::shared_ptr<Liveness>& livenessToken() const { return liveness_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Liveness> liveness_;
 };

@@ -10,13 +10,13 @@ class Object;
 // Finds live objects by instance id; cloning uses it to keep references that point outside the
 // copied hierarchy.
 class ObjectRegistry {
-public:
+  public:
     static ObjectRegistry& instance();
     void add(Object* object);
     void remove(Object* object);
     Object* find(std::uint32_t id) const;
 
-private:
+  private:
     std::unordered_map<std::uint32_t, Object*> objects_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // Seeded random source: the same seed gives the same game.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void seed(std::uint64_t seed) { engine_.seed(seed); }
 
@@ -24,7 +24,7 @@ public:
     // The game's shared source, reseeded by the runner.
     static Random& global();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -81,15 +81,19 @@ void Scene::refreshActivation(GameObject& object) {
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (o->activeInHierarchy()) awakeAndEnable(c);
-            else disable(c);
+            if (o->activeInHierarchy())
+                awakeAndEnable(c);
+            else
+                disable(c);
         }
 }
 
 void Scene::refreshEnabled(Component& c) {
     if (constructing_ > 0) return;
-    if (c.isActiveAndEnabled()) awakeAndEnable(c);
-    else disable(c);
+    if (c.isActiveAndEnabled())
+        awakeAndEnable(c);
+    else
+        disable(c);
 }
 
 void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -112,7 +116,8 @@ void Scene::runStarts() {
         c->life_.started = true;
         guarded(c, "start", [&] { c->start(); });
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->life_.started || c->life_.destroyed; });
+    std::erase_if(pendingStart_,
+                  [](Component* c) { return c->life_.started || c->life_.destroyed; });
 }
 
 template <class F>
@@ -178,7 +183,8 @@ void Scene::destroyNow(GameObject& root) {
     }
     for (GameObject* o : subtree)
         for (auto& c : o->components_) {
-            if (c->life_.awoken && !c->life_.destroyed) guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            if (c->life_.awoken && !c->life_.destroyed)
+                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
         }
@@ -197,7 +203,8 @@ void Scene::flushDestroyed() {
         const float now = Time::time();
         for (auto& d : delayed_)
             if (d.object && d.at <= now) destroy(*d.object.get());
-        std::erase_if(delayed_, [now](const DelayedDestroy& d) { return !d.object || d.at <= now; });
+        std::erase_if(delayed_,
+                      [now](const DelayedDestroy& d) { return !d.object || d.at <= now; });
     }
     // onDestroy may destroy more; keep going until nothing is pending.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
@@ -228,7 +235,8 @@ void Scene::teardown() {
         for (auto& c : o->components_) disable(*c);
     for (auto& o : objects_)
         for (auto& c : o->components_) {
-            if (c->life_.awoken && !c->life_.destroyed) guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            if (c->life_.awoken && !c->life_.destroyed)
+                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
         }

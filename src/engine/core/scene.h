@@ -12,7 +12,7 @@ namespace engine {
 // the end of the frame; objects built by loading or instantiation get their life cycle only when
 // the whole copy exists, so that references inside it are already set when `awake` runs.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "Untitled", int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -31,13 +31,13 @@ public:
     // While a construction scope is open, new objects and components get no life-cycle calls;
     // `activate` then runs awake/onEnable on a finished hierarchy.
     class Construction {
-    public:
+      public:
         explicit Construction(Scene& s) : scene_(s) { ++scene_.constructing_; }
         ~Construction() { --scene_.constructing_; }
         Construction(const Construction&) = delete;
         Construction& operator=(const Construction&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
     void activate(GameObject& root);
@@ -91,7 +91,7 @@ public:
     // Per-frame iteration list of live components; modules use it to find their kinds.
     const std::vector<Component*>& components() const { return components_; }
 
-private:
+  private:
     void awakeAndEnable(Component& c);
     void disable(Component& c);
     void destroyNow(GameObject& root);

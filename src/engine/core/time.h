@@ -5,22 +5,24 @@ namespace engine {
 // The clocks. Game time is scaled by timeScale; real time is not. Read through the static accessors
 // so that game code does not need a handle on the world.
 struct Clock {
-    float time = 0.f;             // game seconds since start-up (scaled)
-    float deltaTime = 0.f;        // game seconds of this frame (fixed step inside fixedUpdate)
+    float time = 0.f;       // game seconds since start-up (scaled)
+    float deltaTime = 0.f;  // game seconds of this frame (fixed step inside fixedUpdate)
     float unscaledDeltaTime = 0.f;
     float realtimeSinceStartup = 0.f;
     float fixedDeltaTime = 0.02f;
-    float fixedTime = 0.f;        // game time of the last fixed step
+    float fixedTime = 0.f;  // game time of the last fixed step
     float timeScale = 1.f;
     float maximumDeltaTime = 0.3333f;
-    long frameCount = -1;         // index of the frame running (or last run); -1 before the first
+    long frameCount = -1;  // index of the frame running (or last run); -1 before the first
     bool inFixedStep = false;
 };
 
 class Time {
-public:
+  public:
     static float time() { return clock().time; }
-    static float deltaTime() { return clock().inFixedStep ? clock().fixedDeltaTime : clock().deltaTime; }
+    static float deltaTime() {
+        return clock().inFixedStep ? clock().fixedDeltaTime : clock().deltaTime;
+    }
     static float unscaledDeltaTime() { return clock().unscaledDeltaTime; }
     static float realtimeSinceStartup() { return clock().realtimeSinceStartup; }
     static float fixedDeltaTime() { return clock().fixedDeltaTime; }

@@ -11,7 +11,7 @@ namespace engine {
 // Position, rotation and scale, in a parent/ordered-children hierarchy. World values are derived
 // from the parent chain on demand.
 class Transform final : public Component {
-public:
+  public:
     Transform* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* getChild(int index) const;
@@ -57,7 +57,7 @@ public:
     // Scene-internal: detach without reparenting bookkeeping on the other side.
     void detachChild(Transform* child);
 
-private:
+  private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.f};

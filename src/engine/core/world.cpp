@@ -24,8 +24,9 @@ World::World(WorldConfig config)
     for (auto& [name, factory] : ModuleRegistry::instance().factories())
         if (auto m = factory(*this)) modules_.push_back(std::move(m));
     for (auto& m : modules_) animateOrder_.push_back(m.get());
-    std::stable_sort(animateOrder_.begin(), animateOrder_.end(),
-                     [](WorldModule* a, WorldModule* b) { return a->animateOrder() < b->animateOrder(); });
+    std::stable_sort(
+        animateOrder_.begin(), animateOrder_.end(),
+        [](WorldModule* a, WorldModule* b) { return a->animateOrder() < b->animateOrder(); });
 }
 
 World::~World() {
@@ -79,7 +80,8 @@ void World::frame(float dt) {
         gameTime_ += static_cast<double>(dt) * c.timeScale;
         c.realtimeSinceStartup = static_cast<float>(realTime_);
         c.time = static_cast<float>(gameTime_);
-        fixedAccumulator_ += std::min(static_cast<double>(dt) * c.timeScale, static_cast<double>(c.maximumDeltaTime));
+        fixedAccumulator_ += std::min(static_cast<double>(dt) * c.timeScale,
+                                      static_cast<double>(c.maximumDeltaTime));
     } else {
         c.unscaledDeltaTime = 0.f;
         c.deltaTime = 0.f;
@@ -111,7 +113,8 @@ void World::frame(float dt) {
         const int index = *pendingLoad_;
         pendingLoad_.reset();
         std::string error;
-        if (!loadNow(index, error)) Log::error("scene " + std::to_string(index) + " failed to load: " + error);
+        if (!loadNow(index, error))
+            Log::error("scene " + std::to_string(index) + " failed to load: " + error);
     }
 }
 

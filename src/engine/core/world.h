@@ -27,7 +27,7 @@ struct WorldConfig {
 // The running game: the active scene, the clocks, routines and engine modules, stepped frame by
 // frame in one fixed order (the same in the window and headless). One world is current at a time.
 class World {
-public:
+  public:
     explicit World(WorldConfig config = {});
     ~World();
     World(const World&) = delete;
@@ -54,7 +54,8 @@ public:
     // Deferred to the end of the frame, like every scene load requested by game code.
     void requestLoad(int buildIndex);
 
-    // Builds scenes by build index; set by the file layer. Returns null and fills `error` on failure.
+    // Builds scenes by build index; set by the file layer. Returns null and fills `error` on
+    // failure.
     using SceneFactory = std::function<std::unique_ptr<Scene>(int buildIndex, std::string& error)>;
     void setSceneFactory(SceneFactory f) { sceneFactory_ = std::move(f); }
     // Loads now (used by the runner at start-up); false with an error message on failure.
@@ -67,7 +68,7 @@ public:
     std::function<void()> onInputStage;
     Event<Scene&> sceneLoaded;
 
-private:
+  private:
     WorldConfig config_;
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_;

@@ -13,7 +13,7 @@ class World;
 // An engine service with its own place in the frame order (physics, tweens, animators, input).
 // Modules register a factory once; every World makes its own instances.
 class WorldModule {
-public:
+  public:
     virtual ~WorldModule() = default;
     // Inside each fixed step, after fixedUpdate: push poses, step, pull poses, send contacts.
     virtual void physicsStep(float /*dt*/) {}
@@ -28,13 +28,13 @@ public:
 };
 
 class ModuleRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<WorldModule>(World&)>;
     static ModuleRegistry& instance();
     void add(std::string name, Factory factory);
     const std::vector<std::pair<std::string, Factory>>& factories() const { return factories_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, Factory>> factories_;
 };
 

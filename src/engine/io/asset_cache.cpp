@@ -11,8 +11,9 @@ namespace {
 
 // Assets may name other assets but no scene objects.
 class AssetReadContext : public ReadContext {
-public:
-    AssetReadContext(std::string file, std::vector<std::string>& errors, AssetCache& cache, std::string pointer)
+  public:
+    AssetReadContext(std::string file, std::vector<std::string>& errors, AssetCache& cache,
+                     std::string pointer)
         : ReadContext(std::move(file), errors, std::move(pointer)), cache_(cache) {}
     std::shared_ptr<Asset> resolveAsset(const std::string& path) override {
         std::vector<std::string> errors;
@@ -21,7 +22,7 @@ public:
         return errors.empty() ? a : nullptr;
     }
 
-private:
+  private:
     AssetCache& cache_;
 };
 
@@ -39,7 +40,8 @@ void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     entries_[normalise(path)] = Entry{std::move(asset), {}, false};
 }
 
-std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath, std::vector<std::string>& errors) {
+std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
+                                        std::vector<std::string>& errors) {
     std::string why;
     if (!resolveDataPath(dataDir_, rawPath, why)) {
         errors.push_back(rawPath + ": /: " + why);
@@ -75,7 +77,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
     const std::string typeName = (*j)["type"].get<std::string>();
     if (typeName == "Prefab") {
         for (auto& [key, value] : j->items())
-            if (key != "type" && key != "root") entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+            if (key != "type" && key != "root")
+                entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
         if (!j->contains("root")) {
             entry.errors.push_back(path + ": /root: a prefab needs a root object");
             return nullptr;
@@ -98,7 +101,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         return nullptr;
     }
     for (auto& [key, value] : j->items())
-        if (key != "type" && key != "fields") entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+        if (key != "type" && key != "fields")
+            entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
     auto asset = type->createAsset();
     asset->setAssetPath(path);
     entry.asset = asset;

@@ -13,7 +13,7 @@ namespace engine {
 // Loads data assets and prefabs by data-relative path, once each: the same path always gives the
 // same object. A file that fails to load keeps its errors and is reported again to every user.
 class AssetCache {
-public:
+  public:
     explicit AssetCache(std::filesystem::path dataDir);
     ~AssetCache();
 
@@ -26,14 +26,15 @@ public:
     std::shared_ptr<T> get(const std::string& path) {
         std::vector<std::string> errors;
         auto a = std::dynamic_pointer_cast<T>(load(path, errors));
-        if (!a) throw std::runtime_error(errors.empty() ? path + ": wrong asset type" : errors.front());
+        if (!a)
+            throw std::runtime_error(errors.empty() ? path + ": wrong asset type" : errors.front());
         return a;
     }
 
     // Registers an asset made in code under a path (tests, generated content).
     void put(const std::string& path, std::shared_ptr<Asset> asset);
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<Asset> asset;
         std::vector<std::string> errors;

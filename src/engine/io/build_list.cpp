@@ -38,18 +38,22 @@ bool BuildList::load(const std::string& dataDir, std::vector<std::string>& error
 
 int BuildList::indexOf(const std::string& scenePath) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i)
-        if (std::filesystem::path(scenes_[i]).lexically_normal() == std::filesystem::path(scenePath).lexically_normal())
+        if (std::filesystem::path(scenes_[i]).lexically_normal() ==
+            std::filesystem::path(scenePath).lexically_normal())
             return static_cast<int>(i);
     return -1;
 }
 
-std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative, int buildIndex,
-                                     AssetCache& assets, std::vector<std::string>& errors) {
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
+                                     int buildIndex, AssetCache& assets,
+                                     std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
     std::string why;
     std::optional<std::filesystem::path> file;
-    if (pathIsDataRelative) file = resolveDataPath(assets.dataDir(), path, why);
-    else file = std::filesystem::path(path);
+    if (pathIsDataRelative)
+        file = resolveDataPath(assets.dataDir(), path, why);
+    else
+        file = std::filesystem::path(path);
     std::optional<json> j;
     if (file) j = readJsonFile(*file, why);
     if (!j) {
@@ -61,11 +65,14 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRel
         return nullptr;
     }
     for (auto& [key, value] : j->items())
-        if (key != "name" && key != "objects") errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
+        if (key != "name" && key != "objects")
+            errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
     std::string name = std::filesystem::path(path).stem().string();
     if (j->contains("name")) {
-        if ((*j)["name"].is_string()) name = (*j)["name"].get<std::string>();
-        else errors.push_back(path + ": /name: expected a string");
+        if ((*j)["name"].is_string())
+            name = (*j)["name"].get<std::string>();
+        else
+            errors.push_back(path + ": /name: expected a string");
     }
     auto scene = std::make_unique<Scene>(name, buildIndex);
     {
@@ -77,7 +84,8 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRel
                 errors.push_back(path + ": /objects: expected an array");
             } else {
                 for (std::size_t i = 0; i < objects.size(); ++i)
-                    builder.build(objects[i], path, "/objects/" + std::to_string(i), nullptr, nullptr);
+                    builder.build(objects[i], path, "/objects/" + std::to_string(i), nullptr,
+                                  nullptr);
             }
         }
         builder.resolveFields();

@@ -12,18 +12,19 @@ class AssetCache;
 
 // The level scenes by build index (data/build.json).
 class BuildList {
-public:
+  public:
     // Reads build.json; false with errors when it is missing or malformed.
     bool load(const std::string& dataDir, std::vector<std::string>& errors);
     const std::vector<std::string>& scenes() const { return scenes_; }
     int indexOf(const std::string& scenePath) const;
 
-private:
+  private:
     std::vector<std::string> scenes_;
 };
 
 // Builds a scene from a scene file; null with every problem of the file in `errors`.
-std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative, int buildIndex,
-                                     AssetCache& assets, std::vector<std::string>& errors);
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
+                                     int buildIndex, AssetCache& assets,
+                                     std::vector<std::string>& errors);
 
 }  // namespace engine

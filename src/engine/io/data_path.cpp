@@ -7,12 +7,14 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> resolveDataPath(const fs::path& dataDir, const std::string& relative, std::string& why) {
+std::optional<fs::path> resolveDataPath(const fs::path& dataDir, const std::string& relative,
+                                        std::string& why) {
     if (relative.empty()) {
         why = "empty path";
         return std::nullopt;
     }
-    if (relative.front() == '/' || relative.find('\\') != std::string::npos || relative.find(':') != std::string::npos) {
+    if (relative.front() == '/' || relative.find('\\') != std::string::npos ||
+        relative.find(':') != std::string::npos) {
         why = "path \"" + relative + "\" must be relative to the data folder and use /";
         return std::nullopt;
     }

@@ -27,7 +27,8 @@ nlohmann::json dumpObject(const GameObject& o) {
             const void* self = type->fromComponent(c.get());
             for (auto& f : type->fields) fields[f.name] = f.write(self, w);
         }
-        comps.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+        comps.push_back(
+            {{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
     }
     return {{"path", o.path()},
             {"id", o.instanceId()},

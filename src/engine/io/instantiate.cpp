@@ -83,8 +83,8 @@ GameObject& instantiate(const GameObject& original, Transform* parent) {
             const TypeInfo* type = TypeRegistry::instance().findByType(typeid(*from));
             const void* src = type->fromComponent(const_cast<Component*>(from));
             void* dst = type->fromComponent(to);
-            SceneReadContext c("instantiate " + original.name, errors, scene, World::current().assets(), root, "",
-                               &remap);
+            SceneReadContext c("instantiate " + original.name, errors, scene,
+                               World::current().assets(), root, "", &remap);
             for (const FieldInfo& f : type->fields) {
                 ReadContext::Scope s(c, f.name);
                 f.read(dst, f.write(src, w), c);
@@ -102,8 +102,8 @@ GameObject& instantiate(const ObjectTemplate& templ, Transform* parent) {
     throw MissingReference("object template is empty");
 }
 
-GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent) {
     // Pose is set before awake runs, as in the engines designers know.
     Scene& scene = World::current().scene();
     GameObject* made = nullptr;

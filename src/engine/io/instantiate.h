@@ -15,7 +15,7 @@ class Transform;
 GameObject& instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& instantiate(const ObjectTemplate& templ, Transform* parent = nullptr);
-GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent = nullptr);
+GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
 
 }  // namespace engine

@@ -12,14 +12,17 @@ namespace {
 
 // Every object matching a "/"-separated path below `candidates`; stops at two (enough to know
 // whether the path is ambiguous).
-void collectMatches(const std::vector<Transform*>& candidates, const std::vector<std::string>& parts, std::size_t i,
+void collectMatches(const std::vector<Transform*>& candidates,
+                    const std::vector<std::string>& parts, std::size_t i,
                     std::vector<GameObject*>& out) {
     for (Transform* t : candidates) {
         if (out.size() >= 2) return;
         GameObject& o = t->gameObject();
         if (o.isDestroyPending() || o.name != parts[i]) continue;
-        if (i + 1 == parts.size()) out.push_back(&o);
-        else collectMatches(t->children(), parts, i + 1, out);
+        if (i + 1 == parts.size())
+            out.push_back(&o);
+        else
+            collectMatches(t->children(), parts, i + 1, out);
     }
 }
 
@@ -98,10 +101,10 @@ std::shared_ptr<Asset> SceneReadContext::resolveAsset(const std::string& path) {
 }
 
 void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance) {
-    static const std::vector<std::string> objectKeys = {"name", "tag", "layer", "active", "transform", "components",
-                                                        "children"};
-    static const std::vector<std::string> instanceKeys = {"prefab", "name", "tag", "layer", "active", "transform",
-                                                          "overrides", "children"};
+    static const std::vector<std::string> objectKeys = {
+        "name", "tag", "layer", "active", "transform", "components", "children"};
+    static const std::vector<std::string> instanceKeys = {
+        "prefab", "name", "tag", "layer", "active", "transform", "overrides", "children"};
     const auto& allowed = isInstance ? instanceKeys : objectKeys;
     for (auto& [key, value] : j.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
@@ -122,8 +125,10 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
         ReadContext::Scope s(c, "layer");
         int layer = o.layer;
         Codec<int>::read(layer, j["layer"], c);
-        if (layer < 0 || layer > 31) c.error("layer must be 0..31");
-        else o.layer = layer;
+        if (layer < 0 || layer > 31)
+            c.error("layer must be 0..31");
+        else
+            o.layer = layer;
     }
     if (j.contains("active")) {
         ReadContext::Scope s(c, "active");
@@ -137,7 +142,8 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
         if (!t.is_object()) return c.error("expected an object");
         for (auto& [key, value] : t.items()) {
             ReadContext::Scope k(c, key);
-            if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) == std::end(kTransformKeys)) {
+            if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) ==
+                std::end(kTransformKeys)) {
                 c.error("unknown key \"" + key + "\"");
                 continue;
             }
@@ -179,37 +185,45 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
                 const std::string cp = pointer + "/components/" + std::to_string(i);
                 const json& cj = comps[i];
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    errors_.push_back(file + ": " + cp + ": expected {\"type\": name, \"fields\": {...}}");
+                    errors_.push_back(file + ": " + cp +
+                                      ": expected {\"type\": name, \"fields\": {...}}");
                     continue;
                 }
                 for (auto& [key, value] : cj.items())
                     if (key != "type" && key != "fields" && key != "enabled")
-                        errors_.push_back(file + ": " + cp + "/" + key + ": unknown key \"" + key + "\"");
+                        errors_.push_back(file + ": " + cp + "/" + key + ": unknown key \"" + key +
+                                          "\"");
                 const std::string typeName = cj["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::instance().find(typeName);
                 if (!type || type->kind != TypeKind::Component) {
-                    errors_.push_back(file + ": " + cp + "/type: unknown component type \"" + typeName + "\"");
+                    errors_.push_back(file + ": " + cp + "/type: unknown component type \"" +
+                                      typeName + "\"");
                     continue;
                 }
                 void* self = nullptr;
                 if (typeName == "Transform") {
                     self = type->fromComponent(&o.transform());
                 } else if (!type->createComponent) {
-                    errors_.push_back(file + ": " + cp + "/type: \"" + typeName + "\" cannot be created");
+                    errors_.push_back(file + ": " + cp + "/type: \"" + typeName +
+                                      "\" cannot be created");
                     continue;
                 } else {
                     Component& comp = o.attach(type->createComponent());
                     self = type->fromComponent(&comp);
                     if (cj.contains("enabled")) {
                         if (!cj["enabled"].is_boolean())
-                            errors_.push_back(file + ": " + cp + "/enabled: expected true or false");
-                        else comp.setEnabled(cj["enabled"].get<bool>());
+                            errors_.push_back(file + ": " + cp +
+                                              "/enabled: expected true or false");
+                        else
+                            comp.setEnabled(cj["enabled"].get<bool>());
                     }
                 }
                 if (cj.contains("fields")) {
                     if (!cj["fields"].is_object())
                         errors_.push_back(file + ": " + cp + "/fields: expected an object");
-                    else pending_.push_back({self, type, &cj["fields"], file, cp + "/fields", localRoot});
+                    else
+                        pending_.push_back(
+                            {self, type, &cj["fields"], file, cp + "/fields", localRoot});
                 }
             }
         }
@@ -220,14 +234,15 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
             errors_.push_back(file + ": " + pointer + "/children: expected an array");
         } else {
             for (std::size_t i = 0; i < children.size(); ++i)
-                build(children[i], file, pointer + "/children/" + std::to_string(i), &o.transform(), localRoot);
+                build(children[i], file, pointer + "/children/" + std::to_string(i), &o.transform(),
+                      localRoot);
         }
     }
     return &o;
 }
 
-GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string& file, const std::string& pointer,
-                                               Transform* parent) {
+GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string& file,
+                                               const std::string& pointer, Transform* parent) {
     if (!j["prefab"].is_string()) {
         errors_.push_back(file + ": " + pointer + "/prefab: expected a prefab path");
         return nullptr;
@@ -253,13 +268,16 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
 
     SceneReadContext hc(file, errors_, scene_, assets_, root, pointer);
     readHeader(*root, j, hc, true);
-    if (j.contains("overrides")) applyOverrides(*root, j["overrides"], file, pointer + "/overrides");
+    if (j.contains("overrides"))
+        applyOverrides(*root, j["overrides"], file, pointer + "/overrides");
     if (j.contains("children")) {
         const json& children = j["children"];
-        if (!children.is_array()) errors_.push_back(file + ": " + pointer + "/children: expected an array");
+        if (!children.is_array())
+            errors_.push_back(file + ": " + pointer + "/children: expected an array");
         else
             for (std::size_t i = 0; i < children.size(); ++i)
-                build(children[i], file, pointer + "/children/" + std::to_string(i), &root->transform(), nullptr);
+                build(children[i], file, pointer + "/children/" + std::to_string(i),
+                      &root->transform(), nullptr);
     }
     return root;
 }
@@ -272,7 +290,10 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
     }
     for (auto& [key, fields] : overrides.items()) {
         std::string escaped;
-        for (char ch : key) escaped += ch == '/' ? std::string("~1") : ch == '~' ? std::string("~0") : std::string(1, ch);
+        for (char ch : key)
+            escaped += ch == '/'   ? std::string("~1")
+                       : ch == '~' ? std::string("~0")
+                                   : std::string(1, ch);
         const std::string op = pointer + "/" + escaped;
         const auto colon = key.rfind(':');
         const std::string objectPath = colon == std::string::npos ? "" : key.substr(0, colon);
@@ -281,7 +302,8 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
         if (!objectPath.empty()) {
             Transform* t = root.transform().find(objectPath);
             if (!t) {
-                errors_.push_back(file + ": " + op + ": the prefab has no object \"" + objectPath + "\"");
+                errors_.push_back(file + ": " + op + ": the prefab has no object \"" + objectPath +
+                                  "\"");
                 continue;
             }
             target = &t->gameObject();
@@ -293,7 +315,8 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
         }
         Component* comp = codec_detail::findComponent(*target, typeName);
         if (!comp) {
-            errors_.push_back(file + ": " + op + ": object " + target->name + " has no " + typeName);
+            errors_.push_back(file + ": " + op + ": object " + target->name + " has no " +
+                              typeName);
             continue;
         }
         if (!fields.is_object()) {

@@ -15,16 +15,20 @@ class TypeInfo;
 // Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
 // the root of the prefab being built, {"$id": n} through the clone's remap table.
 class SceneReadContext : public ReadContext {
-public:
-    SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene, AssetCache& assets,
-                     GameObject* localRoot, std::string basePointer = "",
+  public:
+    SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene,
+                     AssetCache& assets, GameObject* localRoot, std::string basePointer = "",
                      const std::map<std::uint32_t, Object*>* remap = nullptr)
-        : ReadContext(std::move(file), errors, std::move(basePointer)), scene_(scene), assets_(assets), localRoot_(localRoot), remap_(remap) {}
+        : ReadContext(std::move(file), errors, std::move(basePointer)),
+          scene_(scene),
+          assets_(assets),
+          localRoot_(localRoot),
+          remap_(remap) {}
 
     Object* resolveTarget(const json& value) override;
     std::shared_ptr<Asset> resolveAsset(const std::string& path) override;
 
-private:
+  private:
     Scene& scene_;
     AssetCache& assets_;
     GameObject* localRoot_;
@@ -34,18 +38,18 @@ private:
 // Builds object hierarchies from scene or prefab JSON in two passes: every object and component
 // first, then every field, so references may point anywhere in the file.
 class ObjectBuilder {
-public:
+  public:
     ObjectBuilder(Scene& scene, AssetCache& assets, std::vector<std::string>& errors)
         : scene_(scene), assets_(assets), errors_(errors) {}
 
     // `pointer` is where `j` sits in `file`; `localRoot` is the prefab root that "./" names (null
     // while building a scene's own objects: the new object becomes its own local root when it is a
     // prefab instance).
-    GameObject* build(const json& j, const std::string& file, const std::string& pointer, Transform* parent,
-                      GameObject* localRoot);
+    GameObject* build(const json& j, const std::string& file, const std::string& pointer,
+                      Transform* parent, GameObject* localRoot);
     void resolveFields();
 
-private:
+  private:
     struct PendingFields {
         void* self;
         const TypeInfo* type;
@@ -54,10 +58,11 @@ private:
         std::string pointer;
         GameObject* localRoot;
     };
-    GameObject* buildPrefabInstance(const json& j, const std::string& file, const std::string& pointer,
-                                    Transform* parent);
+    GameObject* buildPrefabInstance(const json& j, const std::string& file,
+                                    const std::string& pointer, Transform* parent);
     void readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance);
-    void applyOverrides(GameObject& root, const json& overrides, const std::string& file, const std::string& pointer);
+    void applyOverrides(GameObject& root, const json& overrides, const std::string& file,
+                        const std::string& pointer);
 
     Scene& scene_;
     AssetCache& assets_;

@@ -12,7 +12,7 @@ class GameObject;
 
 // A prefab file: the description of one object hierarchy, checked when loaded.
 class Prefab : public Asset {
-public:
+  public:
     nlohmann::json root;
 };
 

@@ -11,20 +11,23 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path, bool outsideData) {
+std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path,
+                                          bool outsideData) {
     std::vector<std::string> errors;
     if (!outsideData && path == "build.json") {
         BuildList list;
         list.load(assets.dataDir().string(), errors);
         for (auto& scene : list.scenes()) {
             std::string why;
-            if (resolveDataPath(assets.dataDir(), scene, why) && !fs::exists(assets.dataDir() / scene))
+            if (resolveDataPath(assets.dataDir(), scene, why) &&
+                !fs::exists(assets.dataDir() / scene))
                 errors.push_back("build.json: /scenes: scene \"" + scene + "\" does not exist");
         }
         return errors;
     }
     std::string why;
-    std::optional<fs::path> file = outsideData ? std::optional<fs::path>(path) : resolveDataPath(assets.dataDir(), path, why);
+    std::optional<fs::path> file =
+        outsideData ? std::optional<fs::path>(path) : resolveDataPath(assets.dataDir(), path, why);
     std::optional<nlohmann::json> j;
     if (file) j = readJsonFile(*file, why);
     if (!j) {
@@ -47,7 +50,8 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
 std::vector<std::string> listDataFiles(const std::string& dataDir) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dataDir, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_regular_file() && it->path().extension() == ".json")
             out.push_back(fs::relative(it->path(), dataDir).generic_string());
     }

@@ -24,8 +24,10 @@ void send(const nlohmann::json& event) {
     const auto dir = UserData::directory();
     std::filesystem::create_directories(dir, ec);
     std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-    if (out) out << event.dump() << '\n';
-    else Log::error("analytics: cannot write to " + (dir / "analytics.jsonl").string());
+    if (out)
+        out << event.dump() << '\n';
+    else
+        Log::error("analytics: cannot write to " + (dir / "analytics.jsonl").string());
 }
 }  // namespace
 
@@ -34,7 +36,9 @@ void AnalyticsSdk::gameStarted(const std::string& levelText) {
 }
 
 void AnalyticsSdk::gameFinished(bool levelComplete, float score, const Properties& properties) {
-    nlohmann::json e = {{"type", "analytics"}, {"event", "game_finished"}, {"complete", levelComplete},
+    nlohmann::json e = {{"type", "analytics"},
+                        {"event", "game_finished"},
+                        {"complete", levelComplete},
                         {"score", static_cast<double>(score)}};
     if (!properties.empty()) e["properties"] = properties;
     send(e);

@@ -2,16 +2,15 @@
 
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
 // The publisher's analytics facade. Calls return at once; each event goes to the listeners (the
 // trace) and is appended to analytics.jsonl in the user-data folder.
 class AnalyticsSdk {
-public:
+  public:
     using Properties = std::map<std::string, std::string>;
     static void gameStarted(const std::string& levelText);
     static void gameFinished(bool levelComplete, float score, const Properties& properties = {});

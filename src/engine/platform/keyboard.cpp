@@ -14,8 +14,10 @@ bool Keyboard::getKeyDown(const std::string& name) { return state().down.count(n
 bool Keyboard::getKeyUp(const std::string& name) { return state().up.count(name) > 0; }
 
 void Keyboard::setHeld(const std::string& name, bool held) {
-    if (held) state().driven.insert(name);
-    else state().driven.erase(name);
+    if (held)
+        state().driven.insert(name);
+    else
+        state().driven.erase(name);
 }
 
 void Keyboard::beginFrame() {
@@ -34,11 +36,12 @@ void Keyboard::reset() { state() = State{}; }
 namespace {
 // Runs after the runner's and window's input drivers have spoken for the frame.
 class KeyboardModule : public WorldModule {
-public:
+  public:
     KeyboardModule() { Keyboard::reset(); }
     void input() override { Keyboard::beginFrame(); }
 };
-const ModuleRegistration keyboardModule("keyboard", [](World&) { return std::make_unique<KeyboardModule>(); });
+const ModuleRegistration keyboardModule("keyboard",
+                                        [](World&) { return std::make_unique<KeyboardModule>(); });
 }  // namespace
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // Key states for the frame, by key name ("Space", "Left", "W"). Drivers (the window, input
 // scripts) say which keys are held; `beginFrame` turns that into pressed/released edges.
 class Keyboard {
-public:
+  public:
     static bool getKey(const std::string& name);
     static bool getKeyDown(const std::string& name);
     static bool getKeyUp(const std::string& name);
@@ -17,7 +17,7 @@ public:
     static void beginFrame();
     static void reset();
 
-private:
+  private:
     struct State {
         std::set<std::string> driven, held, down, up;
     };

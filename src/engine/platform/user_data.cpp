@@ -15,7 +15,8 @@ std::optional<std::filesystem::path>& overridden() {
 
 std::filesystem::path UserData::directory() {
     if (overridden()) return *overridden();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stackfort";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "stackfort";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "stackfort";
     return std::filesystem::temp_directory_path() / "stackfort";

@@ -8,12 +8,12 @@ namespace engine {
 // Base of every data asset loaded from a file. The cache hands out one instance per path, so
 // comparing assets by identity compares kinds.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     const std::string& assetPath() const { return path_; }
     void setAssetPath(std::string p) { path_ = std::move(p); }
 
-private:
+  private:
     std::string path_;
 };
 

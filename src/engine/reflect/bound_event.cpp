@@ -94,7 +94,8 @@ json Codec<BoundEvent>::write(const BoundEvent& v, const WriteContext& w) {
         if (!t) continue;
         json target = w.reference(&t->gameObject());
         if (w.mode() == WriteContext::Mode::Ids) target = w.reference(t);
-        out.push_back({{"target", target}, {"component", t->typeName()}, {"method", call.method->name}});
+        out.push_back(
+            {{"target", target}, {"component", t->typeName()}, {"method", call.method->name}});
     }
     return out;
 }
@@ -104,7 +105,9 @@ json Codec<BoundEvent>::schema() {
             {"items",
              {{"type", "object"},
               {"properties",
-               {{"target", referenceSchema()}, {"component", {{"type", "string"}}}, {"method", {{"type", "string"}}}}},
+               {{"target", referenceSchema()},
+                {"component", {{"type", "string"}}},
+                {"method", {{"type", "string"}}}}},
               {"required", {"target", "component", "method"}},
               {"additionalProperties", false}}}};
 }

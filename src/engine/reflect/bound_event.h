@@ -12,20 +12,22 @@ namespace engine {
 // An editor-bound event: a list of parameterless operations on other components, resolved when
 // the scene loads and raised in list order. A call whose target was destroyed is skipped.
 class BoundEvent {
-public:
+  public:
     struct Call {
         Ref<Component> target;
         const MethodInfo* method = nullptr;
     };
 
     void raise() const;
-    void add(Component& target, const MethodInfo& method) { calls_.push_back({Ref<Component>(&target), &method}); }
+    void add(Component& target, const MethodInfo& method) {
+        calls_.push_back({Ref<Component>(&target), &method});
+    }
     bool add(Component& target, std::string_view methodName);
     void clear() { calls_.clear(); }
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t size() const { return calls_.size(); }
 
-private:
+  private:
     std::vector<Call> calls_;
 };
 

@@ -67,8 +67,10 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     }
     static json write(T v, const WriteContext&) { return v; }
     static json schema() {
-        if constexpr (std::is_unsigned_v<T>) return {{"type", "integer"}, {"minimum", 0}};
-        else return {{"type", "integer"}};
+        if constexpr (std::is_unsigned_v<T>)
+            return {{"type", "integer"}, {"minimum", 0}};
+        else
+            return {{"type", "integer"}};
     }
 };
 
@@ -94,7 +96,9 @@ struct Codec<std::string> {
 
 template <>
 struct Codec<glm::vec2> {
-    static void read(glm::vec2& v, const json& j, ReadContext& c) { codec_detail::readFloats(j, c, &v.x, 2); }
+    static void read(glm::vec2& v, const json& j, ReadContext& c) {
+        codec_detail::readFloats(j, c, &v.x, 2);
+    }
     static json write(const glm::vec2& v, const WriteContext&) {
         return {codec_detail::cleanFloat(v.x), codec_detail::cleanFloat(v.y)};
     }
@@ -103,9 +107,12 @@ struct Codec<glm::vec2> {
 
 template <>
 struct Codec<glm::vec3> {
-    static void read(glm::vec3& v, const json& j, ReadContext& c) { codec_detail::readFloats(j, c, &v.x, 3); }
+    static void read(glm::vec3& v, const json& j, ReadContext& c) {
+        codec_detail::readFloats(j, c, &v.x, 3);
+    }
     static json write(const glm::vec3& v, const WriteContext&) {
-        return {codec_detail::cleanFloat(v.x), codec_detail::cleanFloat(v.y), codec_detail::cleanFloat(v.z)};
+        return {codec_detail::cleanFloat(v.x), codec_detail::cleanFloat(v.y),
+                codec_detail::cleanFloat(v.z)};
     }
     static json schema() { return codec_detail::floatArraySchema(3); }
 };
@@ -137,7 +144,8 @@ struct Codec<LayerMask> {
     static void read(LayerMask& v, const json& j, ReadContext& c);
     static json write(const LayerMask& v, const WriteContext&);
     static json schema() {
-        return {{"type", "array"}, {"items", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}}};
+        return {{"type", "array"},
+                {"items", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}}};
     }
 };
 
@@ -151,7 +159,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& v, const json& j, ReadContext& c) {
         if (!j.is_string()) return c.error("expected a member name of " + info().name);
         const int* value = info().valueOf(j.get<std::string>());
-        if (!value) return c.error("\"" + j.get<std::string>() + "\" is not a member of " + info().name);
+        if (!value)
+            return c.error("\"" + j.get<std::string>() + "\" is not a member of " + info().name);
         v = static_cast<E>(*value);
     }
     static json write(E v, const WriteContext&) {
@@ -226,11 +235,15 @@ struct Codec<Ref<T>> {
                     found = go->getComponent<T>();
                 } else if (Component* comp = codec_detail::findComponent(*go, want)) {
                     found = dynamic_cast<T*>(comp);
-                    if (!found) return c.error("component " + want + " is not of the type this field holds");
+                    if (!found)
+                        return c.error("component " + want +
+                                       " is not of the type this field holds");
                 }
                 if (!found)
                     return c.error("object " + go->path() + " has no " +
-                                   (want.empty() ? std::string("component of the type this field holds") : want));
+                                   (want.empty()
+                                        ? std::string("component of the type this field holds")
+                                        : want));
                 return v.reset(found);
             }
             if (T* exact = dynamic_cast<T*>(target)) return v.reset(exact);
@@ -257,9 +270,13 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
         auto a = c.resolveAsset(j["asset"].get<std::string>());
         if (!a) return;
         v = std::dynamic_pointer_cast<T>(a);
-        if (!v) c.error("asset " + j["asset"].get<std::string>() + " is not of the type this field holds");
+        if (!v)
+            c.error("asset " + j["asset"].get<std::string>() +
+                    " is not of the type this field holds");
     }
-    static json write(const std::shared_ptr<T>& v, const WriteContext& w) { return w.asset(v.get()); }
+    static json write(const std::shared_ptr<T>& v, const WriteContext& w) {
+        return w.asset(v.get());
+    }
     static json schema() { return assetSchema(); }
 };
 

@@ -10,9 +10,12 @@ namespace {
 std::string escapeSegment(std::string_view s) {
     std::string out;
     for (char ch : s) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
     }
     return out;
 }
@@ -24,7 +27,8 @@ void ReadContext::error(std::string_view message) {
                        std::string(message));
 }
 
-ReadContext::Scope::Scope(ReadContext& c, std::string_view segment) : c_(c), len_(c.pointer_.size()) {
+ReadContext::Scope::Scope(ReadContext& c, std::string_view segment)
+    : c_(c), len_(c.pointer_.size()) {
     c_.pointer_ += '/';
     c_.pointer_ += escapeSegment(segment);
 }

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 // Collects the problems of one file as "FILE: /json/pointer: message" and knows how to resolve
 // references and assets for the file being read. The base resolves nothing (plain values only).
 class ReadContext {
-public:
+  public:
     ReadContext(std::string file, std::vector<std::string>& errors, std::string basePointer = "")
         : file_(std::move(file)), errors_(&errors), pointer_(std::move(basePointer)) {}
     virtual ~ReadContext() = default;
@@ -28,14 +28,14 @@ public:
 
     // Appends a JSON-pointer segment for the life of the scope.
     class Scope {
-    public:
+      public:
         Scope(ReadContext& c, std::string_view segment);
         Scope(ReadContext& c, std::size_t index) : Scope(c, std::to_string(index)) {}
         ~Scope() { c_.pointer_.resize(len_); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         ReadContext& c_;
         std::size_t len_;
     };
@@ -45,7 +45,7 @@ public:
     virtual Object* resolveTarget(const json& value);
     virtual std::shared_ptr<Asset> resolveAsset(const std::string& path);
 
-private:
+  private:
     std::string file_;
     std::vector<std::string>* errors_;
     std::string pointer_;
@@ -55,14 +55,14 @@ private:
 // How references and assets are written: as paths (dumps, saved files) or as instance ids
 // (cloning, so that references inside a copy can be remapped to the copy).
 class WriteContext {
-public:
+  public:
     enum class Mode { Paths, Ids };
     explicit WriteContext(Mode mode = Mode::Paths) : mode_(mode) {}
     Mode mode() const { return mode_; }
     json reference(const Object* target) const;
     json asset(const Asset* asset) const;
 
-private:
+  private:
     Mode mode_;
 };
 

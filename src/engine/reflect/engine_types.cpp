@@ -5,6 +5,8 @@
 namespace engine {
 namespace {
 const TypeRegistration<Component> componentType("Component", [](TypeBuilder<Component>&) {});
-const TypeRegistration<Transform> transformType("Transform", [](TypeBuilder<Transform>& t) { t.base<Component>(); });
+const TypeRegistration<Transform> transformType("Transform", [](TypeBuilder<Transform>& t) {
+    t.base<Component>();
+});
 }  // namespace
 }  // namespace engine

@@ -41,46 +41,49 @@ Tuple argsFromJson(const json& args, std::index_sequence<I...>) {
 // Declares the fields and operations of a type, in a registration function next to its class.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class B>
     TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T>);
-        TypeRegistry::instance().setBase(info_, typeid(B), [](void* p) -> void* {
-            return static_cast<B*>(static_cast<T*>(p));
-        });
+        TypeRegistry::instance().setBase(
+            info_, typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
         return *this;
     }
 
     template <class V, class C>
     TypeBuilder& field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](const void* self, const WriteContext& w) {
-                return Codec<V>::write(static_cast<const T*>(self)->*member, w);
-            },
-            [member](void* self, const json& j, ReadContext& c) {
-                Codec<V>::read(static_cast<T*>(self)->*member, j, c);
-            },
-            [] { return Codec<V>::schema(); }});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [member](const void* self, const WriteContext& w) {
+                                             return Codec<V>::write(
+                                                 static_cast<const T*>(self)->*member, w);
+                                         },
+                                         [member](void* self, const json& j, ReadContext& c) {
+                                             Codec<V>::read(static_cast<T*>(self)->*member, j, c);
+                                         },
+                                         [] { return Codec<V>::schema(); }});
         return *this;
     }
 
     // A field reached through accessors (for values kept in a different shape).
     template <class V>
-    TypeBuilder& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [get](const void* self, const WriteContext& w) { return Codec<V>::write(get(*static_cast<const T*>(self)), w); },
-            [set](void* self, const json& j, ReadContext& c) {
-                V v{};
-                Codec<V>::read(v, j, c);
-                if (!set) return c.error("field is set by the game and cannot be written");
-                if (!c.failed()) set(*static_cast<T*>(self), v);
-            },
-            [] { return Codec<V>::schema(); }});
+    TypeBuilder& property(std::string name, std::function<V(const T&)> get,
+                          std::function<void(T&, const V&)> set) {
+        info_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [get](const void* self, const WriteContext& w) {
+                          return Codec<V>::write(get(*static_cast<const T*>(self)), w);
+                      },
+                      [set](void* self, const json& j, ReadContext& c) {
+                          V v{};
+                          Codec<V>::read(v, j, c);
+                          if (!set)
+                              return c.error("field is set by the game and cannot be written");
+                          if (!c.failed()) set(*static_cast<T*>(self), v);
+                      },
+                      [] { return Codec<V>::schema(); }});
         return *this;
     }
 
@@ -89,18 +92,21 @@ public:
         using Info = builder_detail::MemberFn<decltype(Method)>;
         using Args = typename Info::Args;
         constexpr int arity = Info::arity;
-        info_.methods.push_back(MethodInfo{std::move(name), arity, [](void* self, const json& args) {
-            const std::size_t given = args.is_array() ? args.size() : 0;
-            if (given != static_cast<std::size_t>(arity))
-                throw std::invalid_argument("takes " + std::to_string(arity) + " argument(s), " +
-                                            std::to_string(given) + " given");
-            Args a = builder_detail::argsFromJson<Args>(args, std::make_index_sequence<arity>{});
-            std::apply([self](auto&&... x) { (static_cast<T*>(self)->*Method)(x...); }, a);
-        }});
+        info_.methods.push_back(MethodInfo{
+            std::move(name), arity, [](void* self, const json& args) {
+                const std::size_t given = args.is_array() ? args.size() : 0;
+                if (given != static_cast<std::size_t>(arity))
+                    throw std::invalid_argument("takes " + std::to_string(arity) +
+                                                " argument(s), " + std::to_string(given) +
+                                                " given");
+                Args a =
+                    builder_detail::argsFromJson<Args>(args, std::make_index_sequence<arity>{});
+                std::apply([self](auto&&... x) { (static_cast<T*>(self)->*Method)(x...); }, a);
+            }});
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -113,18 +119,20 @@ struct TypeRegistration {
         TypeKind kind = std::is_base_of_v<Component, T> ? TypeKind::Component
                         : std::is_base_of_v<Asset, T>   ? TypeKind::Asset
                                                         : TypeKind::Record;
-        TypeRegistry::instance().addType(std::move(name), typeid(T), kind, [describe](TypeInfo& info) {
-            if constexpr (std::is_base_of_v<Component, T>) {
-                if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                    info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
-                info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
-            } else if constexpr (std::is_base_of_v<Asset, T>) {
-                if constexpr (!std::is_abstract_v<T>) info.createAsset = [] { return std::make_shared<T>(); };
-                info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
-            }
-            TypeBuilder<T> b(info);
-            describe(b);
-        });
+        TypeRegistry::instance().addType(
+            std::move(name), typeid(T), kind, [describe](TypeInfo& info) {
+                if constexpr (std::is_base_of_v<Component, T>) {
+                    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+                        info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+                    info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+                } else if constexpr (std::is_base_of_v<Asset, T>) {
+                    if constexpr (!std::is_abstract_v<T>)
+                        info.createAsset = [] { return std::make_shared<T>(); };
+                    info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+                }
+                TypeBuilder<T> b(info);
+                describe(b);
+            });
     }
 };
 

@@ -45,9 +45,12 @@ void TypeRegistry::addType(std::string name, std::type_index type, TypeKind kind
     dirty_ = true;
 }
 
-void TypeRegistry::addEnum(std::type_index type, EnumInfo info) { enums_.emplace(type, std::move(info)); }
+void TypeRegistry::addEnum(std::type_index type, EnumInfo info) {
+    enums_.emplace(type, std::move(info));
+}
 
-void TypeRegistry::setBase(TypeInfo& derived, std::type_index base, std::function<void*(void*)> toBase) {
+void TypeRegistry::setBase(TypeInfo& derived, std::type_index base,
+                           std::function<void*(void*)> toBase) {
     baseLinks_.insert_or_assign(&derived, BaseLink{base, std::move(toBase)});
 }
 
@@ -94,7 +97,9 @@ void TypeRegistry::buildOne(std::size_t index) {
         for (const MethodInfo& m : base->methods) {
             if (info.method(m.name)) continue;  // overridden
             MethodInfo w = m;
-            w.invoke = [toBase, inner = m.invoke](void* self, const json& args) { inner(toBase(self), args); };
+            w.invoke = [toBase, inner = m.invoke](void* self, const json& args) {
+                inner(toBase(self), args);
+            };
             info.methods.push_back(std::move(w));
         }
     }

@@ -40,8 +40,8 @@ struct TypeInfo {
     TypeKind kind = TypeKind::Component;
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
-    std::vector<FieldInfo> fields;   // base fields first
-    std::vector<MethodInfo> methods; // own and inherited
+    std::vector<FieldInfo> fields;    // base fields first
+    std::vector<MethodInfo> methods;  // own and inherited
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<Asset>()> createAsset;
     std::function<void*(Component*)> fromComponent;
@@ -60,7 +60,7 @@ struct EnumInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     const TypeInfo* find(std::string_view name);
@@ -77,7 +77,7 @@ public:
     // Base links, resolved when building.
     void setBase(TypeInfo& derived, std::type_index base, std::function<void*(void*)> toBase);
 
-private:
+  private:
     void build();
     void buildOne(std::size_t index);
 

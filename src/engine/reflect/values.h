@@ -10,7 +10,8 @@ struct Color {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
     bool operator==(const Color&) const = default;
     static Color lerp(const Color& a, const Color& b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                a.a + (b.a - a.a) * t};
     }
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 // A wait object the scheduler polls once a frame; the routine resumes on the first `false`.
 class PolledWait {
-public:
+  public:
     virtual ~PolledWait() = default;
     virtual bool keepWaiting() = 0;
 };
@@ -28,7 +28,7 @@ enum class WaitKind { None, GameTime, RealTime, FixedStep, Frame, Polled };
 // A timed routine: a C++20 coroutine that `co_await`s the waits above. Owned by the scheduler
 // once started; a Routine value only carries the coroutine until then.
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float until = 0.f;
@@ -66,7 +66,7 @@ public:
     }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

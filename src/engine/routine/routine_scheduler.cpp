@@ -65,11 +65,16 @@ bool RoutineScheduler::ready(const Entry& e, bool fixedStage) const {
     if (p.suspendedFrame == Time::frameCount()) return false;
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameTime: return Time::time() >= p.until;
-        case WaitKind::RealTime: return Time::realtimeSinceStartup() >= p.until;
-        case WaitKind::Polled: return !p.polled->keepWaiting();
-        case WaitKind::FixedStep: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameTime:
+            return Time::time() >= p.until;
+        case WaitKind::RealTime:
+            return Time::realtimeSinceStartup() >= p.until;
+        case WaitKind::Polled:
+            return !p.polled->keepWaiting();
+        case WaitKind::FixedStep:
+            return false;
     }
     return false;
 }

@@ -11,7 +11,7 @@ class Component;
 // Runs the timed routines of every component in the frame order: fixed-step waits after each
 // physics step, everything else once a frame after update.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler();
     ~RoutineScheduler();
 
@@ -26,7 +26,7 @@ public:
     std::size_t activeCount() const;
     bool isRunning(RoutineHandle handle) const;
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         Component* owner;

@@ -11,7 +11,7 @@ enum class SpriteShape { Rect, RoundedRect, Circle, Diamond, Triangle };
 
 // A sprite asset: a tint, a simple shape and optionally a PNG drawn on top.
 class Sprite : public Asset {
-public:
+  public:
     Color color;
     SpriteShape shape = SpriteShape::Rect;
     std::string image;  // data-relative PNG path, may be empty

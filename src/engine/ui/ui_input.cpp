@@ -14,14 +14,15 @@ UiInput& UiInput::instance() {
 }
 
 void UiInput::addJoystick(VirtualJoystick* j) {
-    if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end()) joysticks_.push_back(j);
+    if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end())
+        joysticks_.push_back(j);
 }
 
 void UiInput::removeJoystick(VirtualJoystick* j) { std::erase(joysticks_, j); }
 
 namespace {
 class UiInputModule : public WorldModule {
-public:
+  public:
     void input() override {
         auto& list = UiInput::instance().joysticks();
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -30,7 +31,8 @@ public:
         }
     }
 };
-const ModuleRegistration uiInputModule("ui-input", [](World&) { return std::make_unique<UiInputModule>(); });
+const ModuleRegistration uiInputModule("ui-input",
+                                       [](World&) { return std::make_unique<UiInputModule>(); });
 }  // namespace
 
 }  // namespace engine

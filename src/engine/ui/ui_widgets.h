@@ -16,16 +16,17 @@ enum class CanvasRenderMode { Screen, World };
 
 // Root of a UI tree, drawn over the screen or placed in the world.
 class Canvas : public Component {
-public:
+  public:
     CanvasRenderMode renderMode = CanvasRenderMode::Screen;
     int sortOrder = 0;
-    // The screen canvas's reference size; rects are laid out in these units and scaled to the window.
+    // The screen canvas's reference size; rects are laid out in these units and scaled to the
+    // window.
     static constexpr glm::vec2 referenceSize{1080.f, 1920.f};
 };
 
 // A rectangle anchored to its parent rectangle, in reference-canvas units.
 class UIRect : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -36,14 +37,14 @@ public:
 enum class TextAlignment { Left, Center, Right };
 
 class UIImage : public Component {
-public:
+  public:
     Color color;
     AssetRef<Sprite> sprite;
     float fillAmount = 1.f;  // 0..1, filled from the left
 };
 
 class UIText : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 48.f;
     Color color{0.1f, 0.1f, 0.1f, 1.f};
@@ -51,7 +52,7 @@ public:
 };
 
 class UIButton : public Component {
-public:
+  public:
     BoundEvent onClick;
     bool interactable = true;
     // A tap or click on the button (or `click` in an input script).
@@ -60,7 +61,7 @@ public:
 };
 
 class UISlider : public Component {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     float value = 0.f;
@@ -71,7 +72,7 @@ public:
 // The on-screen stick. Its first child holds the background image, that child's first child the
 // handle. Once a frame it reports offset ÷ radius (length at most 1, zero at rest).
 class VirtualJoystick : public Component {
-public:
+  public:
     float radius = 150.f;
     Event<glm::vec2> valueChanged;
 
@@ -85,13 +86,13 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     glm::vec2 value_{0.f, 0.f};
 };
 
 // A sprite placed in the world (markers, icons over stations).
 class SpriteRenderer : public Component {
-public:
+  public:
     AssetRef<Sprite> sprite;
     Color color;
 };

@@ -8,7 +8,7 @@ namespace game {
 
 // Forwards the level's start, failure and success to the publisher's analytics SDK.
 class Analytics : public engine::Component {
-public:
+  public:
     void levelStart(const std::string& levelname, int levelindex);
     void levelFail(const std::string& levelname, int value);
     void levelSuccess(const std::string& levelname, int value);

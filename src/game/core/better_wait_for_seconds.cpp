@@ -22,7 +22,9 @@ struct BetterWaitForSeconds::Pools {
             waitForSecondsRealtimePool.push_back(makeReal());
         }
     }
-    WaitForSeconds* makeGame() { return ownedGame.emplace_back(std::make_unique<WaitForSeconds>()).get(); }
+    WaitForSeconds* makeGame() {
+        return ownedGame.emplace_back(std::make_unique<WaitForSeconds>()).get();
+    }
     WaitForSecondsRealtime* makeReal() {
         return ownedReal.emplace_back(std::make_unique<WaitForSecondsRealtime>()).get();
     }
@@ -48,7 +50,8 @@ bool BetterWaitForSeconds::WaitForSecondsRealtime::keepWaiting() {
 BetterWaitForSeconds::WaitForSeconds& BetterWaitForSeconds::Wait(float seconds) {
     auto& p = pools();
     WaitForSeconds* w;
-    if (p.waitForSecondsPool.empty()) w = p.makeGame();
+    if (p.waitForSecondsPool.empty())
+        w = p.makeGame();
     else {
         w = p.waitForSecondsPool.back();
         p.waitForSecondsPool.pop_back();
@@ -60,7 +63,8 @@ BetterWaitForSeconds::WaitForSeconds& BetterWaitForSeconds::Wait(float seconds) 
 BetterWaitForSeconds::WaitForSecondsRealtime& BetterWaitForSeconds::WaitRealtime(float seconds) {
     auto& p = pools();
     WaitForSecondsRealtime* w;
-    if (p.waitForSecondsRealtimePool.empty()) w = p.makeReal();
+    if (p.waitForSecondsRealtimePool.empty())
+        w = p.makeReal();
     else {
         w = p.waitForSecondsRealtimePool.back();
         p.waitForSecondsRealtimePool.pop_back();
@@ -69,10 +73,16 @@ BetterWaitForSeconds::WaitForSecondsRealtime& BetterWaitForSeconds::WaitRealtime
     return *w;
 }
 
-void BetterWaitForSeconds::Pool(WaitForSeconds* instance) { pools().waitForSecondsPool.push_back(instance); }
-void BetterWaitForSeconds::Pool(WaitForSecondsRealtime* instance) { pools().waitForSecondsRealtimePool.push_back(instance); }
+void BetterWaitForSeconds::Pool(WaitForSeconds* instance) {
+    pools().waitForSecondsPool.push_back(instance);
+}
+void BetterWaitForSeconds::Pool(WaitForSecondsRealtime* instance) {
+    pools().waitForSecondsRealtimePool.push_back(instance);
+}
 
 std::size_t BetterWaitForSeconds::gamePoolSize() { return pools().waitForSecondsPool.size(); }
-std::size_t BetterWaitForSeconds::realtimePoolSize() { return pools().waitForSecondsRealtimePool.size(); }
+std::size_t BetterWaitForSeconds::realtimePoolSize() {
+    return pools().waitForSecondsRealtimePool.size();
+}
 
 }  // namespace game

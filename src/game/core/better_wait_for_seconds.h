@@ -9,16 +9,16 @@ namespace game {
 // Pooled wait objects for timed routines, so stations and resource centres wait without making a
 // new wait object each time. A wait returns itself to its pool on the ask that ends it.
 class BetterWaitForSeconds {
-public:
+  public:
     static constexpr int POOL_INITIAL_SIZE = 4;
 
     class WaitForSeconds : public engine::PolledWait {
-    public:
+      public:
         float waitUntil = 0.f;
         bool keepWaiting() override;
     };
     class WaitForSecondsRealtime : public engine::PolledWait {
-    public:
+      public:
         float waitUntil = 0.f;
         bool keepWaiting() override;
     };
@@ -31,7 +31,7 @@ public:
     static std::size_t gamePoolSize();
     static std::size_t realtimePoolSize();
 
-private:
+  private:
     static void Pool(WaitForSeconds* instance);
     static void Pool(WaitForSecondsRealtime* instance);
     struct Pools;

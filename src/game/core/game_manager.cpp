@@ -23,9 +23,11 @@ GameManager* GameManager::Instance() {
     if (GameManager* live = instance.get()) return live;
     std::lock_guard<std::mutex> lock(syncRoot);
     if (GameManager* live = instance.get()) return live;
-    instance.reset(engine::World::hasCurrent() ? engine::World::current().scene().findObjectOfType<GameManager>()
-                                               : nullptr);
-    if (!instance) engine::Log::error("SingletoneBase<T>: Could not found GameObject of type GameManager");
+    instance.reset(engine::World::hasCurrent()
+                       ? engine::World::current().scene().findObjectOfType<GameManager>()
+                       : nullptr);
+    if (!instance)
+        engine::Log::error("SingletoneBase<T>: Could not found GameObject of type GameManager");
     return instance.get();
 }
 
@@ -74,27 +76,33 @@ void GameManager::GameLose_EnterState() {
 
 const SimpleStateMachine::HookTable& GameManager::hookTable() const {
     static const HookTable hooks = {
-        {"GameStart_EnterState", [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameStart_EnterState(); }},
-        {"GameStart_ExitState", [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameStart_ExitState(); }},
-        {"GameWin_EnterState", [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameWin_EnterState(); }},
-        {"GameLose_EnterState", [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameLose_EnterState(); }},
+        {"GameStart_EnterState",
+         [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameStart_EnterState(); }},
+        {"GameStart_ExitState",
+         [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameStart_ExitState(); }},
+        {"GameWin_EnterState",
+         [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameWin_EnterState(); }},
+        {"GameLose_EnterState",
+         [](SimpleStateMachine& m) { static_cast<GameManager&>(m).GameLose_EnterState(); }},
     };
     return hooks;
 }
 
 namespace {
-const engine::EnumRegistration<GameStates> states("GameStates", {{"GameAwake", GameStates::GameAwake},
-                                                                  {"GameStart", GameStates::GameStart},
-                                                                  {"GameWin", GameStates::GameWin},
-                                                                  {"GameLose", GameStates::GameLose}});
-const engine::TypeRegistration<GameManager> reg("GameManager", [](engine::TypeBuilder<GameManager>& t) {
-    t.base<SimpleStateMachine>()
-        .field("gameSettings", &GameManager::gameSettings)
-        .field("uiController", &GameManager::uiController)
-        .field("playerController", &GameManager::playerController)
-        .field("cameraMovement", &GameManager::cameraMovement);
-    t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");
-});
+const engine::EnumRegistration<GameStates> states("GameStates",
+                                                  {{"GameAwake", GameStates::GameAwake},
+                                                   {"GameStart", GameStates::GameStart},
+                                                   {"GameWin", GameStates::GameWin},
+                                                   {"GameLose", GameStates::GameLose}});
+const engine::TypeRegistration<GameManager> reg(
+    "GameManager", [](engine::TypeBuilder<GameManager>& t) {
+        t.base<SimpleStateMachine>()
+            .field("gameSettings", &GameManager::gameSettings)
+            .field("uiController", &GameManager::uiController)
+            .field("playerController", &GameManager::playerController)
+            .field("cameraMovement", &GameManager::cameraMovement);
+        t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");
+    });
 }  // namespace
 
 }  // namespace game

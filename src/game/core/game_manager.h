@@ -17,7 +17,7 @@ class GameSettingsData;
 // Runs the level's course (start screen, play, win) and is the scene-wide way to the settings,
 // the panels, the player and the camera.
 class GameManager : public SimpleStateMachine {
-public:
+  public:
     using BetterWaitForSeconds = game::BetterWaitForSeconds;
 
     std::shared_ptr<GameSettingsData> gameSettings;
@@ -36,10 +36,10 @@ public:
 
     void awake() override;
 
-protected:
+  protected:
     const HookTable& hookTable() const override;
 
-private:
+  private:
     void GameStart_EnterState();
     void GameStart_ExitState();
     void GameWin_EnterState();

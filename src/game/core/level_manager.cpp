@@ -10,20 +10,23 @@ namespace game {
 namespace {
 std::vector<engine::Ref<engine::GameObject>> tagged(const std::string& tag) {
     std::vector<engine::Ref<engine::GameObject>> out;
-    for (engine::GameObject* o : engine::World::current().scene().findGameObjectsWithTag(tag)) out.emplace_back(o);
+    for (engine::GameObject* o : engine::World::current().scene().findGameObjectsWithTag(tag))
+        out.emplace_back(o);
     return out;
 }
 
 // Element i is the named component of object i; a tagged object without one is reported and
 // leaves an empty slot that the bulk calls skip.
-std::vector<engine::Ref<engine::Component>> componentsOf(const std::vector<engine::Ref<engine::GameObject>>& objects,
-                                                         std::string_view typeName) {
+std::vector<engine::Ref<engine::Component>> componentsOf(
+    const std::vector<engine::Ref<engine::GameObject>>& objects, std::string_view typeName) {
     std::vector<engine::Ref<engine::Component>> out(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         engine::GameObject* o = objects[i].get();
         if (!o) continue;
         out[i].reset(engine::findComponentByTypeName(*o, typeName));
-        if (!out[i]) engine::Log::error(o->path() + " is tagged \"" + o->tag + "\" but has no " + std::string(typeName));
+        if (!out[i])
+            engine::Log::error(o->path() + " is tagged \"" + o->tag + "\" but has no " +
+                               std::string(typeName));
     }
     return out;
 }
@@ -44,12 +47,18 @@ void LevelManager::start() {
     fillWeapons();
 }
 
-void LevelManager::fillResourceCenters() { resourceControllers = componentsOf(resourceGobj, "ResourceController"); }
-void LevelManager::fillWeapons() { weaponControllers = componentsOf(weaponGobj, "WeaponController"); }
+void LevelManager::fillResourceCenters() {
+    resourceControllers = componentsOf(resourceGobj, "ResourceController");
+}
+void LevelManager::fillWeapons() {
+    weaponControllers = componentsOf(weaponGobj, "WeaponController");
+}
 
 void LevelManager::startAllResourceCenters() { callEach(resourceControllers, "Initialization"); }
 void LevelManager::stopAllResourceCenters() { callEach(resourceControllers, "stopSpawn"); }
-void LevelManager::stopAllWeapons(bool isForWin) { callEach(weaponControllers, "stopFireAndWork", {isForWin}); }
+void LevelManager::stopAllWeapons(bool isForWin) {
+    callEach(weaponControllers, "stopFireAndWork", {isForWin});
+}
 
 void LevelManager::loadNextLevel() { engine::World::current().requestLoad(nextLevelIndex); }
 
@@ -59,22 +68,23 @@ void LevelManager::restartLevel() {
 }
 
 namespace {
-const engine::TypeRegistration<LevelManager> reg("LevelManager", [](engine::TypeBuilder<LevelManager>& t) {
-    t.base<engine::Component>()
-        .field("level", &LevelManager::level)
-        .field("nextLevelIndex", &LevelManager::nextLevelIndex)
-        .field("resourceControllers", &LevelManager::resourceControllers)
-        .field("weaponControllers", &LevelManager::weaponControllers);
-    t.method<&LevelManager::startAllResourceCenters>("startAllResourceCenters")
-        .method<&LevelManager::stopAllResourceCenters>("stopAllResourceCenters")
-        .method<&LevelManager::stopAllWeapons>("stopAllWeapons")
-        .method<&LevelManager::loadNextLevel>("loadNextLevel")
-        .method<&LevelManager::restartLevel>("restartLevel");
-    t.property<std::vector<engine::Ref<engine::GameObject>>>(
-        "resourceGobj", [](const LevelManager& m) { return m.resourceObjects(); }, nullptr);
-    t.property<std::vector<engine::Ref<engine::GameObject>>>(
-        "weaponGobj", [](const LevelManager& m) { return m.weaponObjects(); }, nullptr);
-});
+const engine::TypeRegistration<LevelManager> reg(
+    "LevelManager", [](engine::TypeBuilder<LevelManager>& t) {
+        t.base<engine::Component>()
+            .field("level", &LevelManager::level)
+            .field("nextLevelIndex", &LevelManager::nextLevelIndex)
+            .field("resourceControllers", &LevelManager::resourceControllers)
+            .field("weaponControllers", &LevelManager::weaponControllers);
+        t.method<&LevelManager::startAllResourceCenters>("startAllResourceCenters")
+            .method<&LevelManager::stopAllResourceCenters>("stopAllResourceCenters")
+            .method<&LevelManager::stopAllWeapons>("stopAllWeapons")
+            .method<&LevelManager::loadNextLevel>("loadNextLevel")
+            .method<&LevelManager::restartLevel>("restartLevel");
+        t.property<std::vector<engine::Ref<engine::GameObject>>>(
+            "resourceGobj", [](const LevelManager& m) { return m.resourceObjects(); }, nullptr);
+        t.property<std::vector<engine::Ref<engine::GameObject>>>(
+            "weaponGobj", [](const LevelManager& m) { return m.weaponObjects(); }, nullptr);
+    });
 }  // namespace
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace game {
 // Finds the level's resource centres and weapon stations at start-up, starts and stops them for
 // the game manager, and loads the next or the same level.
 class LevelManager : public engine::Component {
-public:
+  public:
     int level = 1;
     int nextLevelIndex = 0;
     // Station components, in the order the tag search returned their objects. They are reached by
@@ -31,10 +31,12 @@ public:
     void awake() override;
     void start() override;
 
-    const std::vector<engine::Ref<engine::GameObject>>& resourceObjects() const { return resourceGobj; }
+    const std::vector<engine::Ref<engine::GameObject>>& resourceObjects() const {
+        return resourceGobj;
+    }
     const std::vector<engine::Ref<engine::GameObject>>& weaponObjects() const { return weaponGobj; }
 
-private:
+  private:
     void fillResourceCenters();
     void fillWeapons();
 

@@ -15,7 +15,9 @@ void Managers::awake() {
 }
 
 namespace {
-const engine::TypeRegistration<Managers> reg("Managers", [](engine::TypeBuilder<Managers>& t) { t.base<engine::Component>(); });
+const engine::TypeRegistration<Managers> reg("Managers", [](engine::TypeBuilder<Managers>& t) {
+    t.base<engine::Component>();
+});
 }
 
 }  // namespace game

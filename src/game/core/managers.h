@@ -10,13 +10,13 @@ class LevelManager;
 
 // Makes the scene's game and level managers reachable from anywhere.
 class Managers : public engine::Component {
-public:
+  public:
     static GameManager* Game() { return game_.get(); }
     static LevelManager* Level() { return level_.get(); }
 
     void awake() override;
 
-private:
+  private:
     static engine::Ref<GameManager> game_;
     static engine::Ref<LevelManager> level_;
 };

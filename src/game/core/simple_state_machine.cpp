@@ -13,8 +13,10 @@ std::string StateValue::name() const {
 }
 
 void StateAction::operator()() const {
-    if (thunk) thunk(*self);
-    else SimpleStateMachine::DoNothing();
+    if (thunk)
+        thunk(*self);
+    else
+        SimpleStateMachine::DoNothing();
 }
 
 const SimpleStateMachine::HookTable& SimpleStateMachine::hookTable() const {
@@ -29,7 +31,8 @@ StateAction SimpleStateMachine::findHook(const std::string& fullName) {
     return StateAction{it->second, this};
 }
 
-StateAction SimpleStateMachine::bindHook(const StateValue& v, const std::string& hookName, StateAction fallback) {
+StateAction SimpleStateMachine::bindHook(const StateValue& v, const std::string& hookName,
+                                         StateAction fallback) {
     auto& hooks = _cache[v];
     if (auto it = hooks.find(hookName); it != hooks.end()) return it->second;
     StateAction found = findHook(v.name() + "_" + hookName);
@@ -77,19 +80,27 @@ void SimpleStateMachine::onGUI() {
 
 namespace {
 using engine::TypeBuilder;
-const engine::TypeRegistration<SimpleStateMachine> reg("SimpleStateMachine", [](TypeBuilder<SimpleStateMachine>& t) {
-    t.base<engine::Component>()
-        .field("DebugGui", &SimpleStateMachine::DebugGui)
-        .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition)
-        .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle);
-    // The current and last state show in dumps under their member names; they are set by code.
-    t.property<std::string>(
-        "currentState", [](const SimpleStateMachine& m) { return m.currentState() ? m.currentState()->name() : ""; },
-        nullptr);
-    t.property<std::string>(
-        "lastState", [](const SimpleStateMachine& m) { return m.lastState ? m.lastState->name() : ""; }, nullptr);
-    t.property<float>("timeEnteredState", [](const SimpleStateMachine& m) { return m.stateEnteredAt(); }, nullptr);
-});
+const engine::TypeRegistration<SimpleStateMachine> reg(
+    "SimpleStateMachine", [](TypeBuilder<SimpleStateMachine>& t) {
+        t.base<engine::Component>()
+            .field("DebugGui", &SimpleStateMachine::DebugGui)
+            .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition)
+            .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle);
+        // The current and last state show in dumps under their member names; they are set by code.
+        t.property<std::string>(
+            "currentState",
+            [](const SimpleStateMachine& m) {
+                return m.currentState() ? m.currentState()->name() : "";
+            },
+            nullptr);
+        t.property<std::string>(
+            "lastState",
+            [](const SimpleStateMachine& m) { return m.lastState ? m.lastState->name() : ""; },
+            nullptr);
+        t.property<float>(
+            "timeEnteredState", [](const SimpleStateMachine& m) { return m.stateEnteredAt(); },
+            nullptr);
+    });
 }  // namespace
 
 }  // namespace game

@@ -19,7 +19,9 @@ struct StateValue {
         return {typeid(E), static_cast<int>(e)};
     }
     bool operator==(const StateValue& o) const { return type == o.type && value == o.value; }
-    bool operator<(const StateValue& o) const { return type != o.type ? type < o.type : value < o.value; }
+    bool operator<(const StateValue& o) const {
+        return type != o.type ? type < o.type : value < o.value;
+    }
     // The member's name ("GameStart").
     std::string name() const;
 };
@@ -39,7 +41,7 @@ struct StateAction {
 // Base of state machines keyed by an enumeration. Hooks are found by name — the state's member
 // name, "_", the hook name — and bound once per (state, hook) for the component's life.
 class SimpleStateMachine : public engine::Component {
-public:
+  public:
     struct State {
         StateAction DoUpdate;
         StateAction DoFixedUpdate;
@@ -75,7 +77,7 @@ public:
     void lateUpdate() override;
     void onGUI() override;
 
-protected:
+  protected:
     std::optional<StateValue> queueCommand;
     float timeEnteredState = 0.f;
 
@@ -90,7 +92,7 @@ protected:
 
     StateAction bindHook(const StateValue& v, const std::string& hookName, StateAction fallback);
 
-private:
+  private:
     std::map<StateValue, std::map<std::string, StateAction>> _cache;
 };
 

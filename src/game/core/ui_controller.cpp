@@ -27,18 +27,19 @@ void UIController::UIProcess(const std::string& process) {
 }
 
 namespace {
-const engine::TypeRegistration<UIController> reg("UIController", [](engine::TypeBuilder<UIController>& t) {
-    t.base<engine::Component>()
-        .field("UIStart", &UIController::UIStart)
-        .field("UIPlay", &UIController::UIPlay)
-        .field("UILose", &UIController::UILose)
-        .field("UIWin", &UIController::UIWin)
-        .field("levelText", &UIController::levelText)
-        .field("HPBarSlider", &UIController::HPBarSlider);
-    t.method<&UIController::UIProcess>("UIProcess");
-});
-const engine::TypeRegistration<UpgradeManager> upgradeReg("UpgradeManager",
-                                                          [](engine::TypeBuilder<UpgradeManager>& t) { t.base<engine::Component>(); });
+const engine::TypeRegistration<UIController> reg(
+    "UIController", [](engine::TypeBuilder<UIController>& t) {
+        t.base<engine::Component>()
+            .field("UIStart", &UIController::UIStart)
+            .field("UIPlay", &UIController::UIPlay)
+            .field("UILose", &UIController::UILose)
+            .field("UIWin", &UIController::UIWin)
+            .field("levelText", &UIController::levelText)
+            .field("HPBarSlider", &UIController::HPBarSlider);
+        t.method<&UIController::UIProcess>("UIProcess");
+    });
+const engine::TypeRegistration<UpgradeManager> upgradeReg(
+    "UpgradeManager", [](engine::TypeBuilder<UpgradeManager>& t) { t.base<engine::Component>(); });
 }  // namespace
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 
 // Switches the four full-screen panels of a level and holds the widgets other components fill in.
 class UIController : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> UIStart;
     engine::Ref<engine::GameObject> UIPlay;
     engine::Ref<engine::GameObject> UILose;

@@ -13,7 +13,7 @@ class ResourceData;
 
 // The one settings asset: resource visuals, appearance animation and tutorial camera settings.
 class GameSettingsData : public engine::Asset {
-public:
+  public:
     std::vector<std::shared_ptr<ResourceData>> gameResources;
     // Resource Visual Settings
     glm::vec3 resourceStackedScale{1.f, 1.f, 1.f};

@@ -11,7 +11,7 @@ namespace game {
 // One resource kind, authored as a data asset. `resourceName` is the kind's identity for every
 // lookup by name; items are matched against required kinds by the identity of this asset.
 class ResourceData : public engine::Asset {
-public:
+  public:
     std::string resourceName;
     engine::AssetRef<engine::Sprite> resourceIcon;
     engine::ObjectTemplate resourceModel;

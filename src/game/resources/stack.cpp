@@ -29,14 +29,17 @@ struct StackFields {
 };
 
 namespace {
-const engine::TypeRegistration<Stack> stackType("Stack", [](engine::TypeBuilder<Stack>& t) { StackFields::describe(t); });
-const engine::TypeRegistration<ResourceData> resourceType("ResourceData", [](engine::TypeBuilder<ResourceData>& t) {
-    t.field("resourceName", &ResourceData::resourceName)
-        .field("resourceIcon", &ResourceData::resourceIcon)
-        .field("resourceModel", &ResourceData::resourceModel)
-        .field("resourceStackModel", &ResourceData::resourceStackModel)
-        .field("resourceCenterBuildModel", &ResourceData::resourceCenterBuildModel);
+const engine::TypeRegistration<Stack> stackType("Stack", [](engine::TypeBuilder<Stack>& t) {
+    StackFields::describe(t);
 });
+const engine::TypeRegistration<ResourceData> resourceType(
+    "ResourceData", [](engine::TypeBuilder<ResourceData>& t) {
+        t.field("resourceName", &ResourceData::resourceName)
+            .field("resourceIcon", &ResourceData::resourceIcon)
+            .field("resourceModel", &ResourceData::resourceModel)
+            .field("resourceStackModel", &ResourceData::resourceStackModel)
+            .field("resourceCenterBuildModel", &ResourceData::resourceCenterBuildModel);
+    });
 }  // namespace
 
 }  // namespace game

@@ -10,7 +10,7 @@ class ResourceData;
 
 // What a holder keeps of one resource kind: how many it holds and the limits that apply.
 class Stack {
-public:
+  public:
     std::string _resourceName;
     std::shared_ptr<ResourceData> _resourceData;
 
@@ -31,7 +31,7 @@ public:
     static Stack* find(std::vector<Stack>& records, const std::string& name);
     static const Stack* find(const std::vector<Stack>& records, const std::string& name);
 
-private:
+  private:
     friend struct StackFields;
     int _resourceCount = 0;
     int _resourceMaxCount = 0;

@@ -9,7 +9,7 @@ using testing_support::runFrames;
 
 // Writes every life-cycle call it receives into a shared journal.
 class Probe : public engine::Component {
-public:
+  public:
     Probe(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
     std::vector<std::string>* journal;
     std::string label;
@@ -30,7 +30,7 @@ public:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     // Declared first: the world's teardown still writes into it.
     std::vector<std::string> journal;
     engine::World world;
@@ -88,10 +88,12 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
     world.scene().activate(spawner);
     world.frame(0.f);
     // The child starts in the same frame (before late update) and first updates in the next.
-    EXPECT_EQ(take(), (std::vector<std::string>{"s.awake", "s.onEnable", "s.start", "s.update", "c.awake",
-                                                "c.onEnable", "c.start", "s.lateUpdate", "c.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"s.awake", "s.onEnable", "s.start", "s.update", "c.awake",
+                                        "c.onEnable", "c.start", "s.lateUpdate", "c.lateUpdate"}));
     world.frame(1.f / 60.f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"s.update", "c.update", "s.lateUpdate", "c.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"s.update", "c.update", "s.lateUpdate", "c.lateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrame) {
@@ -111,8 +113,9 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrame) {
     };
     world.frame(1.f / 60.f);
     auto j = take();
-    EXPECT_EQ(std::vector<std::string>(j.end() - 4, j.end()),
-              (std::vector<std::string>{"p.onDisable", "c.onDisable", "p.onDestroy", "c.onDestroy"}));
+    EXPECT_EQ(
+        std::vector<std::string>(j.end() - 4, j.end()),
+        (std::vector<std::string>{"p.onDisable", "c.onDisable", "p.onDestroy", "c.onDestroy"}));
     EXPECT_FALSE(childRef);
     EXPECT_EQ(world.scene().find("/Parent"), nullptr);
     EXPECT_TRUE(world.scene().objects().empty());

@@ -17,14 +17,14 @@ using testing_support::TempDir;
 enum class Mood { Calm, Angry };
 
 class Note : public engine::Asset {
-public:
+  public:
     std::string text;
     int weight = 0;
 };
 
 // A component with one field of each kind the files use.
 class Widget : public engine::Component {
-public:
+  public:
     int count = 7;
     float speed = 0.f;
     Mood mood = Mood::Calm;
@@ -65,7 +65,9 @@ const engine::TypeRegistration<Widget> widgetType("Widget", [](engine::TypeBuild
 });
 
 json widgetObject(const std::string& name, json fields, json children = json::array()) {
-    return {{"name", name}, {"components", {{{"type", "Widget"}, {"fields", fields}}}}, {"children", children}};
+    return {{"name", name},
+            {"components", {{{"type", "Widget"}, {"fields", fields}}}},
+            {"children", children}};
 }
 
 struct SceneFilesTest : ::testing::Test {
@@ -73,18 +75,23 @@ struct SceneFilesTest : ::testing::Test {
     std::unique_ptr<engine::World> world;
 
     void SetUp() override {
-        data.write("assets/note.json", json{{"type", "Note"}, {"fields", {{"text", "hi"}, {"weight", 3}}}});
-        data.write("prefabs/pair.json",
-                   json{{"type", "Prefab"},
-                        {"root", widgetObject("Pair", {{"buddy", {{"ref", "./Half"}, {"component", "Widget"}}},
-                                                       {"target", {{"ref", "."}}}},
-                                              json::array({widgetObject("Half", {{"target", {{"ref", "."}}}})}))}});
+        data.write("assets/note.json",
+                   json{{"type", "Note"}, {"fields", {{"text", "hi"}, {"weight", 3}}}});
+        data.write(
+            "prefabs/pair.json",
+            json{{"type", "Prefab"},
+                 {"root", widgetObject(
+                              "Pair",
+                              {{"buddy", {{"ref", "./Half"}, {"component", "Widget"}}},
+                               {"target", {{"ref", "."}}}},
+                              json::array({widgetObject("Half", {{"target", {{"ref", "."}}}})}))}});
         engine::WorldConfig config;
         config.dataDir = data.path().string();
         world = std::make_unique<engine::World>(config);
     }
 
-    std::vector<std::string> loadScene(const json& scene, std::unique_ptr<engine::Scene>* out = nullptr) {
+    std::vector<std::string> loadScene(const json& scene,
+                                       std::unique_ptr<engine::Scene>* out = nullptr) {
         data.write("scenes/s.json", scene);
         std::vector<std::string> errors;
         auto s = engine::loadSceneFile("scenes/s.json", true, 0, world->assets(), errors);
@@ -98,19 +105,22 @@ TEST_F(SceneFilesTest, EveryValueKindReadsAndDumpsBack) {
     auto errors = loadScene(
         {{"name", "Kinds"},
          {"objects",
-          {widgetObject("A", {{"count", 3},
-                              {"speed", 2.5},
-                              {"mood", "Angry"},
-                              {"offset", {1, 2, 3}},
-                              {"tint", {1, 0, 0, 1}},
-                              {"tint32", "#FF8000CC"},
-                              {"mask", {0, 2}},
-                              {"list", {4, 5}},
-                              {"target", {{"ref", "/B"}}},
-                              {"buddy", {{"ref", "/B"}, {"component", "Widget"}}},
-                              {"note", {{"asset", "assets/note.json"}}},
-                              {"spawn", {{"asset", "prefabs/pair.json"}}},
-                              {"onPoke", {{{"target", {{"ref", "/B"}}}, {"component", "Widget"}, {"method", "poke"}}}}}),
+          {widgetObject(
+               "A",
+               {{"count", 3},
+                {"speed", 2.5},
+                {"mood", "Angry"},
+                {"offset", {1, 2, 3}},
+                {"tint", {1, 0, 0, 1}},
+                {"tint32", "#FF8000CC"},
+                {"mask", {0, 2}},
+                {"list", {4, 5}},
+                {"target", {{"ref", "/B"}}},
+                {"buddy", {{"ref", "/B"}, {"component", "Widget"}}},
+                {"note", {{"asset", "assets/note.json"}}},
+                {"spawn", {{"asset", "prefabs/pair.json"}}},
+                {"onPoke",
+                 {{{"target", {{"ref", "/B"}}}, {"component", "Widget"}, {"method", "poke"}}}}}),
            widgetObject("B", json::object())}}},
         &scene);
     ASSERT_TRUE(errors.empty()) << errors.front();
@@ -141,20 +151,22 @@ TEST_F(SceneFilesTest, EveryValueKindReadsAndDumpsBack) {
 
 TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
     std::unique_ptr<engine::Scene> scene;
-    auto errors = loadScene({{"objects",
-                              {{{"prefab", "prefabs/pair.json"},
-                                {"name", "One"},
-                                {"transform", {{"position", {4, 0, 6}}}},
-                                {"overrides", {{"Widget", {{"count", 11}}}, {"Half:Widget", {{"count", 12}}}}}},
-                               {{"prefab", "prefabs/pair.json"}, {"name", "Two"}}}}},
-                            &scene);
+    auto errors = loadScene(
+        {{"objects",
+          {{{"prefab", "prefabs/pair.json"},
+            {"name", "One"},
+            {"transform", {{"position", {4, 0, 6}}}},
+            {"overrides", {{"Widget", {{"count", 11}}}, {"Half:Widget", {{"count", 12}}}}}},
+           {{"prefab", "prefabs/pair.json"}, {"name", "Two"}}}}},
+        &scene);
     ASSERT_TRUE(errors.empty()) << errors.front();
     world->setScene(std::move(scene));
     auto& one = *world->scene().find("/One");
     auto& two = *world->scene().find("/Two");
     auto* oneHalf = world->scene().find("/One/Half")->getComponent<Widget>();
     EXPECT_EQ(one.getComponent<Widget>()->buddy.get(), oneHalf);
-    EXPECT_EQ(two.getComponent<Widget>()->buddy.get(), world->scene().find("/Two/Half")->getComponent<Widget>());
+    EXPECT_EQ(two.getComponent<Widget>()->buddy.get(),
+              world->scene().find("/Two/Half")->getComponent<Widget>());
     EXPECT_EQ(oneHalf->target.get(), &one);
     EXPECT_EQ(one.getComponent<Widget>()->count, 11);
     EXPECT_EQ(oneHalf->count, 12);
@@ -164,9 +176,12 @@ TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
     // At run time, from the prefab asset and from a live object.
     auto* spawner = one.getComponent<Widget>();
     std::vector<std::string> e;
-    spawner->spawn.prefab = std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/pair.json", e));
-    engine::GameObject& made = engine::instantiate(spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(made.getComponent<Widget>()->buddy.get(), made.transform().getChild(0)->gameObject().getComponent<Widget>());
+    spawner->spawn.prefab =
+        std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/pair.json", e));
+    engine::GameObject& made =
+        engine::instantiate(spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(made.getComponent<Widget>()->buddy.get(),
+              made.transform().getChild(0)->gameObject().getComponent<Widget>());
     EXPECT_FLOAT_EQ(made.transform().position().y, 2.f);
 
     oneHalf->speed = 9.f;
@@ -188,21 +203,41 @@ TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
         const char* expected;
     };
     const Row rows[] = {
-        {"unknown type", {{"name", "X"}, {"components", {{{"type", "Nope"}}}}}, "/objects/0/components/0/type: unknown component type \"Nope\""},
-        {"unknown field", widgetObject("X", {{"colour", 1}}), "/objects/0/components/0/fields/colour: unknown field \"colour\" of Widget"},
-        {"wrong kind", widgetObject("X", {{"count", "many"}}), "/objects/0/components/0/fields/count: expected a number"},
-        {"not whole", widgetObject("X", {{"count", 1.5}}), "/objects/0/components/0/fields/count: expected a whole number"},
-        {"bad enum", widgetObject("X", {{"mood", "Sleepy"}}), "/objects/0/components/0/fields/mood: \"Sleepy\" is not a member of Mood"},
-        {"bad vector", widgetObject("X", {{"offset", {1, 2}}}), "/objects/0/components/0/fields/offset: expected an array of 3 numbers"},
-        {"dangling ref", widgetObject("X", {{"target", {{"ref", "/Nobody"}}}}), "/objects/0/components/0/fields/target: reference \"/Nobody\" matches no object"},
-        {"ambiguous ref", widgetObject("X", {{"target", {{"ref", "/Twin"}}}}), "/objects/0/components/0/fields/target: reference \"/Twin\" matches more than one object"},
-        {"asset outside", widgetObject("X", {{"note", {{"asset", "../secret.json"}}}}), "leaves the data folder"},
-        {"absolute asset", widgetObject("X", {{"note", {{"asset", "/etc/passwd"}}}}), "must be relative to the data folder"},
-        {"missing asset", widgetObject("X", {{"note", {{"asset", "assets/none.json"}}}}), "cannot read the file"},
-        {"bad bound method", widgetObject("X", {{"onPoke", {{{"target", {{"ref", "/X"}}}, {"component", "Widget"}, {"method", "nope"}}}}}), "/objects/0/components/0/fields/onPoke/0/method: Widget has no operation \"nope\""},
+        {"unknown type",
+         {{"name", "X"}, {"components", {{{"type", "Nope"}}}}},
+         "/objects/0/components/0/type: unknown component type \"Nope\""},
+        {"unknown field", widgetObject("X", {{"colour", 1}}),
+         "/objects/0/components/0/fields/colour: unknown field \"colour\" of Widget"},
+        {"wrong kind", widgetObject("X", {{"count", "many"}}),
+         "/objects/0/components/0/fields/count: expected a number"},
+        {"not whole", widgetObject("X", {{"count", 1.5}}),
+         "/objects/0/components/0/fields/count: expected a whole number"},
+        {"bad enum", widgetObject("X", {{"mood", "Sleepy"}}),
+         "/objects/0/components/0/fields/mood: \"Sleepy\" is not a member of Mood"},
+        {"bad vector", widgetObject("X", {{"offset", {1, 2}}}),
+         "/objects/0/components/0/fields/offset: expected an array of 3 numbers"},
+        {"dangling ref", widgetObject("X", {{"target", {{"ref", "/Nobody"}}}}),
+         "/objects/0/components/0/fields/target: reference \"/Nobody\" matches no object"},
+        {"ambiguous ref", widgetObject("X", {{"target", {{"ref", "/Twin"}}}}),
+         "/objects/0/components/0/fields/target: reference \"/Twin\" matches more than one object"},
+        {"asset outside", widgetObject("X", {{"note", {{"asset", "../secret.json"}}}}),
+         "leaves the data folder"},
+        {"absolute asset", widgetObject("X", {{"note", {{"asset", "/etc/passwd"}}}}),
+         "must be relative to the data folder"},
+        {"missing asset", widgetObject("X", {{"note", {{"asset", "assets/none.json"}}}}),
+         "cannot read the file"},
+        {"bad bound method",
+         widgetObject(
+             "X", {{"onPoke",
+                    {{{"target", {{"ref", "/X"}}}, {"component", "Widget"}, {"method", "nope"}}}}}),
+         "/objects/0/components/0/fields/onPoke/0/method: Widget has no operation \"nope\""},
         {"bad layer", {{"name", "X"}, {"layer", 40}}, "/objects/0/layer: layer must be 0..31"},
-        {"unknown key", {{"name", "X"}, {"colour", 1}}, "/objects/0/colour: unknown key \"colour\""},
-        {"missing prefab", {{"prefab", "prefabs/none.json"}}, "/objects/0/prefab: prefab \"prefabs/none.json\" does not load"},
+        {"unknown key",
+         {{"name", "X"}, {"colour", 1}},
+         "/objects/0/colour: unknown key \"colour\""},
+        {"missing prefab",
+         {{"prefab", "prefabs/none.json"}},
+         "/objects/0/prefab: prefab \"prefabs/none.json\" does not load"},
     };
     for (const Row& r : rows) {
         json objects = {r.object, {{"name", "Twin"}}, {{"name", "Twin"}}};
@@ -210,20 +245,25 @@ TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
         bool found = false;
         for (auto& e : errors) found = found || e.find(r.expected) != std::string::npos;
         EXPECT_TRUE(found) << r.what << ": got " << (errors.empty() ? "no error" : errors.front());
-        for (auto& e : errors) EXPECT_EQ(e.rfind("scenes/s.json: ", 0) == 0 || e.rfind("assets/", 0) == 0 ||
-                                              e.rfind("../", 0) == 0 || e.rfind("/etc", 0) == 0 || e.rfind("prefabs/", 0) == 0,
-                                          true)
-            << e;
+        for (auto& e : errors)
+            EXPECT_EQ(e.rfind("scenes/s.json: ", 0) == 0 || e.rfind("assets/", 0) == 0 ||
+                          e.rfind("../", 0) == 0 || e.rfind("/etc", 0) == 0 ||
+                          e.rfind("prefabs/", 0) == 0,
+                      true)
+                << e;
     }
     // Several problems in one file are all reported.
-    auto errors = loadScene({{"objects", {widgetObject("X", {{"count", "x"}, {"speed", "y"}}), {{"name", "Y"}, {"layer", -1}}}}});
+    auto errors = loadScene(
+        {{"objects",
+          {widgetObject("X", {{"count", "x"}, {"speed", "y"}}), {{"name", "Y"}, {"layer", -1}}}}});
     EXPECT_EQ(errors.size(), 3u);
 }
 
 TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     data.write("scenes/broken.json", std::string("{ \"objects\": [ "));
     std::vector<std::string> errors;
-    EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, world->assets(), errors), nullptr);
+    EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, world->assets(), errors),
+              nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("scenes/broken.json: /: malformed JSON"), std::string::npos);
 
@@ -238,14 +278,17 @@ TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
 
 TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     data.write("build.json", json{{"scenes", {"scenes/good.json", "scenes/bad.json"}}});
-    data.write("scenes/good.json", json{{"name", "Good"}, {"objects", {widgetObject("Keep", json::object())}}});
-    data.write("scenes/bad.json", json{{"name", "Bad"}, {"objects", {widgetObject("X", {{"count", "x"}})}}});
+    data.write("scenes/good.json",
+               json{{"name", "Good"}, {"objects", {widgetObject("Keep", json::object())}}});
+    data.write("scenes/bad.json",
+               json{{"name", "Bad"}, {"objects", {widgetObject("X", {{"count", "x"}})}}});
     engine::BuildList list;
     std::vector<std::string> errors;
     ASSERT_TRUE(list.load(data.path().string(), errors));
     world->setSceneFactory([&](int index, std::string& error) {
         std::vector<std::string> errs;
-        auto s = engine::loadSceneFile(list.scenes()[static_cast<std::size_t>(index)], true, index, world->assets(), errs);
+        auto s = engine::loadSceneFile(list.scenes()[static_cast<std::size_t>(index)], true, index,
+                                       world->assets(), errs);
         if (!errs.empty()) error = errs.front();
         return s;
     });
@@ -256,7 +299,8 @@ TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     world->frame(0.f);
     EXPECT_EQ(world->scene().name(), "Good");
     EXPECT_NE(world->scene().find("/Keep"), nullptr);
-    EXPECT_TRUE(log.hasError("scenes/bad.json: /objects/0/components/0/fields/count: expected a number"));
+    EXPECT_TRUE(
+        log.hasError("scenes/bad.json: /objects/0/components/0/fields/count: expected a number"));
 }
 
 TEST_F(SceneFilesTest, ValidateChecksEachKindOfFile) {

@@ -15,8 +15,12 @@ struct RoutineTest : ::testing::Test {
     Host& host = world.scene().createObject("Host").addComponent<Host>();
     std::vector<std::pair<std::string, float>> marks;
 
-    void mark(const std::string& what) { marks.emplace_back(what, engine::Time::realtimeSinceStartup()); }
-    void run(float seconds) { testing_support::runFrames(world, static_cast<int>(seconds / kDt + 0.5f), kDt); }
+    void mark(const std::string& what) {
+        marks.emplace_back(what, engine::Time::realtimeSinceStartup());
+    }
+    void run(float seconds) {
+        testing_support::runFrames(world, static_cast<int>(seconds / kDt + 0.5f), kDt);
+    }
 };
 
 engine::Routine gameAndRealWaits(RoutineTest& t) {

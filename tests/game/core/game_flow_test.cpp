@@ -20,22 +20,27 @@ using game::StateValue;
 std::vector<std::string>* stationJournal = nullptr;
 
 class ResourceController : public engine::Component {
-public:
+  public:
     void Initialization() { stationJournal->push_back(name() + ".Initialization"); }
     void stopSpawn() { stationJournal->push_back(name() + ".stopSpawn"); }
 };
 class WeaponController : public engine::Component {
-public:
+  public:
     void stopFireAndWork(bool isForWin) {
-        stationJournal->push_back(name() + ".stopFireAndWork(" + (isForWin ? "true" : "false") + ")");
+        stationJournal->push_back(name() + ".stopFireAndWork(" + (isForWin ? "true" : "false") +
+                                  ")");
     }
 };
-const engine::TypeRegistration<ResourceController> rc("ResourceController", [](engine::TypeBuilder<ResourceController>& t) {
-    t.base<engine::Component>().method<&ResourceController::Initialization>("Initialization").method<&ResourceController::stopSpawn>("stopSpawn");
-});
-const engine::TypeRegistration<WeaponController> wc("WeaponController", [](engine::TypeBuilder<WeaponController>& t) {
-    t.base<engine::Component>().method<&WeaponController::stopFireAndWork>("stopFireAndWork");
-});
+const engine::TypeRegistration<ResourceController> rc(
+    "ResourceController", [](engine::TypeBuilder<ResourceController>& t) {
+        t.base<engine::Component>()
+            .method<&ResourceController::Initialization>("Initialization")
+            .method<&ResourceController::stopSpawn>("stopSpawn");
+    });
+const engine::TypeRegistration<WeaponController> wc(
+    "WeaponController", [](engine::TypeBuilder<WeaponController>& t) {
+        t.base<engine::Component>().method<&WeaponController::stopFireAndWork>("stopFireAndWork");
+    });
 
 // A level scene built in code: the managers object, four panels and some tagged stations.
 struct GameFlowTest : ::testing::Test {
@@ -86,7 +91,9 @@ struct GameFlowTest : ::testing::Test {
         for (auto* p : panels) out.push_back(p->activeSelf());
         return out;
     }
-    bool in(GameStates s) const { return gm->currentState() && *gm->currentState() == StateValue::of(s); }
+    bool in(GameStates s) const {
+        return gm->currentState() && *gm->currentState() == StateValue::of(s);
+    }
 };
 
 TEST_F(GameFlowTest, AfterCreationOnlyTheStartPanelShowsInGameAwake) {
@@ -106,7 +113,8 @@ TEST_F(GameFlowTest, StartGameTwiceStartsCentresAndReportsTheLevelOnce) {
     gm->StartGame();
     EXPECT_TRUE(gm->IsGameStart());
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(journal, (std::vector<std::string>{"Centre0.Initialization", "Centre1.Initialization"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Centre0.Initialization", "Centre1.Initialization"}));
     ASSERT_EQ(analytics.count("game_started"), 1);
     EXPECT_EQ(analytics.events[0]["level"], "-1");  // a scene built in code has build index -1
 }
@@ -118,7 +126,8 @@ TEST_F(GameFlowTest, WinningStopsStationsInSearchOrderAndReportsSuccessOnce) {
     journal.clear();
     gm->WinGame();
     gm->WinGame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Centre0.stopSpawn", "Centre1.stopSpawn", "Weapon0.stopFireAndWork(true)",
+    EXPECT_EQ(journal, (std::vector<std::string>{"Centre0.stopSpawn", "Centre1.stopSpawn",
+                                                 "Weapon0.stopFireAndWork(true)",
                                                  "Weapon1.stopFireAndWork(true)"}));
     EXPECT_EQ(log.countInfo("Game Win State!"), 1);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));

@@ -7,11 +7,13 @@
 namespace {
 
 enum class Light { Red, Green, Blue };
-const engine::EnumRegistration<Light> lights("Light", {{"Red", Light::Red}, {"Green", Light::Green}, {"Blue", Light::Blue}});
+const engine::EnumRegistration<Light> lights("Light", {{"Red", Light::Red},
+                                                       {"Green", Light::Green},
+                                                       {"Blue", Light::Blue}});
 
 // A machine with hooks for Red and Green only; it journals every hook and counts name searches.
 class Traffic : public game::SimpleStateMachine {
-public:
+  public:
     std::vector<std::string> journal;
     int searches = 0;
     std::string seenDuringExit;
@@ -24,15 +26,18 @@ public:
     void Red_Update() { journal.push_back("Red_Update"); }
     void Green_EnterState() { journal.push_back("Green_EnterState"); }
 
-protected:
+  protected:
     void EarlyGlobalSuperUpdate() override { journal.push_back("early"); }
     void LateGlobalSuperUpdate() override { journal.push_back("late"); }
     const HookTable& hookTable() const override {
         static const HookTable table = {
-            {"Red_EnterState", [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Red_EnterState(); }},
-            {"Red_ExitState", [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Red_ExitState(); }},
+            {"Red_EnterState",
+             [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Red_EnterState(); }},
+            {"Red_ExitState",
+             [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Red_ExitState(); }},
             {"Red_Update", [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Red_Update(); }},
-            {"Green_EnterState", [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Green_EnterState(); }},
+            {"Green_EnterState",
+             [](SimpleStateMachine& m) { static_cast<Traffic&>(m).Green_EnterState(); }},
         };
         return table;
     }
@@ -81,8 +86,8 @@ TEST_F(StateMachineTest, WritingTheCurrentValueChangesNothing) {
 
 TEST_F(StateMachineTest, AStateWithoutHooksStillRunsTheGlobalUpdates) {
     m.setCurrentState(Light::Blue);
-    for (auto* a : {&m.state.DoUpdate, &m.state.DoFixedUpdate, &m.state.DoLateUpdate, &m.state.DoManualUpdate,
-                    &m.state.enterState, &m.state.exitState})
+    for (auto* a : {&m.state.DoUpdate, &m.state.DoFixedUpdate, &m.state.DoLateUpdate,
+                    &m.state.DoManualUpdate, &m.state.enterState, &m.state.exitState})
         EXPECT_TRUE(a->isDoNothing());
     m.journal.clear();
     world.frame(0.f);
