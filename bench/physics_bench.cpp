@@ -1,4 +1,6 @@
-// Cost of a steady physics frame: 300 small spheres on the move through 100 static triggers.
+// Cost of a steady physics frame: 300 small spheres on the move through 100 static triggers, as
+// kinematic bodies moved by their transforms or as dynamic bodies steered through their velocity
+// on a floor, bumping into each other.
 // Besides the time, each benchmark reports the heap allocations of a frame after warm-up, counted
 // by the replaced global operator new and by Bullet's own allocator hook. The target is zero.
 #include <benchmark/benchmark.h>
@@ -188,6 +190,31 @@ void stepBench(benchmark::State& state, Movers movers) {
     report(state, allocations.load() - before, arena.triggerCalls() - callsBefore);
 }
 
+// Pooled projectiles: every frame ten spheres are switched off and the ten switched off ten frames
+// ago come back, so colliders and bodies keep leaving and entering the world. Physics reuses its
+// Bullet objects for them; what this still counts (one per setActive) is the scene's activation
+// pass listing the object's subtree. Switching the components instead of the object counts 0.
+void BM_FrameSpheresComingAndGoing(benchmark::State& state) {
+    Arena arena(Movers::Kinematic);
+    std::vector<GameObject*> spheres;
+    for (auto& o : arena.world.scene().objects())
+        if (o->name == "Sphere") spheres.push_back(o.get());
+    std::size_t next = 0;
+    auto cycle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            spheres[next % spheres.size()]->setActive(false);
+            spheres[(next + spheres.size() - 100) % spheres.size()]->setActive(true);
+            ++next;
+        }
+        arena.world.frame(kStep);
+    };
+    for (int i = 0; i < 100; ++i) cycle();
+    const long callsBefore = arena.triggerCalls();
+    const long before = allocations.load();
+    for (auto _ : state) cycle();
+    report(state, allocations.load() - before, arena.triggerCalls() - callsBefore);
+}
+
 void BM_FrameKinematicSpheres(benchmark::State& state) { frameBench(state, Movers::Kinematic); }
 void BM_FrameDynamicSpheres(benchmark::State& state) { frameBench(state, Movers::Dynamic); }
 void BM_StepKinematicSpheres(benchmark::State& state) { stepBench(state, Movers::Kinematic); }
@@ -197,5 +224,6 @@ BENCHMARK(BM_FrameKinematicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDynamicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepKinematicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepDynamicSpheres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSpheresComingAndGoing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -85,6 +85,33 @@ public:
         m_tmpConstraintSizesPool.reserve(64);
     }
 };
+
+// Nothing sleeps in our worlds, so Bullet's islands buy nothing; sorting contacts into them every
+// step costs time and grows arrays we cannot reserve. Every body and contact is solved as one.
+class OneIslandWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void solveConstraints(btContactSolverInfo& info) override {
+        manifolds_.clear();
+        for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+            btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+            if (m->getNumContacts() > 0 && m_dispatcher1->needsResponse(m->getBody0(), m->getBody1()))
+                manifolds_.push_back(m);
+        }
+        const int bodies = m_collisionObjects.size();
+        if (bodies == 0) return;
+        const int manifolds = static_cast<int>(manifolds_.size());
+        m_constraintSolver->prepareSolve(bodies, manifolds);
+        m_constraintSolver->solveGroup(&m_collisionObjects[0], bodies, manifolds_.data(), manifolds, nullptr, 0, info,
+                                       m_debugDrawer, m_dispatcher1);
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+    void reserve(std::size_t manifolds) { manifolds_.reserve(manifolds); }
+
+private:
+    std::vector<btPersistentManifold*> manifolds_;
+};
 }  // namespace
 
 // Decides which pairs the broadphase keeps; Bullet asks whenever two boxes start to overlap.
@@ -120,6 +147,7 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() < 0) return false;
         if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
         return world.queryAccepts(o->getUserIndex(), mask, triggers);
     }
@@ -148,6 +176,7 @@ struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() < 0) return false;
         if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
         return world.queryAccepts(o->getUserIndex(), mask, triggers);
     }
@@ -173,12 +202,15 @@ PhysicsWorld::PhysicsWorld(World&)
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())),
+      world_(std::make_unique<OneIslandWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
       filter_(std::make_unique<Filter>(*this)),
       shapes_(MeshRegistry::global()) {
     // Gravity is per body (useGravity), so the world's own stays zero.
+    static_cast<OneIslandWorld&>(*world_).reserve(kReserve);
     world_->setGravity(btVector3(0, 0, 0));
+    // Boxes are refreshed for awake objects only: parked spares sleep.
+    world_->setForceUpdateAllAabbs(false);
+    parkedShape_ = std::make_unique<btSphereShape>(0.01f);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     collidesWith_.fill(0xffffffffu);
     colliders_.reserve(kReserve);
@@ -268,7 +300,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.world_) return;
     const GameObject* object = &rb.gameObject();
-    if (bodyOf_.count(object)) {
+    if (findBody(object) >= 0) {
         Log::error(object->path() + ": a second Rigidbody on one object is ignored");
         return;
     }
@@ -293,7 +325,9 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.pos = rb.transform().position();
     b.rot = rb.transform().rotation();
     b.children.clear();
-    bodyOf_.emplace(object, index);
+    bodyOf_.insert(std::lower_bound(bodyOf_.begin(), bodyOf_.end(), std::pair(object, 0),
+                                    [](const auto& x, const auto& y) { return x.first < y.first; }),
+                   std::pair(object, index));
     rb.world_ = this;
     rb.slot_ = index;
     structureChanged_ = true;
@@ -310,7 +344,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
             c.owner = -1;
         }
     freeBodyObjects(b);
-    bodyOf_.erase(b.object);
+    std::erase_if(bodyOf_, [&](const auto& entry) { return entry.first == b.object; });
     b.rb = nullptr;
     b.object = nullptr;
     ++b.generation;
@@ -322,8 +356,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 
 void PhysicsWorld::freeBodyObjects(BodySlot& b) {
     if (b.body) {
-        if (b.inWorld) world_->removeRigidBody(b.body);
-        b.body->setCollisionShape(nullptr);
+        park(b.body);
         freeBodies_.push_back(b.body);
         b.body = nullptr;
     }
@@ -363,7 +396,7 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
 // ---- scene life ----------------------------------------------------------------------------------
 
 void PhysicsWorld::sceneUnloading(Scene&) {
-    // The whole scene goes at once; Unity-style games do not expect exits from a level unload.
+    // A level unload is not an overlap ending: nobody hears exits from a scene that is going away.
     silent_ = true;
 }
 
@@ -381,25 +414,68 @@ btCollisionObject* PhysicsWorld::takeObject() {
         return o;
     }
     objectPool_.push_back(std::make_unique<btCollisionObject>());
-    return objectPool_.back().get();
+    btCollisionObject* o = objectPool_.back().get();
+    o->setCollisionShape(parkedShape_.get());
+    o->setUserIndex(-1);
+    world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return o;
 }
 
-void PhysicsWorld::addObject(btCollisionObject* o) {
-    world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+btRigidBody* PhysicsWorld::takeBody() {
+    if (!freeBodies_.empty()) {
+        btRigidBody* body = freeBodies_.back();
+        freeBodies_.pop_back();
+        return body;
+    }
+    // Added with a mass so that Bullet files it among the moving bodies for good.
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, parkedShape_.get());
+    bodyPool_.push_back(std::make_unique<btRigidBody>(info));
+    btRigidBody* body = bodyPool_.back().get();
+    body->setUserIndex(-1);
+    body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return body;
+}
+
+void PhysicsWorld::park(btCollisionObject* o) {
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(o->getBroadphaseHandle(),
+                                                                          dispatcher_.get());
+    o->setUserIndex(-1);  // the filter and the queries pass over it
+    o->setCollisionShape(parkedShape_.get());
+    if (btRigidBody* body = btRigidBody::upcast(o)) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->clearForces();
+        body->setGravity(btVector3(0, 0, 0));
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    // Each spare gets its own spot, so spares do not pile onto one another in the broadphase.
+    const float spot = 1e6f + 4.f * static_cast<float>(parkedCount_++ % 100000);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(spot, 1e6f, 1e6f)));
+    o->setInterpolationWorldTransform(o->getWorldTransform());
+    world_->updateSingleAabb(o);
+    o->forceActivationState(ISLAND_SLEEPING);
+}
+
+// After an object's shape, kind or filter data changed in place: its old pairs go, and its box is
+// moved away and back, since Bullet's broadphase looks for new pairs only when a box moves.
+void PhysicsWorld::refresh(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    const btVector3 away(-1e6f, -1e6f, -1e6f);
+    broadphase_->setAabb(proxy, away, away + btVector3(1, 1, 1), dispatcher_.get());
     // Nothing sleeps: game code moves things and sets velocities at any time, and a sleeping pair
     // would stop reporting its trigger stays.
     o->forceActivationState(DISABLE_DEACTIVATION);
+    world_->updateSingleAabb(o);
 }
-
-void PhysicsWorld::removeObject(btCollisionObject* o) { world_->removeCollisionObject(o); }
 
 void PhysicsWorld::detach(ColliderSlot& c) {
     switch (c.role) {
         case Role::None:
             break;
         case Role::Standalone:
-            removeObject(c.object);
-            c.object->setCollisionShape(nullptr);
+            park(c.object);
             freeObjects_.push_back(c.object);
             c.object = nullptr;
             break;
@@ -432,7 +508,7 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
         o->setUserIndex(index);
         o->setUserIndex2(kColliderObject);
         c.object = o;
-        addObject(o);
+        refresh(o);
     } else if (c.role == Role::Child) {
         BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
         b.children.push_back(index);
@@ -442,9 +518,15 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
 
 // ---- sync ----------------------------------------------------------------------------------------
 
+int PhysicsWorld::findBody(const GameObject* object) const {
+    const auto it = std::lower_bound(bodyOf_.begin(), bodyOf_.end(), object,
+                                     [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    return it != bodyOf_.end() && it->first == object ? it->second : -1;
+}
+
 int PhysicsWorld::ownerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end()) return it->second;
+        if (const int body = findBody(&t->gameObject()); body >= 0) return body;
     return -1;
 }
 
@@ -458,7 +540,7 @@ void PhysicsWorld::syncForQuery() {
     sync(false, 0.f);
 }
 
-void PhysicsWorld::sync(bool stepping, float /*dt*/) {
+void PhysicsWorld::sync(bool stepping, float dt) {
     // Bodies first: where they are and what kind they are decides how their colliders attach.
     for (BodySlot& b : bodies_) {
         if (!b.rb) continue;
@@ -489,7 +571,7 @@ void PhysicsWorld::sync(bool stepping, float /*dt*/) {
         BodySlot& b = bodies_[i];
         if (!b.rb) continue;
         if (b.rebuild) rebuildBody(static_cast<int>(i));
-        pushBody(b, stepping);
+        pushBody(b, stepping, dt);
     }
     for (const ShapeDesc& d : releaseLater_) shapes_.release(d);
     releaseLater_.clear();
@@ -541,10 +623,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
         return;
     }
     if (role == Role::Standalone) {
-        if (refilter_) {
-            removeObject(c.object);
-            addObject(c.object);
-        }
+        if (refilter_) refresh(c.object);
         if (pos != c.pos || rot != c.rot) {
             c.pos = pos;
             c.rot = rot;
@@ -604,14 +683,7 @@ void PhysicsWorld::rebuildBody(int index) {
     }
 
     if (!b.body) {
-        if (!freeBodies_.empty()) {
-            b.body = freeBodies_.back();
-            freeBodies_.pop_back();
-        } else {
-            btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape);
-            bodyPool_.push_back(std::make_unique<btRigidBody>(info));
-            b.body = bodyPool_.back().get();
-        }
+        b.body = takeBody();
         // A fresh (or reused) body starts where its transform is, at rest unless told otherwise.
         b.pos = r.transform().position();
         b.rot = r.transform().rotation();
@@ -621,26 +693,21 @@ void PhysicsWorld::rebuildBody(int index) {
         b.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
         b.body->clearForces();
         b.body->setDamping(0.f, 0.f);
-        b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
-        b.body->setUserIndex(index);
         b.body->setUserIndex2(kBodyObject);
         b.mass = -1.f;
         b.constraints = RigidbodyConstraints::None;
         b.body->setLinearFactor(btVector3(1, 1, 1));
         b.body->setAngularFactor(btVector3(1, 1, 1));
-    } else if (b.inWorld) {
-        world_->removeRigidBody(b.body);
-        b.inWorld = false;
     }
+    b.body->setUserIndex(index);
     b.body->setCollisionShape(shape);
     const btTransform placed = bodyTransform(b, b.pos, b.rot);
     b.body->setWorldTransform(placed);
     b.body->setInterpolationWorldTransform(placed);
     b.shapeMoved = false;
     applyMass(b);
-    world_->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    b.body->forceActivationState(DISABLE_DEACTIVATION);
     b.body->setGravity(bt::toBt(b.gravity));
+    refresh(b.body);
     b.inWorld = true;
     b.rebuild = false;
 }
@@ -669,7 +736,7 @@ void PhysicsWorld::applyMass(BodySlot& b) {
     b.body->setGravity(bt::toBt(b.gravity));
 }
 
-void PhysicsWorld::pushBody(BodySlot& b, bool stepping) {
+void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
     Rigidbody& r = *b.rb;
     const Transform& t = r.transform();
     const glm::vec3 p = t.position();
@@ -686,7 +753,6 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping) {
         if (!stepping) world_->updateSingleAabb(b.body);
     }
     if (!stepping) return;
-    const float dt = Time::fixedDeltaTime();
     if (!b.kinematic) {
         if (r.mass != b.mass) applyMass(b);
         const glm::vec3 g = r.useGravity ? gravity_ : glm::vec3(0.f);
@@ -758,6 +824,7 @@ void PhysicsWorld::physicsStep(float dt) {
 }
 
 int PhysicsWorld::slotOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() < 0) return -1;
     if (o->getUserIndex2() == kBodyObject) {
         const BodySlot& b = bodies_[static_cast<std::size_t>(o->getUserIndex())];
         if (b.children.empty()) return -1;
@@ -777,6 +844,7 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* x, const btCollisionObje
         std::uint32_t objectId;
     };
     auto info = [this](const btCollisionObject* o, Info& out) {
+        if (o->getUserIndex() < 0) return false;  // a parked spare
         const auto index = static_cast<std::size_t>(o->getUserIndex());
         if (o->getUserIndex2() == kBodyObject) {
             const BodySlot& b = bodies_[index];
@@ -1014,9 +1082,12 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-int PhysicsWorld::bulletObjectCount() {
+int PhysicsWorld::objectsInPlay() {
     syncForQuery();
-    return world_->getNumCollisionObjects();
+    int n = 0;
+    for (int i = 0; i < world_->getNumCollisionObjects(); ++i)
+        n += world_->getCollisionObjectArray()[i]->getUserIndex() >= 0 ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,8 +77,9 @@ public:
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
-    // For tests and benchmarks: objects in the Bullet world after bringing it up to date.
-    int bulletObjectCount();
+    // For tests and benchmarks: Bullet objects taking part (parked spares are not counted), after
+    // bringing Bullet up to date.
+    int objectsInPlay();
     std::size_t shapeCount() const { return shapes_.size(); }
 
 private:
@@ -150,7 +150,7 @@ private:
     void rebuildBody(int index);
     void applyMass(BodySlot& b);
     static btTransform bodyTransform(const BodySlot& b, const glm::vec3& pos, const glm::quat& rot);
-    void pushBody(BodySlot& b, bool stepping);
+    void pushBody(BodySlot& b, bool stepping, float dt);
     void pullBody(BodySlot& b);
     void collectContacts();
     void testTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
@@ -159,9 +159,10 @@ private:
 
     void detach(ColliderSlot& c);
     void attach(int index, const glm::vec3& pos, const glm::quat& rot);
-    void addObject(btCollisionObject* o);
-    void removeObject(btCollisionObject* o);
     btCollisionObject* takeObject();
+    btRigidBody* takeBody();
+    void park(btCollisionObject* o);
+    void refresh(btCollisionObject* o);
     void freeBodyObjects(BodySlot& b);
 
     int ownerOf(const Collider& c) const;
@@ -185,7 +186,11 @@ private:
     ShapeCache shapes_;
 
     // Bullet objects are made once and reused: a collider that comes and goes (a projectile) does
-    // not allocate in Bullet after the first.
+    // not allocate in Bullet after the first. Spare objects stay in Bullet's world, parked far away
+    // with a placeholder shape and no pairs, since adding an object to the world allocates its
+    // broadphase entry.
+    std::unique_ptr<btCollisionShape> parkedShape_;
+    int parkedCount_ = 0;
     std::vector<std::unique_ptr<btCollisionObject>> objectPool_;
     std::vector<btCollisionObject*> freeObjects_;
     std::vector<std::unique_ptr<btRigidBody>> bodyPool_;
@@ -197,7 +202,10 @@ private:
     std::vector<int> freeColliderSlots_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodySlots_;
-    std::unordered_map<const GameObject*, int> bodyOf_;
+    // Body slot by object, sorted by object: a reserved vector, so bodies coming and going do not
+    // allocate map nodes.
+    std::vector<std::pair<const GameObject*, int>> bodyOf_;
+    int findBody(const GameObject* object) const;
 
     // Trigger pairs found overlapping in this step: objects and the compound child of each.
     struct TriggerHit {

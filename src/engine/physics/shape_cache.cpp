@@ -12,6 +12,7 @@ namespace {
 // turn inside out, so small boxes get a proportionally small margin.
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinExtent = 1e-4f;
+constexpr std::size_t kKeepUnused = 64;
 }  // namespace
 
 ShapeCache::ShapeCache(MeshRegistry& meshes) : meshes_(meshes) { shapes_.reserve(256); }
@@ -25,6 +26,8 @@ btCollisionShape* ShapeCache::acquire(const ShapeDesc& desc) {
         auto shape = make(desc);
         if (!shape) return nullptr;
         it = shapes_.emplace(desc, Entry{std::move(shape), 0}).first;
+    } else if (it->second.users == 0) {
+        --unused_;
     }
     ++it->second.users;
     return it->second.shape.get();
@@ -32,8 +35,11 @@ btCollisionShape* ShapeCache::acquire(const ShapeDesc& desc) {
 
 void ShapeCache::release(const ShapeDesc& desc) {
     auto it = shapes_.find(desc);
-    if (it == shapes_.end()) return;
-    if (--it->second.users <= 0) shapes_.erase(it);
+    if (it == shapes_.end() || it->second.users == 0) return;
+    if (--it->second.users > 0) return;
+    if (++unused_ <= kKeepUnused) return;
+    std::erase_if(shapes_, [](const auto& entry) { return entry.second.users == 0; });
+    unused_ = 0;
 }
 
 std::unique_ptr<btCollisionShape> ShapeCache::make(const ShapeDesc& d) const {

@@ -290,6 +290,32 @@ TEST_F(PhysicsTest, ATeleportedBodyCarriesOnFromWhereItWasPut) {
     EXPECT_NEAR(o.transform().position().x, 10.02f, 1e-5f);
 }
 
+// Bodies and colliders are reused once they leave; a comeback must start clean from its transform.
+TEST_F(PhysicsTest, ABodySwitchedOffAndOnAgainStartsOverFromItsTransform) {
+    floorAt(*this, object("Floor"));
+    engine::GameObject& ball = object("Ball", glm::vec3(0.f, 5.f, 0.f));
+    collider<SphereCollider>(ball);
+    engine::Rigidbody& rb = body(ball);
+    engine::GameObject& other = object("Other", glm::vec3(3.f, 5.f, 0.f));
+    collider<BoxCollider>(other);
+    body(other);
+    steps(20);
+    ball.setActive(false);
+    other.setActive(false);
+    steps(5);
+    ball.transform().setPosition(glm::vec3(-4.f, 2.f, 0.f));
+    rb.velocity = glm::vec3(0.f);
+    other.setActive(true);  // takes the body the ball left, or the other way round
+    ball.setActive(true);
+    steps(1);
+    EXPECT_NEAR(ball.transform().position().x, -4.f, 1e-5f);
+    EXPECT_LT(ball.transform().position().y, 2.f);
+    steps(150);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(other.transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(other.transform().position().x, 3.f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
     floorAt(*this, object("Floor"));
     engine::GameObject& crate = object("Crate", glm::vec3(0.f, 0.5f, 0.f));
@@ -331,9 +357,9 @@ TEST_F(PhysicsTest, ADisabledColliderLeavesTheWorld) {
     body(ball);
     steps(1);
     engine::PhysicsWorld& physics = *world.module<engine::PhysicsWorld>();
-    EXPECT_EQ(physics.bulletObjectCount(), 2);
+    EXPECT_EQ(physics.objectsInPlay(), 2);
     floorBox.setEnabled(false);
-    EXPECT_EQ(physics.bulletObjectCount(), 1);
+    EXPECT_EQ(physics.objectsInPlay(), 1);
     steps(100);
     EXPECT_LT(ball.transform().position().y, -5.f);
 }
