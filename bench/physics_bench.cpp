@@ -45,8 +45,12 @@ const bool bulletHooked = [] {
 
 void* operator new(std::size_t size) { return countedMalloc(size); }
 void* operator new[](std::size_t size) { return countedMalloc(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAligned(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAligned(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedAligned(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedAligned(size, static_cast<std::size_t>(a));
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
@@ -75,7 +79,7 @@ constexpr int kWarmUpFrames = 600;
 
 // Walks its kinematic sphere round a circle by setting the transform, as game code moves things.
 class Orbit : public Component {
-public:
+  public:
     glm::vec3 centre{0.f};
     float radius = 1.f, speed = 1.f, phase = 0.f;
     void fixedUpdate() override {
@@ -86,21 +90,23 @@ public:
 
 // Steers its dynamic sphere round a circle through its velocity, keeping what gravity does.
 class Steer : public Component {
-public:
+  public:
     glm::vec3 centre{0.f};
     float speed = 1.f;
     void fixedUpdate() override {
         Rigidbody* rb = getComponent<Rigidbody>();
         const glm::vec3 off = transform().position() - centre;
-        const glm::vec3 tangent = glm::normalize(glm::vec3(-off.z, 0.f, off.x) + glm::vec3(1e-3f, 0.f, 0.f));
-        const glm::vec3 pull = (1.5f - glm::length(glm::vec3(off.x, 0.f, off.z))) * glm::vec3(off.x, 0.f, off.z);
+        const glm::vec3 tangent =
+            glm::normalize(glm::vec3(-off.z, 0.f, off.x) + glm::vec3(1e-3f, 0.f, 0.f));
+        const glm::vec3 pull =
+            (1.5f - glm::length(glm::vec3(off.x, 0.f, off.z))) * glm::vec3(off.x, 0.f, off.z);
         rb->velocity = glm::vec3(0.f, rb->velocity.y, 0.f) + speed * 1.5f * tangent + pull;
     }
 };
 
 // Counts the trigger calls a trigger receives, so the work cannot be optimised away.
 class TriggerCounter : public Component {
-public:
+  public:
     long calls = 0;
     void onTriggerEnter(Collider&) override { ++calls; }
     void onTriggerStay(Collider&) override { ++calls; }
@@ -164,7 +170,8 @@ struct Arena {
 void report(benchmark::State& state, long allocs, long calls) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / frames);
-    state.counters["trigger_calls_per_frame"] = benchmark::Counter(static_cast<double>(calls) / frames);
+    state.counters["trigger_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(calls) / frames);
 }
 
 // Whole frames of the running world: every engine pass, one physics step each.

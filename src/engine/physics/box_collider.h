@@ -6,7 +6,7 @@ namespace engine {
 
 // A box of `size` around `center`, both in the object's local units.
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 center{0.f};
     glm::vec3 size{1.f};
 

@@ -8,20 +8,23 @@
 namespace engine {
 
 namespace {
-const TypeRegistration<CapsuleCollider> capsuleColliderType("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
-    t.base<Collider>();
-    t.field("center", &CapsuleCollider::center);
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
-    t.field("direction", &CapsuleCollider::direction);
-});
+const TypeRegistration<CapsuleCollider> capsuleColliderType(
+    "CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
+        t.base<Collider>();
+        t.field("center", &CapsuleCollider::center);
+        t.field("radius", &CapsuleCollider::radius);
+        t.field("height", &CapsuleCollider::height);
+        t.field("direction", &CapsuleCollider::direction);
+    });
 }  // namespace
 
 ShapeDesc CapsuleCollider::shapeDesc(const glm::vec3& lossyScale) const {
     const int axis = std::clamp(direction, 0, 2);
     const glm::vec3 s = glm::abs(lossyScale);
     // The radius follows the larger of the two cross axes, the length the capsule's own axis.
-    const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    const float across = axis == 0   ? std::max(s.y, s.z)
+                         : axis == 1 ? std::max(s.x, s.z)
+                                     : std::max(s.x, s.y);
     ShapeDesc d;
     d.kind = ShapeDesc::Kind::Capsule;
     d.axis = axis;

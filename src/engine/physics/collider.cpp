@@ -90,7 +90,8 @@ glm::vec3 Collider::closestPoint(const glm::vec3& point) const {
         case ShapeDesc::Kind::Capsule: {
             const float straight = std::max(0.5f * d.size.y - d.size.x, 0.f);
             const glm::vec3 axis = q * axisVector(d.axis);
-            const glm::vec3 onSegment = c + axis * std::clamp(glm::dot(point - c, axis), -straight, straight);
+            const glm::vec3 onSegment =
+                c + axis * std::clamp(glm::dot(point - c, axis), -straight, straight);
             const glm::vec3 off = point - onSegment;
             const float len = glm::length(off);
             return len <= d.size.x ? point : onSegment + off * (d.size.x / len);

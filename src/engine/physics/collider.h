@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,7 +18,7 @@ class Rigidbody;
 // as static scenery when there is none (a static collider may still be moved by its transform).
 // Sizes scale with the transform's lossy scale.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A trigger reports overlaps (onTriggerEnter/Stay/Exit) and never pushes anything.
@@ -40,12 +39,12 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     Collider() = default;
     // World pose of the shape's centre.
     glm::vec3 worldCenter() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <array>
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 namespace engine {
 
@@ -22,7 +21,7 @@ struct ContactPoint {
 
 // What onCollisionEnter/Exit receive: the other side of a contact. Valid for the call only.
 class Collision {
-public:
+  public:
     static constexpr int kMaxContacts = 4;
 
     Collision(Collider& other, Rigidbody* otherBody) : collider_(&other), rigidbody_(otherBody) {}
@@ -37,13 +36,17 @@ public:
     glm::vec3 relativeVelocity{0.f};
 
     int contactCount() const { return count_; }
-    const ContactPoint& getContact(int index) const { return contacts_.at(static_cast<std::size_t>(index)); }
-    std::span<const ContactPoint> contacts() const { return {contacts_.data(), static_cast<std::size_t>(count_)}; }
+    const ContactPoint& getContact(int index) const {
+        return contacts_.at(static_cast<std::size_t>(index));
+    }
+    std::span<const ContactPoint> contacts() const {
+        return {contacts_.data(), static_cast<std::size_t>(count_)};
+    }
     void addContact(const ContactPoint& c) {
         if (count_ < kMaxContacts) contacts_[static_cast<std::size_t>(count_++)] = c;
     }
 
-private:
+  private:
     Collider* collider_;
     Rigidbody* rigidbody_;
     // A fixed array: contacts are reported every step and must not allocate.

@@ -41,7 +41,8 @@ void ContactTracker::endStep() {
         if (out > 0 && next_[out - 1].key() == next_[i].key()) {
             Touch& kept = next_[out - 1];
             kept.trigger = kept.trigger || next_[i].trigger;
-            for (std::uint8_t p = 0; p < next_[i].count && kept.count < Collision::kMaxContacts; ++p)
+            for (std::uint8_t p = 0; p < next_[i].count && kept.count < Collision::kMaxContacts;
+                 ++p)
                 kept.points[kept.count++] = next_[i].points[p];
             continue;
         }

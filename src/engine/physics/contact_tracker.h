@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/physics/collision.h"
 
@@ -26,7 +25,7 @@ struct Touch {
 // with the set of the step before. Both sets are sorted vectors whose capacity is kept, so a
 // steady scene tracks its contacts without allocating.
 class ContactTracker {
-public:
+  public:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
     struct Event {
         Kind kind;
@@ -52,7 +51,7 @@ public:
     void clear();
     std::size_t touching() const { return current_.size(); }
 
-private:
+  private:
     std::vector<Touch> current_;  // sorted by key
     std::vector<Touch> next_;
     std::vector<Event> events_;

@@ -9,10 +9,11 @@
 namespace engine {
 
 namespace {
-const TypeRegistration<MeshCollider> meshColliderType("MeshCollider", [](TypeBuilder<MeshCollider>& t) {
-    t.base<Collider>();
-    t.field("mesh", &MeshCollider::mesh);
-});
+const TypeRegistration<MeshCollider> meshColliderType("MeshCollider",
+                                                      [](TypeBuilder<MeshCollider>& t) {
+                                                          t.base<Collider>();
+                                                          t.field("mesh", &MeshCollider::mesh);
+                                                      });
 
 // The mesh's own box, as an oriented box in world space: centre, rotation and half extents.
 struct OrientedBox {
@@ -39,7 +40,8 @@ const MeshSource& MeshCollider::source() const {
 
 MeshHandle MeshCollider::handle() const {
     const MeshSource& s = source();
-    if (s.asset.get() != resolvedAsset_ || s.primitive != resolvedName_ || (!resolved_.valid() && !s.empty())) {
+    if (s.asset.get() != resolvedAsset_ || s.primitive != resolvedName_ ||
+        (!resolved_.valid() && !s.empty())) {
         resolvedName_ = s.primitive;
         resolvedAsset_ = s.asset.get();
         resolved_ = s.resolve(MeshRegistry::global());
@@ -61,7 +63,8 @@ ShapeDesc MeshCollider::shapeDesc(const glm::vec3& lossyScale) const {
     // A hull squashed flat on every axis has no inside; objects that grow from nothing (scale
     // tweens) start from a speck instead.
     for (int i = 0; i < 3; ++i)
-        d.size[i] = std::abs(lossyScale[i]) < 1e-4f ? std::copysign(1e-4f, lossyScale[i]) : lossyScale[i];
+        d.size[i] =
+            std::abs(lossyScale[i]) < 1e-4f ? std::copysign(1e-4f, lossyScale[i]) : lossyScale[i];
     d.mesh = h.id;
     d.revision = MeshRegistry::global().revision(h);
     return d;

@@ -8,14 +8,14 @@ namespace engine {
 // A collider shaped by a mesh: "cube" is a box, any other primitive or mesh asset is the convex
 // hull of its points. Left empty, it takes the mesh of the object's MeshRenderer.
 class MeshCollider : public Collider {
-public:
+  public:
     MeshSource mesh;
 
     ShapeDesc shapeDesc(const glm::vec3& lossyScale) const override;
     Bounds bounds() const override;
     glm::vec3 closestPoint(const glm::vec3& point) const override;
 
-private:
+  private:
     const MeshSource& source() const;
     MeshHandle handle() const;
 

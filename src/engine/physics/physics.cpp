@@ -29,14 +29,15 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& centre, float rad
     return out;
 }
 
-void Physics::overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out, LayerMask mask,
-                            QueryTriggerInteraction triggers) {
+void Physics::overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                            LayerMask mask, QueryTriggerInteraction triggers) {
     out.clear();
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->overlapSphere(centre, radius, mask, triggers, out);
+    if (PhysicsWorld* w = PhysicsWorld::current())
+        w->overlapSphere(centre, radius, mask, triggers, out);
 }
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                      RaycastHit* hit, QueryTriggerInteraction triggers) {
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      LayerMask mask, RaycastHit* hit, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = PhysicsWorld::current();
     return w && w->raycast(origin, direction, maxDistance, mask, triggers, hit);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/physics/force_mode.h"
 #include "engine/physics/raycast_hit.h"
@@ -20,7 +19,7 @@ class Collider;
 // lines skip layer 2 unless a mask names it (the "ignore raycast" layer level designers know);
 // sphere overlaps test every layer by default.
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static LayerMask defaultRaycastLayers() { return LayerMask{~(1u << 2)}; }
 
@@ -33,21 +32,22 @@ public:
     static bool getIgnoreLayerCollision(int a, int b);
 
     // Colliders touching or inside the sphere.
-    static std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius,
-                                                LayerMask mask = LayerMask::all(),
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*> overlapSphere(
+        const glm::vec3& centre, float radius, LayerMask mask = LayerMask::all(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     // The same into a caller's list (cleared first), for callers that query every frame.
     static void overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                               LayerMask mask = LayerMask::all(),
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // The first collider along the ray within maxDistance; fills `hit` when given.
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
-                        LayerMask mask = defaultRaycastLayers(), RaycastHit* hit = nullptr,
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction,
+                        float maxDistance = kInfinity, LayerMask mask = defaultRaycastLayers(),
+                        RaycastHit* hit = nullptr,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     // The first collider on the segment from a to b.
-    static bool linecast(const glm::vec3& a, const glm::vec3& b, LayerMask mask = defaultRaycastLayers(),
-                         RaycastHit* hit = nullptr,
+    static bool linecast(const glm::vec3& a, const glm::vec3& b,
+                         LayerMask mask = defaultRaycastLayers(), RaycastHit* hit = nullptr,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 };
 

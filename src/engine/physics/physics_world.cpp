@@ -19,7 +19,8 @@
 namespace engine {
 
 namespace {
-const ModuleRegistration physicsModule("physics", [](World& w) { return std::make_unique<PhysicsWorld>(w); });
+const ModuleRegistration physicsModule("physics",
+                                       [](World& w) { return std::make_unique<PhysicsWorld>(w); });
 
 // What a Bullet object stands for, in its user index 2; its user index is the slot.
 constexpr int kColliderObject = 0;
@@ -36,9 +37,12 @@ constexpr std::size_t kReserve = 1024;
 
 bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
-    return std::max({d.x, d.y, d.z}) <= kChildPoseTolerance * (1.f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
+    return std::max({d.x, d.y, d.z}) <=
+           kChildPoseTolerance * (1.f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
 }
-bool nearlyEqual(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - kChildPoseTolerance; }
+bool nearlyEqual(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) >= 1.f - kChildPoseTolerance;
+}
 
 bool frozen(RigidbodyConstraints set, RigidbodyConstraints flag) { return (set & flag) == flag; }
 
@@ -50,11 +54,13 @@ constexpr RigidbodyConstraints kFreezeRotation[3] = {RigidbodyConstraints::Freez
                                                      RigidbodyConstraints::FreezeRotationZ};
 
 glm::vec3 freeAxes(RigidbodyConstraints set, const RigidbodyConstraints (&flags)[3]) {
-    return {frozen(set, flags[0]) ? 0.f : 1.f, frozen(set, flags[1]) ? 0.f : 1.f, frozen(set, flags[2]) ? 0.f : 1.f};
+    return {frozen(set, flags[0]) ? 0.f : 1.f, frozen(set, flags[1]) ? 0.f : 1.f,
+            frozen(set, flags[2]) ? 0.f : 1.f};
 }
 
 void checkLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not between 0 and 31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not between 0 and 31");
 }
 
 // Every component of an object that has been set up and is not gone, in order; the list may grow
@@ -72,7 +78,7 @@ void forEachComponent(GameObject& object, F&& f) {
 // that reaches a new largest pile would allocate mid-game, so the pools start at a size that
 // covers a busy level.
 class PooledSolver : public btSequentialImpulseConstraintSolver {
-public:
+  public:
     explicit PooledSolver(int contacts) {
         m_tmpSolverBodyPool.reserve(contacts);
         m_tmpSolverContactConstraintPool.reserve(contacts);
@@ -87,29 +93,31 @@ public:
 };
 
 // Nothing sleeps in our worlds, so Bullet's islands buy nothing; sorting contacts into them every
-// step costs time and grows arrays we cannot reserve. Every body and contact is solved as one.
+// step costs time and grows arrays we cannot reserve. Every body and contact is solved as one
+// (the engine has no joints, so contacts are all there is).
 class OneIslandWorld : public btDiscreteDynamicsWorld {
-public:
+  public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void solveConstraints(btContactSolverInfo& info) override {
         manifolds_.clear();
         for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
             btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
-            if (m->getNumContacts() > 0 && m_dispatcher1->needsResponse(m->getBody0(), m->getBody1()))
+            if (m->getNumContacts() > 0 &&
+                m_dispatcher1->needsResponse(m->getBody0(), m->getBody1()))
                 manifolds_.push_back(m);
         }
         const int bodies = m_collisionObjects.size();
         if (bodies == 0) return;
         const int manifolds = static_cast<int>(manifolds_.size());
         m_constraintSolver->prepareSolve(bodies, manifolds);
-        m_constraintSolver->solveGroup(&m_collisionObjects[0], bodies, manifolds_.data(), manifolds, nullptr, 0, info,
-                                       m_debugDrawer, m_dispatcher1);
+        m_constraintSolver->solveGroup(&m_collisionObjects[0], bodies, manifolds_.data(), manifolds,
+                                       nullptr, 0, info, m_debugDrawer, m_dispatcher1);
         m_constraintSolver->allSolved(info, m_debugDrawer);
     }
     void reserve(std::size_t manifolds) { manifolds_.reserve(manifolds); }
 
-private:
+  private:
     std::vector<btPersistentManifold*> manifolds_;
 };
 }  // namespace
@@ -127,13 +135,16 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
 // Trigger pairs need only a yes or no, not contact points and depths: they skip Bullet's contact
 // algorithms (which run a full penetration solver for every overlap) and get a plain distance test.
 struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
-    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& w) : btCollisionDispatcher(config), world(w) {
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& w)
+        : btCollisionDispatcher(config), world(w) {
         setNearCallback(&Dispatcher::nearCallback);
     }
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info) {
         const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
+        if (((a->getCollisionFlags() | b->getCollisionFlags()) &
+             btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             return btCollisionDispatcher::defaultNearCallback(pair, d, info);
         if (d.needsCollision(a, b)) static_cast<Dispatcher&>(d).world.testTriggerPair(a, b);
     }
@@ -141,22 +152,25 @@ struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
 };
 
 struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
-    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m, QueryTriggerInteraction t,
-                std::vector<Collider*>& o)
+    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
+                QueryTriggerInteraction t, std::vector<Collider*>& o)
         : world(w), probe(p), mask(m), triggers(t), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() < 0) return false;
-        if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
+        if (o->getUserIndex2() == kBodyObject)
+            return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
         return world.queryAccepts(o->getUserIndex(), mask, triggers);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > kTriggerSlop) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == probe;
-        const int slot = world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                      firstIsProbe ? index1 : index0);
+        const int slot =
+            world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+                         firstIsProbe ? index1 : index0);
         if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return 0;
         Collider* c = world.colliders_[static_cast<std::size_t>(slot)].collider;
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
@@ -171,16 +185,19 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
 };
 
 struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, LayerMask m, QueryTriggerInteraction t)
+    RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, LayerMask m,
+             QueryTriggerInteraction t)
         : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() < 0) return false;
-        if (o->getUserIndex2() == kBodyObject) return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
+        if (o->getUserIndex2() == kBodyObject)
+            return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
         return world.queryAccepts(o->getUserIndex(), mask, triggers);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         // Compounds name the child they hit in the triangle index.
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         const int s = world.slotOf(r.m_collisionObject, child);
@@ -195,14 +212,17 @@ struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
     int slot = -1;
 };
 
-PhysicsWorld* PhysicsWorld::current() { return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::current() {
+    return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr;
+}
 
 PhysicsWorld::PhysicsWorld(World&)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
-      world_(std::make_unique<OneIslandWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      world_(std::make_unique<OneIslandWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              config_.get())),
       filter_(std::make_unique<Filter>(*this)),
       shapes_(MeshRegistry::global()) {
     // Gravity is per body (useGravity), so the world's own stays zero.
@@ -281,9 +301,11 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     if (tell) {
         Rigidbody* goneBody = bodyOfSlot(index);
         for (const Touch& t : removedTouches_) {
-            const int other = static_cast<int>(t.a == static_cast<std::uint32_t>(index) ? t.b : t.a);
-            farewells_.push_back(Farewell{t.trigger, Ref<Collider>(colliders_[static_cast<std::size_t>(other)].collider),
-                                          Ref<Collider>(&c), Ref<Rigidbody>(bodyOfSlot(other)), Ref<Rigidbody>(goneBody)});
+            const int other =
+                static_cast<int>(t.a == static_cast<std::uint32_t>(index) ? t.b : t.a);
+            farewells_.push_back(Farewell{
+                t.trigger, Ref<Collider>(colliders_[static_cast<std::size_t>(other)].collider),
+                Ref<Collider>(&c), Ref<Rigidbody>(bodyOfSlot(other)), Ref<Rigidbody>(goneBody)});
         }
     }
     detach(s);
@@ -361,7 +383,8 @@ void PhysicsWorld::freeBodyObjects(BodySlot& b) {
         b.body = nullptr;
     }
     if (b.compound) {
-        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         freeCompounds_.push_back(b.compound);
         b.compound = nullptr;
     }
@@ -369,7 +392,8 @@ void PhysicsWorld::freeBodyObjects(BodySlot& b) {
     b.children.clear();
 }
 
-// ---- layers --------------------------------------------------------------------------------------
+// ---- layers
+// --------------------------------------------------------------------------------------
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     checkLayer(a);
@@ -393,7 +417,8 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
     return ((collidesWith_[static_cast<std::size_t>(a)] >> b) & 1u) == 0;
 }
 
-// ---- scene life ----------------------------------------------------------------------------------
+// ---- scene life
+// ----------------------------------------------------------------------------------
 
 void PhysicsWorld::sceneUnloading(Scene&) {
     // A level unload is not an overlap ending: nobody hears exits from a scene that is going away.
@@ -405,7 +430,8 @@ void PhysicsWorld::sceneLoaded(Scene&) {
     tracker_.clear();
 }
 
-// ---- Bullet objects ------------------------------------------------------------------------------
+// ---- Bullet objects
+// ------------------------------------------------------------------------------
 
 btCollisionObject* PhysicsWorld::takeObject() {
     if (!freeObjects_.empty()) {
@@ -438,8 +464,8 @@ btRigidBody* PhysicsWorld::takeBody() {
 }
 
 void PhysicsWorld::park(btCollisionObject* o) {
-    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(o->getBroadphaseHandle(),
-                                                                          dispatcher_.get());
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        o->getBroadphaseHandle(), dispatcher_.get());
     o->setUserIndex(-1);  // the filter and the queries pass over it
     o->setCollisionShape(parkedShape_.get());
     if (btRigidBody* body = btRigidBody::upcast(o)) {
@@ -461,7 +487,8 @@ void PhysicsWorld::park(btCollisionObject* o) {
 // moved away and back, since Bullet's broadphase looks for new pairs only when a box moves.
 void PhysicsWorld::refresh(btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        proxy, dispatcher_.get());
     const btVector3 away(-1e6f, -1e6f, -1e6f);
     broadphase_->setAabb(proxy, away, away + btVector3(1, 1, 1), dispatcher_.get());
     // Nothing sleeps: game code moves things and sets velocities at any time, and a sleeping pair
@@ -516,11 +543,13 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
     }
 }
 
-// ---- sync ----------------------------------------------------------------------------------------
+// ---- sync
+// ----------------------------------------------------------------------------------------
 
 int PhysicsWorld::findBody(const GameObject* object) const {
-    const auto it = std::lower_bound(bodyOf_.begin(), bodyOf_.end(), object,
-                                     [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    const auto it =
+        std::lower_bound(bodyOf_.begin(), bodyOf_.end(), object,
+                         [](const auto& entry, const GameObject* o) { return entry.first < o; });
     return it != bodyOf_.end() && it->first == object ? it->second : -1;
 }
 
@@ -536,7 +565,8 @@ Rigidbody* PhysicsWorld::bodyOfSlot(int colliderSlot) const {
 }
 
 void PhysicsWorld::syncForQuery() {
-    if (!structureChanged_ && syncedFrame_ == Time::frameCount() && syncedStep_ == stepCount_) return;
+    if (!structureChanged_ && syncedFrame_ == Time::frameCount() && syncedStep_ == stepCount_)
+        return;
     sync(false, 0.f);
 }
 
@@ -590,7 +620,9 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
     const int owner = ownerOf(col);
     const bool trigger = col.isTrigger;
     const int layer = col.gameObject().layer;
-    Role role = desc.kind == ShapeDesc::Kind::None ? Role::None : (owner >= 0 && !trigger ? Role::Child : Role::Standalone);
+    Role role = desc.kind == ShapeDesc::Kind::None
+                    ? Role::None
+                    : (owner >= 0 && !trigger ? Role::Child : Role::Standalone);
 
     // The shape's pose: in the world for a standalone object, within the body for a child.
     glm::vec3 pos = col.localCenter() * scale;
@@ -608,7 +640,8 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
         pos = t.position() + rot * pos;
     }
 
-    if (role != c.role || owner != c.owner || trigger != c.trigger || layer != c.layer || !(desc == c.desc)) {
+    if (role != c.role || owner != c.owner || trigger != c.trigger || layer != c.layer ||
+        !(desc == c.desc)) {
         detach(c);
         c.owner = owner;
         c.trigger = trigger;
@@ -642,7 +675,8 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
                 b.shapeMoved = true;
             } else {
                 const auto it = std::find(b.children.begin(), b.children.end(), index);
-                b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), bt::toBt(pos, rot));
+                b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()),
+                                                 bt::toBt(pos, rot));
                 if (!stepping && b.inWorld) world_->updateSingleAabb(b.body);
             }
         }
@@ -712,13 +746,15 @@ void PhysicsWorld::rebuildBody(int index) {
     b.rebuild = false;
 }
 
-btTransform PhysicsWorld::bodyTransform(const BodySlot& b, const glm::vec3& pos, const glm::quat& rot) {
+btTransform PhysicsWorld::bodyTransform(const BodySlot& b, const glm::vec3& pos,
+                                        const glm::quat& rot) {
     return bt::toBt(pos + rot * b.shapePos, rot * b.shapeRot);
 }
 
 void PhysicsWorld::applyMass(BodySlot& b) {
     Rigidbody& r = *b.rb;
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) {
         b.body->setMassProps(0.f, btVector3(0, 0, 0));
         // Bullet marks massless bodies static; a kinematic body must stay in the moving list so
@@ -768,15 +804,16 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
             b.body->setAngularFactor(bt::toBt(angularFree));
         }
         const float m = std::max(r.mass, kMinMass);
-        glm::vec3 v = r.velocity + (r.pendingForce_ / m + r.pendingAcceleration_) * dt + r.pendingImpulse_ / m +
-                      r.pendingVelocityChange_;
+        glm::vec3 v = r.velocity + (r.pendingForce_ / m + r.pendingAcceleration_) * dt +
+                      r.pendingImpulse_ / m + r.pendingVelocityChange_;
         glm::vec3 w = r.angularVelocity;
         v *= std::max(0.f, 1.f - r.drag * dt);
         w *= std::max(0.f, 1.f - r.angularDrag * dt);
         b.body->setLinearVelocity(bt::toBt(v * linearFree));
         b.body->setAngularVelocity(bt::toBt(w * angularFree));
     }
-    r.pendingForce_ = r.pendingAcceleration_ = r.pendingImpulse_ = r.pendingVelocityChange_ = glm::vec3(0.f);
+    r.pendingForce_ = r.pendingAcceleration_ = r.pendingImpulse_ = r.pendingVelocityChange_ =
+        glm::vec3(0.f);
 }
 
 void PhysicsWorld::pullBody(BodySlot& b) {
@@ -801,7 +838,8 @@ void PhysicsWorld::pullBody(BodySlot& b) {
         b.body->setInterpolationWorldTransform(fixed);
     }
     r.velocity = bt::toGlm(b.body->getLinearVelocity()) * freeAxes(r.constraints, kFreezePosition);
-    r.angularVelocity = bt::toGlm(b.body->getAngularVelocity()) * freeAxes(r.constraints, kFreezeRotation);
+    r.angularVelocity =
+        bt::toGlm(b.body->getAngularVelocity()) * freeAxes(r.constraints, kFreezeRotation);
     Transform& t = r.transform();
     t.setPosition(p);
     t.setRotation(q);
@@ -810,7 +848,8 @@ void PhysicsWorld::pullBody(BodySlot& b) {
     b.rot = t.rotation();
 }
 
-// ---- the step ------------------------------------------------------------------------------------
+// ---- the step
+// ------------------------------------------------------------------------------------
 
 void PhysicsWorld::physicsStep(float dt) {
     ++stepCount_;
@@ -874,7 +913,8 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
     if (s->isCompound()) {
         const auto* compound = static_cast<const btCompoundShape*>(s);
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            f(static_cast<const btConvexShape*>(compound->getChildShape(i)), t * compound->getChildTransform(i), i);
+            f(static_cast<const btConvexShape*>(compound->getChildShape(i)),
+              t * compound->getChildTransform(i), i);
     } else {
         f(static_cast<const btConvexShape*>(s), t, 0);
     }
@@ -882,7 +922,8 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
 
 // Touching or overlapping. Bullet's convex shapes are a core grown by their margin (a sphere is a
 // point grown by its radius), so the cores' distance is compared with the two margins.
-bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+              const btTransform& tb) {
     const btVector3 between = tb.getOrigin() - ta.getOrigin();
     const btScalar reach = a->getMargin() + b->getMargin();
     if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
@@ -921,17 +962,21 @@ void PhysicsWorld::collectContacts() {
         const int s0 = slotOf(o0, fp.m_index0);
         const int s1 = slotOf(o1, fp.m_index1);
         if (s0 < 0 || s1 < 0 || s0 == s1) continue;
-        Touch& touch = tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), false);
+        Touch& touch =
+            tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), false);
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& mp = m->getContactPoint(p);
             // Bullet's normal points from body 1 towards body 0, i.e. towards s0's collider.
-            ContactTracker::addPoint(touch, static_cast<std::uint32_t>(s0),
-                                     ContactPoint{bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
-                                                  bt::toGlm(mp.m_normalWorldOnB), mp.getDistance()});
+            ContactTracker::addPoint(
+                touch, static_cast<std::uint32_t>(s0),
+                ContactPoint{
+                    bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
+                    bt::toGlm(mp.m_normalWorldOnB), mp.getDistance()});
         }
         auto velocity = [&](const btCollisionObject* o) {
             const btRigidBody* body = btRigidBody::upcast(o);
-            return body ? bt::toGlm(body->getVelocityInLocalPoint(fp.getPositionWorldOnA() - body->getCenterOfMassPosition()))
+            return body ? bt::toGlm(body->getVelocityInLocalPoint(fp.getPositionWorldOnA() -
+                                                                  body->getCenterOfMassPosition()))
                         : glm::vec3(0.f);
         };
         const glm::vec3 rel = velocity(o1) - velocity(o0);
@@ -940,7 +985,8 @@ void PhysicsWorld::collectContacts() {
     tracker_.endStep();
 }
 
-// ---- calls into game code ------------------------------------------------------------------------
+// ---- calls into game code
+// ------------------------------------------------------------------------
 
 template <class F>
 void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f) {
@@ -949,7 +995,8 @@ void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f) {
     if (selfBody && &selfBody->gameObject() != &object) forEachComponent(selfBody->gameObject(), f);
 }
 
-void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody, Collider& other) {
+void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
+                               Collider& other) {
     forEachReceiver(self, selfBody, [&](Component& c) {
         switch (kind) {
             case ContactTracker::Kind::Enter:
@@ -965,21 +1012,26 @@ void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidb
     });
 }
 
-void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision) {
+void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody,
+                                 Collision& collision) {
     forEachReceiver(self, selfBody, [&](Component& c) {
-        if (enter) guarded(&c, "onCollisionEnter", [&] { c.onCollisionEnter(collision); });
-        else guarded(&c, "onCollisionExit", [&] { c.onCollisionExit(collision); });
+        if (enter)
+            guarded(&c, "onCollisionEnter", [&] { c.onCollisionEnter(collision); });
+        else
+            guarded(&c, "onCollisionExit", [&] { c.onCollisionExit(collision); });
     });
 }
 
 void PhysicsWorld::dispatch() {
     pending_.clear();
     for (const ContactTracker::Event& e : tracker_.events()) {
-        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Stay) continue;  // no stay call for solids
+        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Stay)
+            continue;  // no stay call for solids
         const ColliderSlot& a = colliders_[e.touch.a];
         const ColliderSlot& b = colliders_[e.touch.b];
-        pending_.push_back(Pending{e.kind, e.touch, a.generation, b.generation, Ref<Collider>(a.collider),
-                                   Ref<Collider>(b.collider), Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.a))),
+        pending_.push_back(Pending{e.kind, e.touch, a.generation, b.generation,
+                                   Ref<Collider>(a.collider), Ref<Collider>(b.collider),
+                                   Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.a))),
                                    Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.b)))});
     }
     if (silent_) return;
@@ -1017,7 +1069,8 @@ void PhysicsWorld::dispatch() {
             }
         }
         sendCollision(!exit, ca, p.bodyA.get(), toA);
-        if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false))) sendCollision(!exit, cb, p.bodyB.get(), toB);
+        if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false)))
+            sendCollision(!exit, cb, p.bodyB.get(), toB);
     }
 }
 
@@ -1027,7 +1080,8 @@ void PhysicsWorld::sendFarewells() {
         const Farewell f = farewells_[i];  // a copy: the list grows when a callback removes more
         if (!f.survivor || !f.gone) continue;
         if (f.trigger) {
-            sendTrigger(ContactTracker::Kind::Exit, *f.survivor.get(), f.survivorBody.get(), *f.gone.get());
+            sendTrigger(ContactTracker::Kind::Exit, *f.survivor.get(), f.survivorBody.get(),
+                        *f.gone.get());
         } else {
             Collision c(*f.gone.get(), f.goneBody.get());
             sendCollision(false, *f.survivor.get(), f.survivorBody.get(), c);
@@ -1037,7 +1091,8 @@ void PhysicsWorld::sendFarewells() {
     sendingFarewells_ = false;
 }
 
-// ---- queries -------------------------------------------------------------------------------------
+// ---- queries
+// -------------------------------------------------------------------------------------
 
 bool PhysicsWorld::queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const {
     if (slot < 0) return false;
@@ -1060,8 +1115,8 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     world_->contactTest(&probe, query);
 }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
     const float len = glm::length(direction);
     if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
     syncForQuery();

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world_module.h"
@@ -45,7 +44,7 @@ class World;
 // a pair of solid colliders collides when at least one side is a dynamic body. The solid colliders
 // of one body collide under the body's layer; queries test each collider's own layer.
 class PhysicsWorld final : public WorldModule {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -72,17 +71,17 @@ public:
 
     // Queries see every enabled collider at its transform as of the first query of the frame (or
     // of the physics step), including colliders enabled since the last step.
-    void overlapSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggerInteraction triggers,
-                       std::vector<Collider*>& out);
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                 QueryTriggerInteraction triggers, RaycastHit* hit);
+    void overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                       QueryTriggerInteraction triggers, std::vector<Collider*>& out);
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit);
 
     // For tests and benchmarks: Bullet objects taking part (parked spares are not counted), after
     // bringing Bullet up to date.
     int objectsInPlay();
     std::size_t shapeCount() const { return shapes_.size(); }
 
-private:
+  private:
     struct Filter;
     struct Dispatcher;
     struct SphereQuery;
@@ -93,7 +92,7 @@ private:
         Collider* collider = nullptr;
         std::uint32_t generation = 0;
         Role role = Role::None;
-        int owner = -1;  // body slot it moves with; -1 for static
+        int owner = -1;                       // body slot it moves with; -1 for static
         btCollisionObject* object = nullptr;  // Standalone
         btCollisionShape* shape = nullptr;
         ShapeDesc desc;
@@ -174,7 +173,8 @@ private:
 
     template <class F>
     void forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f);
-    void sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody, Collider& other);
+    void sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
+                     Collider& other);
     void sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

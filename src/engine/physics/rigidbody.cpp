@@ -7,10 +7,11 @@
 namespace engine {
 
 namespace {
-const EnumRegistration<ForceMode> forceModeEnum("ForceMode", {{"Force", ForceMode::Force},
-                                                              {"Acceleration", ForceMode::Acceleration},
-                                                              {"Impulse", ForceMode::Impulse},
-                                                              {"VelocityChange", ForceMode::VelocityChange}});
+const EnumRegistration<ForceMode> forceModeEnum("ForceMode",
+                                                {{"Force", ForceMode::Force},
+                                                 {"Acceleration", ForceMode::Acceleration},
+                                                 {"Impulse", ForceMode::Impulse},
+                                                 {"VelocityChange", ForceMode::VelocityChange}});
 
 const TypeRegistration<Rigidbody> rigidbodyType("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
     t.base<Component>();
@@ -47,8 +48,8 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     }
 }
 
-void Rigidbody::addExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, const glm::vec3& position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (radius <= 0.f) return;
     const glm::vec3 here = this->position();
     const float distance = glm::length(here - position);

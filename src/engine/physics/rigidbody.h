@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/physics/force_mode.h"
@@ -21,7 +20,7 @@ class PhysicsWorld;
 // `velocity` and `angularVelocity` (radians per second) are the body's own state: each physics
 // step reads them, so writing them sets the body moving, and writes them back afterwards.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.f;
     // Fraction of the velocity lost per second (0: none), as level designers know it.
     float drag = 0.f;
@@ -37,8 +36,8 @@ public:
     // `radius`, measured to the body's position. `upwardsModifier` lowers the apparent centre of
     // the explosion for the direction only, so bodies are thrown upwards as well. A body exactly
     // at the centre is pushed straight up.
-    void addExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier = 0.f,
-                           ForceMode mode = ForceMode::Force);
+    void addExplosionForce(float force, const glm::vec3& position, float radius,
+                           float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
     // Moves the body to the pose at the next physics step (kinematic bodies sweep there and
     // push what is in the way; dynamic bodies are placed there).
     void movePosition(const glm::vec3& position);
@@ -53,7 +52,7 @@ public:
     void onDisable() override;
     ~Rigidbody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     // Forces wait for the next step, as game code may add them at any time.
     glm::vec3 pendingForce_{0.f};         // newtons, acting for one step

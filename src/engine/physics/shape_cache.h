@@ -16,7 +16,7 @@ class MeshRegistry;
 // the same few shapes), until enough unused ones gather that they are swept, so colliders whose
 // scale is animated do not pile them up.
 class ShapeCache {
-public:
+  public:
     explicit ShapeCache(MeshRegistry& meshes);
     ~ShapeCache();
     ShapeCache(const ShapeCache&) = delete;
@@ -29,7 +29,7 @@ public:
     std::size_t size() const { return shapes_.size(); }
     std::size_t unused() const { return unused_; }
 
-private:
+  private:
     std::unique_ptr<btCollisionShape> make(const ShapeDesc& desc) const;
 
     struct Entry {

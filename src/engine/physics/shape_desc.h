@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -12,14 +11,15 @@ namespace engine {
 struct ShapeDesc {
     enum class Kind : std::uint8_t { None, Box, Sphere, Capsule, Hull };
     Kind kind = Kind::None;
-    int axis = 1;            // capsule: 0, 1, 2 for x, y, z
-    glm::vec3 size{0.f};     // box: half extents; sphere: x = radius; capsule: x = radius, y = total
-                             // height; hull: the scale applied to the mesh's points
+    int axis = 1;         // capsule: 0, 1, 2 for x, y, z
+    glm::vec3 size{0.f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = total
+                          // height; hull: the scale applied to the mesh's points
     std::uint32_t mesh = 0;  // hull: mesh handle and the revision its points were taken from
     std::uint32_t revision = 0;
 
     bool operator==(const ShapeDesc& o) const {
-        return kind == o.kind && axis == o.axis && size == o.size && mesh == o.mesh && revision == o.revision;
+        return kind == o.kind && axis == o.axis && size == o.size && mesh == o.mesh &&
+               revision == o.revision;
     }
 };
 

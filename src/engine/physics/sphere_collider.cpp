@@ -8,11 +8,12 @@
 namespace engine {
 
 namespace {
-const TypeRegistration<SphereCollider> sphereColliderType("SphereCollider", [](TypeBuilder<SphereCollider>& t) {
-    t.base<Collider>();
-    t.field("center", &SphereCollider::center);
-    t.field("radius", &SphereCollider::radius);
-});
+const TypeRegistration<SphereCollider> sphereColliderType(
+    "SphereCollider", [](TypeBuilder<SphereCollider>& t) {
+        t.base<Collider>();
+        t.field("center", &SphereCollider::center);
+        t.field("radius", &SphereCollider::radius);
+    });
 }  // namespace
 
 ShapeDesc SphereCollider::shapeDesc(const glm::vec3& lossyScale) const {

@@ -6,7 +6,7 @@ namespace engine {
 
 // A sphere of `radius` around `center`. A non-uniform scale takes the largest axis.
 class SphereCollider : public Collider {
-public:
+  public:
     glm::vec3 center{0.f};
     float radius = 0.5f;
 

@@ -133,14 +133,16 @@ TEST_P(ExplosionTest, FallsOffLinearlyOverTheRadius) {
 
 INSTANTIATE_TEST_SUITE_P(
     Distances, ExplosionTest,
-    ::testing::Values(ExplosionCase{glm::vec3(0.f), 0.f, glm::vec3(0.f, 2.f, 0.f)},  // at the centre: up
-                      ExplosionCase{glm::vec3(1e-3f, 0.f, 0.f), 0.f, glm::vec3(2.f * (1.f - 1e-3f / 4.f), 0.f, 0.f)},
-                      ExplosionCase{glm::vec3(2.f, 0.f, 0.f), 0.f, glm::vec3(1.f, 0.f, 0.f)},  // half way: half
-                      ExplosionCase{glm::vec3(0.f, 0.f, -3.f), 0.f, glm::vec3(0.f, 0.f, -0.5f)},
-                      ExplosionCase{glm::vec3(4.f, 0.f, 0.f), 0.f, glm::vec3(0.f)},  // at the radius: none
-                      ExplosionCase{glm::vec3(6.f, 0.f, 0.f), 0.f, glm::vec3(0.f)},
-                      // Lifted by 2: the push comes from (0, -2, 0), the strength still from 2 away.
-                      ExplosionCase{glm::vec3(2.f, 0.f, 0.f), 2.f, glm::vec3(1.f, 1.f, 0.f) / std::sqrt(2.f)}));
+    ::testing::Values(
+        ExplosionCase{glm::vec3(0.f), 0.f, glm::vec3(0.f, 2.f, 0.f)},  // at the centre: up
+        ExplosionCase{glm::vec3(1e-3f, 0.f, 0.f), 0.f,
+                      glm::vec3(2.f * (1.f - 1e-3f / 4.f), 0.f, 0.f)},
+        ExplosionCase{glm::vec3(2.f, 0.f, 0.f), 0.f, glm::vec3(1.f, 0.f, 0.f)},  // half way: half
+        ExplosionCase{glm::vec3(0.f, 0.f, -3.f), 0.f, glm::vec3(0.f, 0.f, -0.5f)},
+        ExplosionCase{glm::vec3(4.f, 0.f, 0.f), 0.f, glm::vec3(0.f)},  // at the radius: none
+        ExplosionCase{glm::vec3(6.f, 0.f, 0.f), 0.f, glm::vec3(0.f)},
+        // Lifted by 2: the push comes from (0, -2, 0), the strength still from 2 away.
+        ExplosionCase{glm::vec3(2.f, 0.f, 0.f), 2.f, glm::vec3(1.f, 1.f, 0.f) / std::sqrt(2.f)}));
 
 // Each case pushes the body along x and up, spins it about every axis, and lets gravity pull.
 struct FreezeCase {
@@ -162,9 +164,11 @@ TEST_P(ConstraintsTest, FrozenAxesKeepTheirValue) {
     rb.addForce(glm::vec3(0.f, 0.f, 3.f), ForceMode::VelocityChange);
     steps(20);
     const glm::vec3 p = o.transform().position();
-    const glm::bvec3 moved(std::abs(p.x - 1.f) > 1e-4f, std::abs(p.y - 2.f) > 1e-4f, std::abs(p.z - 3.f) > 1e-4f);
+    const glm::bvec3 moved(std::abs(p.x - 1.f) > 1e-4f, std::abs(p.y - 2.f) > 1e-4f,
+                           std::abs(p.z - 3.f) > 1e-4f);
     EXPECT_EQ(moved, GetParam().moves);
-    const bool turned = std::abs(glm::dot(o.transform().rotation(), glm::quat(1.f, 0.f, 0.f, 0.f))) < 1.f - 1e-6f;
+    const bool turned =
+        std::abs(glm::dot(o.transform().rotation(), glm::quat(1.f, 0.f, 0.f, 0.f))) < 1.f - 1e-6f;
     EXPECT_EQ(turned, GetParam().turns);
     for (int axis = 0; axis < 3; ++axis) {
         if (!GetParam().moves[axis]) {
@@ -177,8 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, ConstraintsTest,
     ::testing::Values(FreezeCase{RigidbodyConstraints::None, {true, true, true}, true},
                       FreezeCase{RigidbodyConstraints::FreezePositionY, {true, false, true}, true},
-                      FreezeCase{RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
-                                 {false, true, false}, true},
+                      FreezeCase{RigidbodyConstraints::FreezePositionX |
+                                     RigidbodyConstraints::FreezePositionZ,
+                                 {false, true, false},
+                                 true},
                       FreezeCase{RigidbodyConstraints::FreezePosition, {false, false, false}, true},
                       FreezeCase{RigidbodyConstraints::FreezeRotation, {true, true, true}, false},
                       FreezeCase{RigidbodyConstraints::FreezeAll, {false, false, false}, false}));
@@ -190,7 +196,8 @@ TEST_F(PhysicsTest, FreezingOneRotationAxisStopsSpinAboutIt) {
     rb.constraints = RigidbodyConstraints::FreezeRotationY;
     rb.angularVelocity = glm::vec3(0.f, 5.f, 0.f);
     steps(10);
-    EXPECT_NEAR(std::abs(glm::dot(o.transform().rotation(), glm::quat(1.f, 0.f, 0.f, 0.f))), 1.f, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(o.transform().rotation(), glm::quat(1.f, 0.f, 0.f, 0.f))), 1.f,
+                1e-6f);
     rb.angularVelocity = glm::vec3(5.f, 0.f, 0.f);
     steps(10);
     EXPECT_NEAR(o.transform().eulerAngles().y, 0.f, 1e-3f);
@@ -220,34 +227,49 @@ TEST_P(RestTest, RestsAtTheHeightOfItsShape) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RestTest,
     ::testing::Values(
-        RestCase{"box", [](engine::GameObject& o) { o.addComponent<BoxCollider>().size = glm::vec3(1.f, 3.f, 1.f); }, 1.5f},
+        RestCase{"box",
+                 [](engine::GameObject& o) {
+                     o.addComponent<BoxCollider>().size = glm::vec3(1.f, 3.f, 1.f);
+                 },
+                 1.5f},
         RestCase{"offset box",
-                 [](engine::GameObject& o) { o.addComponent<BoxCollider>().center = glm::vec3(0.f, 1.f, 0.f); }, -0.5f},
+                 [](engine::GameObject& o) {
+                     o.addComponent<BoxCollider>().center = glm::vec3(0.f, 1.f, 0.f);
+                 },
+                 -0.5f},
         RestCase{"scaled sphere",
                  [](engine::GameObject& o) {
                      o.transform().setLocalScale(glm::vec3(2.f));
                      o.addComponent<SphereCollider>();
                  },
                  1.f},
-        RestCase{"upright capsule", [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>(); }, 1.f},
-        RestCase{"lying capsule",
-                 [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>().direction = 0; }, 0.5f},
-        RestCase{"squat capsule",  // shorter than its diameter: a sphere
-                 [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>().height = 0.5f; }, 0.5f},
+        RestCase{"upright capsule",
+                 [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>(); }, 1.f},
+        RestCase{
+            "lying capsule",
+            [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>().direction = 0; },
+            0.5f},
+        RestCase{
+            "squat capsule",  // shorter than its diameter: a sphere
+            [](engine::GameObject& o) { o.addComponent<engine::CapsuleCollider>().height = 0.5f; },
+            0.5f},
         RestCase{"mesh cube",
                  [](engine::GameObject& o) {
                      o.transform().setLocalScale(glm::vec3(1.f, 0.5f, 1.f));
-                     o.addComponent<engine::MeshCollider>().mesh = engine::MeshSource::named("cube");
+                     o.addComponent<engine::MeshCollider>().mesh =
+                         engine::MeshSource::named("cube");
                  },
                  0.25f},
         RestCase{"mesh cylinder hull",
                  [](engine::GameObject& o) {
-                     o.addComponent<engine::MeshCollider>().mesh = engine::MeshSource::named("cylinder");
+                     o.addComponent<engine::MeshCollider>().mesh =
+                         engine::MeshSource::named("cylinder");
                  },
                  1.f + 0.01f},
         RestCase{"mesh taken from its renderer",
                  [](engine::GameObject& o) {
-                     o.addComponent<engine::MeshRenderer>().mesh = engine::MeshSource::named("sphere");
+                     o.addComponent<engine::MeshRenderer>().mesh =
+                         engine::MeshSource::named("sphere");
                      o.addComponent<engine::MeshCollider>();
                  },
                  0.5f + 0.01f},
@@ -391,7 +413,8 @@ TEST_P(IgnoreLayerTest, IgnoredLayersPassThrough) {
     if (GetParam().lands) {
         EXPECT_NEAR(y, 0.5f, 0.03f);
         EXPECT_EQ(floorLog.take(), (std::vector<std::string>{"hit Ball"}));
-        EXPECT_EQ(gateLog.take(), (std::vector<std::string>{"enter Ball", "stay Ball", "exit Ball"}));
+        EXPECT_EQ(gateLog.take(),
+                  (std::vector<std::string>{"enter Ball", "stay Ball", "exit Ball"}));
     } else {
         EXPECT_LT(y, -5.f);
         EXPECT_TRUE(floorLog.calls.empty());
@@ -399,7 +422,8 @@ TEST_P(IgnoreLayerTest, IgnoredLayersPassThrough) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, IgnoreLayerTest, ::testing::Values(IgnoreCase{2, false}, IgnoreCase{0, true}));
+INSTANTIATE_TEST_SUITE_P(Layers, IgnoreLayerTest,
+                         ::testing::Values(IgnoreCase{2, false}, IgnoreCase{0, true}));
 
 TEST_F(PhysicsTest, IgnoringLayersWhileTouchingEndsTheContact) {
     engine::GameObject& f = floorAt(*this, object("Floor"));
@@ -432,9 +456,12 @@ TEST_F(PhysicsTest, ConstraintsAreAListOfMemberNamesInFiles) {
     RigidbodyConstraints v = RigidbodyConstraints::None;
     Codec::read(v, engine::json::array({"FreezePositionY", "FreezeRotation"}), c);
     EXPECT_EQ(v, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-    EXPECT_EQ(Codec::write(v, engine::WriteContext{}), engine::json::array({"FreezeRotation", "FreezePositionY"}));
-    EXPECT_EQ(Codec::write(RigidbodyConstraints::FreezeAll, engine::WriteContext{}), engine::json::array({"FreezeAll"}));
-    EXPECT_EQ(Codec::write(RigidbodyConstraints::None, engine::WriteContext{}), engine::json::array());
+    EXPECT_EQ(Codec::write(v, engine::WriteContext{}),
+              engine::json::array({"FreezeRotation", "FreezePositionY"}));
+    EXPECT_EQ(Codec::write(RigidbodyConstraints::FreezeAll, engine::WriteContext{}),
+              engine::json::array({"FreezeAll"}));
+    EXPECT_EQ(Codec::write(RigidbodyConstraints::None, engine::WriteContext{}),
+              engine::json::array());
     EXPECT_TRUE(errors.empty());
 
     Codec::read(v, engine::json::array({"FreezeUp"}), c);
@@ -442,7 +469,8 @@ TEST_F(PhysicsTest, ConstraintsAreAListOfMemberNamesInFiles) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("/0: \"FreezeUp\" is not a member"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("expected a list"), std::string::npos) << errors[1];
-    EXPECT_EQ(v, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);  // unchanged
+    EXPECT_EQ(v, RigidbodyConstraints::FreezePositionY |
+                     RigidbodyConstraints::FreezeRotation);  // unchanged
 }
 
 }  // namespace

@@ -20,20 +20,28 @@ namespace physics_test {
 // Writes every contact call it receives as "enter Other", "stay Other", "exit Other",
 // "hit Other" (collision enter) and "part Other" (collision exit).
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<engine::ContactPoint> lastContacts;
     engine::Rigidbody* lastBody = nullptr;
 
-    void onTriggerEnter(engine::Collider& o) override { calls.push_back("enter " + o.gameObject().name); }
-    void onTriggerStay(engine::Collider& o) override { calls.push_back("stay " + o.gameObject().name); }
-    void onTriggerExit(engine::Collider& o) override { calls.push_back("exit " + o.gameObject().name); }
+    void onTriggerEnter(engine::Collider& o) override {
+        calls.push_back("enter " + o.gameObject().name);
+    }
+    void onTriggerStay(engine::Collider& o) override {
+        calls.push_back("stay " + o.gameObject().name);
+    }
+    void onTriggerExit(engine::Collider& o) override {
+        calls.push_back("exit " + o.gameObject().name);
+    }
     void onCollisionEnter(engine::Collision& c) override {
         calls.push_back("hit " + c.gameObject().name);
         lastContacts.assign(c.contacts().begin(), c.contacts().end());
         lastBody = c.rigidbody();
     }
-    void onCollisionExit(engine::Collision& c) override { calls.push_back("part " + c.gameObject().name); }
+    void onCollisionExit(engine::Collision& c) override {
+        calls.push_back("part " + c.gameObject().name);
+    }
 
     int count(const std::string& call) const {
         int n = 0;
@@ -51,7 +59,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     engine::World world;
 
     engine::GameObject& object(const std::string& name, const glm::vec3& position = glm::vec3(0.f),

@@ -28,11 +28,12 @@ std::vector<std::string> names(const std::vector<engine::Collider*>& found) {
 // A row of unit boxes along +x at x = 2, 4, 6, 8 on layers 0, 1, 2 and 3; the one at 6 is a
 // trigger, the one at 8 belongs to a kinematic body.
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         const char* n[] = {"A", "B", "C", "D"};
         for (int i = 0; i < 4; ++i) {
-            engine::GameObject& o = object(n[i], glm::vec3(2.f * static_cast<float>(i + 1), 0.f, 0.f));
+            engine::GameObject& o =
+                object(n[i], glm::vec3(2.f * static_cast<float>(i + 1), 0.f, 0.f));
             o.layer = i;
             collider<BoxCollider>(o, i == 2);
         }
@@ -57,23 +58,46 @@ TEST_P(OverlapSphereTest, FindsTheCollidersTouchingTheSphere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverlapSphereTest,
-    ::testing::Values(SphereCase{glm::vec3(5.f, 0.f, 0.f), 3.f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {"A", "B", "C", "D"}},
-                      SphereCase{glm::vec3(5.f, 0.f, 0.f), 2.4f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {"B", "C"}},
-                      SphereCase{glm::vec3(5.f, 0.f, 0.f), 3.f, layers({1, 3}), QueryTriggerInteraction::Collide,
-                                 {"B", "D"}},
-                      SphereCase{glm::vec3(5.f, 0.f, 0.f), 3.f, LayerMask::all(), QueryTriggerInteraction::Ignore,
-                                 {"A", "B", "D"}},
-                      SphereCase{glm::vec3(5.f, 0.f, 0.f), 0.4f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {}},  // between B and C, touching neither
-                      SphereCase{glm::vec3(4.f, 0.f, 0.f), 0.1f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {"B"}},  // inside B
-                      SphereCase{glm::vec3(4.f, 1.4f, 0.f), 1.f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {"B"}},
-                      SphereCase{glm::vec3(4.f, 1.6f, 0.f), 1.f, LayerMask::all(), QueryTriggerInteraction::Collide,
-                                 {}},
-                      SphereCase{glm::vec3(5.f, 0.f, 0.f), 2.f, LayerMask{}, QueryTriggerInteraction::Collide, {}}));
+    ::testing::Values(
+        SphereCase{glm::vec3(5.f, 0.f, 0.f),
+                   3.f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Collide,
+                   {"A", "B", "C", "D"}},
+        SphereCase{glm::vec3(5.f, 0.f, 0.f),
+                   2.4f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Collide,
+                   {"B", "C"}},
+        SphereCase{glm::vec3(5.f, 0.f, 0.f),
+                   3.f,
+                   layers({1, 3}),
+                   QueryTriggerInteraction::Collide,
+                   {"B", "D"}},
+        SphereCase{glm::vec3(5.f, 0.f, 0.f),
+                   3.f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Ignore,
+                   {"A", "B", "D"}},
+        SphereCase{glm::vec3(5.f, 0.f, 0.f),
+                   0.4f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Collide,
+                   {}},  // between B and C, touching neither
+        SphereCase{glm::vec3(4.f, 0.f, 0.f),
+                   0.1f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Collide,
+                   {"B"}},  // inside B
+        SphereCase{glm::vec3(4.f, 1.4f, 0.f),
+                   1.f,
+                   LayerMask::all(),
+                   QueryTriggerInteraction::Collide,
+                   {"B"}},
+        SphereCase{
+            glm::vec3(4.f, 1.6f, 0.f), 1.f, LayerMask::all(), QueryTriggerInteraction::Collide, {}},
+        SphereCase{
+            glm::vec3(5.f, 0.f, 0.f), 2.f, LayerMask{}, QueryTriggerInteraction::Collide, {}}));
 
 struct RayCase {
     glm::vec3 origin, direction;
@@ -89,50 +113,63 @@ class RaycastTest : public QueryTest, public ::testing::WithParamInterface<RayCa
 TEST_P(RaycastTest, ReportsTheFirstColliderAlongTheRay) {
     const RayCase& c = GetParam();
     RaycastHit hit;
-    const bool found = Physics::raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
+    const bool found =
+        Physics::raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
     ASSERT_EQ(found, c.hits != nullptr);
     if (!found) return;
     EXPECT_EQ(hit.collider->gameObject().name, c.hits);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-    EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.f,
+                1e-3f);
     EXPECT_EQ(hit.transform(), &hit.collider->transform());
 }
 
 const glm::vec3 kLeft(-10.f, 0.f, 0.f), kRight(1.f, 0.f, 0.f);
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTest,
-    ::testing::Values(RayCase{kLeft, kRight, Physics::kInfinity, LayerMask::all(), QueryTriggerInteraction::Collide, "A", 11.5f},
-                      RayCase{kLeft, kRight * 3.f, 100.f, layers({1, 2, 3}), QueryTriggerInteraction::Collide, "B", 13.5f},
-                      RayCase{kLeft, kRight, 100.f, layers({2, 3}), QueryTriggerInteraction::Collide, "C", 15.5f},
-                      RayCase{kLeft, kRight, 100.f, layers({2, 3}), QueryTriggerInteraction::Ignore, "D", 17.5f},
-                      // The default mask passes over layer 2.
-                      RayCase{kLeft, kRight, 100.f, Physics::defaultRaycastLayers(), QueryTriggerInteraction::Collide, "A", 11.5f},
-                      RayCase{kLeft, kRight, 11.f, LayerMask::all(), QueryTriggerInteraction::Collide, nullptr, 0.f},
-                      RayCase{glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(),
-                              QueryTriggerInteraction::Collide, "B", 4.5f},
-                      RayCase{kLeft, glm::vec3(-1.f, 0.f, 0.f), 100.f, LayerMask::all(), QueryTriggerInteraction::Collide, nullptr, 0.f},
-                      RayCase{kLeft, glm::vec3(0.f), 100.f, LayerMask::all(), QueryTriggerInteraction::Collide, nullptr, 0.f}));
+    ::testing::Values(
+        RayCase{kLeft, kRight, Physics::kInfinity, LayerMask::all(),
+                QueryTriggerInteraction::Collide, "A", 11.5f},
+        RayCase{kLeft, kRight * 3.f, 100.f, layers({1, 2, 3}), QueryTriggerInteraction::Collide,
+                "B", 13.5f},
+        RayCase{kLeft, kRight, 100.f, layers({2, 3}), QueryTriggerInteraction::Collide, "C", 15.5f},
+        RayCase{kLeft, kRight, 100.f, layers({2, 3}), QueryTriggerInteraction::Ignore, "D", 17.5f},
+        // The default mask passes over layer 2.
+        RayCase{kLeft, kRight, 100.f, Physics::defaultRaycastLayers(),
+                QueryTriggerInteraction::Collide, "A", 11.5f},
+        RayCase{kLeft, kRight, 11.f, LayerMask::all(), QueryTriggerInteraction::Collide, nullptr,
+                0.f},
+        RayCase{glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(),
+                QueryTriggerInteraction::Collide, "B", 4.5f},
+        RayCase{kLeft, glm::vec3(-1.f, 0.f, 0.f), 100.f, LayerMask::all(),
+                QueryTriggerInteraction::Collide, nullptr, 0.f},
+        RayCase{kLeft, glm::vec3(0.f), 100.f, LayerMask::all(), QueryTriggerInteraction::Collide,
+                nullptr, 0.f}));
 
 TEST_F(QueryTest, RayHitsCarryTheNormalAndTheBody) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(glm::vec3(8.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::raycast(glm::vec3(8.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                 LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "D");
     EXPECT_EQ(hit.rigidbody, world.scene().find("/D")->getComponent<engine::Rigidbody>());
     EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
-    ASSERT_TRUE(Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                 LayerMask::all(), &hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(glm::vec3(4.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f), 100.f, LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::raycast(glm::vec3(4.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f), 100.f,
+                                 LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "C");
 }
 
 TEST_F(QueryTest, LinecastCoversTheSegmentOnly) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::linecast(glm::vec3(0.f), glm::vec3(1.4f, 0.f, 0.f)));
-    ASSERT_TRUE(Physics::linecast(glm::vec3(0.f), glm::vec3(1.6f, 0.f, 0.f), LayerMask::all(), &hit));
+    ASSERT_TRUE(
+        Physics::linecast(glm::vec3(0.f), glm::vec3(1.6f, 0.f, 0.f), LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "A");
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
     EXPECT_FALSE(Physics::linecast(glm::vec3(0.f), glm::vec3(10.f, 0.f, 0.f), layers({4})));
@@ -145,16 +182,19 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     steps(1);
     engine::GameObject& fresh = object("Fresh", glm::vec3(0.f, 10.f, 0.f));
     collider<SphereCollider>(fresh);
-    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 10.f, 0.f), 0.1f)), (std::vector<std::string>{"Fresh"}));
+    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 10.f, 0.f), 0.1f)),
+              (std::vector<std::string>{"Fresh"}));
 
     world.scene().find("/A")->transform().setPosition(glm::vec3(0.f, 20.f, 0.f));
     steps(1);  // a transform moved by game code is picked up at the next frame's first query
-    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 20.f, 0.f), 0.1f)), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 20.f, 0.f), 0.1f)),
+              (std::vector<std::string>{"A"}));
     EXPECT_TRUE(Physics::overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f).empty());
 
     world.scene().find("/B")->getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_TRUE(Physics::overlapSphere(glm::vec3(4.f, 0.f, 0.f), 0.1f).empty());
-    EXPECT_FALSE(Physics::raycast(glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, layers({1})));
+    EXPECT_FALSE(
+        Physics::raycast(glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, layers({1})));
 }
 
 TEST_F(QueryTest, IgnoredLayerPairsDoNotAffectQueries) {
@@ -195,44 +235,44 @@ TEST_P(BoundsTest, BoundsEncloseTheShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BoundsTest,
-    ::testing::Values(
-        BoundsCase{"box",
-                   [](engine::GameObject& o) -> engine::Collider& {
-                       auto& b = o.addComponent<BoxCollider>();
-                       b.size = glm::vec3(1.f, 2.f, 3.f);
-                       b.center = glm::vec3(0.5f, 0.f, 0.f);
-                       return b;
-                   },
-                   glm::vec3(10.f, -2.f, -3.f), glm::vec3(12.f, 2.f, 3.f)},
-        BoundsCase{"box turned 90 about y",
-                   [](engine::GameObject& o) -> engine::Collider& {
-                       o.transform().setLocalEulerAngles(glm::vec3(0.f, 90.f, 0.f));
-                       auto& b = o.addComponent<BoxCollider>();
-                       b.size = glm::vec3(1.f, 2.f, 3.f);
-                       return b;
-                   },
-                   glm::vec3(7.f, -2.f, -1.f), glm::vec3(13.f, 2.f, 1.f)},
-        BoundsCase{"sphere",
-                   [](engine::GameObject& o) -> engine::Collider& {
-                       o.transform().setLocalScale(glm::vec3(1.f, 3.f, 1.f));  // the largest axis counts
-                       return o.addComponent<SphereCollider>();
-                   },
-                   glm::vec3(7.f, -3.f, -3.f), glm::vec3(13.f, 3.f, 3.f)},
-        BoundsCase{"capsule along z",
-                   [](engine::GameObject& o) -> engine::Collider& {
-                       auto& c = o.addComponent<engine::CapsuleCollider>();
-                       c.direction = 2;
-                       c.height = 4.f;
-                       return c;
-                   },
-                   glm::vec3(9.f, -1.f, -4.f), glm::vec3(11.f, 1.f, 4.f)},
-        BoundsCase{"mesh cylinder",
-                   [](engine::GameObject& o) -> engine::Collider& {
-                       auto& m = o.addComponent<engine::MeshCollider>();
-                       m.mesh = engine::MeshSource::named("cylinder");
-                       return m;
-                   },
-                   glm::vec3(9.f, -2.f, -1.f), glm::vec3(11.f, 2.f, 1.f)}),
+    ::testing::Values(BoundsCase{"box",
+                                 [](engine::GameObject& o) -> engine::Collider& {
+                                     auto& b = o.addComponent<BoxCollider>();
+                                     b.size = glm::vec3(1.f, 2.f, 3.f);
+                                     b.center = glm::vec3(0.5f, 0.f, 0.f);
+                                     return b;
+                                 },
+                                 glm::vec3(10.f, -2.f, -3.f), glm::vec3(12.f, 2.f, 3.f)},
+                      BoundsCase{"box turned 90 about y",
+                                 [](engine::GameObject& o) -> engine::Collider& {
+                                     o.transform().setLocalEulerAngles(glm::vec3(0.f, 90.f, 0.f));
+                                     auto& b = o.addComponent<BoxCollider>();
+                                     b.size = glm::vec3(1.f, 2.f, 3.f);
+                                     return b;
+                                 },
+                                 glm::vec3(7.f, -2.f, -1.f), glm::vec3(13.f, 2.f, 1.f)},
+                      BoundsCase{"sphere",
+                                 [](engine::GameObject& o) -> engine::Collider& {
+                                     o.transform().setLocalScale(
+                                         glm::vec3(1.f, 3.f, 1.f));  // the largest axis counts
+                                     return o.addComponent<SphereCollider>();
+                                 },
+                                 glm::vec3(7.f, -3.f, -3.f), glm::vec3(13.f, 3.f, 3.f)},
+                      BoundsCase{"capsule along z",
+                                 [](engine::GameObject& o) -> engine::Collider& {
+                                     auto& c = o.addComponent<engine::CapsuleCollider>();
+                                     c.direction = 2;
+                                     c.height = 4.f;
+                                     return c;
+                                 },
+                                 glm::vec3(9.f, -1.f, -4.f), glm::vec3(11.f, 1.f, 4.f)},
+                      BoundsCase{"mesh cylinder",
+                                 [](engine::GameObject& o) -> engine::Collider& {
+                                     auto& m = o.addComponent<engine::MeshCollider>();
+                                     m.mesh = engine::MeshSource::named("cylinder");
+                                     return m;
+                                 },
+                                 glm::vec3(9.f, -2.f, -1.f), glm::vec3(11.f, 2.f, 1.f)}),
     [](const ::testing::TestParamInfo<BoundsCase>& info) {
         std::string n = info.param.name;
         for (char& c : n)

@@ -19,22 +19,30 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneFiles) {
         {"name", "Drop"},
         {"objects",
          json::array(
-             {objectJson("Floor", {0, -0.5, 0},
-                         json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {20, 1, 20}}}}}})),
-              objectJson("Ball", {0, 3, 0},
-                         json::array({{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}, {"center", {0, 0, 0}}}}},
-                                      {{"type", "Rigidbody"},
-                                       {"fields",
-                                        {{"mass", 2},
-                                         {"velocity", {3, 0, 0}},
-                                         {"constraints", {"FreezePositionX", "FreezePositionZ"}}}}}})),
-              objectJson("Area", {0, 1, 0},
-                         json::array({{{"type", "CapsuleCollider"},
-                                       {"fields", {{"isTrigger", true}, {"radius", 1}, {"height", 3}, {"direction", 1}}}},
-                                      {{"type", "MeshCollider"}, {"fields", {{"mesh", "cube"}, {"isTrigger", true}}}}}))})}};
+             {objectJson(
+                  "Floor", {0, -0.5, 0},
+                  json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {20, 1, 20}}}}}})),
+              objectJson(
+                  "Ball", {0, 3, 0},
+                  json::array({{{"type", "SphereCollider"},
+                                {"fields", {{"radius", 0.5}, {"center", {0, 0, 0}}}}},
+                               {{"type", "Rigidbody"},
+                                {"fields",
+                                 {{"mass", 2},
+                                  {"velocity", {3, 0, 0}},
+                                  {"constraints", {"FreezePositionX", "FreezePositionZ"}}}}}})),
+              objectJson(
+                  "Area", {0, 1, 0},
+                  json::array(
+                      {{{"type", "CapsuleCollider"},
+                        {"fields",
+                         {{"isTrigger", true}, {"radius", 1}, {"height", 3}, {"direction", 1}}}},
+                       {{"type", "MeshCollider"},
+                        {"fields", {{"mesh", "cube"}, {"isTrigger", true}}}}}))})}};
     dir.write("scene.json", scene);
     std::vector<std::string> errors;
-    auto loaded = engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1, world.assets(), errors);
+    auto loaded = engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1,
+                                        world.assets(), errors);
     ASSERT_TRUE(loaded) << (errors.empty() ? "" : errors.front());
     world.setScene(std::move(loaded));
     steps(150);
@@ -49,14 +57,18 @@ TEST_F(PhysicsTest, AMisspelledConstraintIsReportedWithItsPlace) {
     testing_support::TempDir dir;
     const json scene = {
         {"name", "Bad"},
-        {"objects", json::array({objectJson("Ball", {0, 0, 0},
-                                            json::array({{{"type", "Rigidbody"},
-                                                          {"fields", {{"constraints", {"FreezeRotation", "FreezeUp"}}}}}}))})}};
+        {"objects",
+         json::array({objectJson(
+             "Ball", {0, 0, 0},
+             json::array({{{"type", "Rigidbody"},
+                           {"fields", {{"constraints", {"FreezeRotation", "FreezeUp"}}}}}}))})}};
     dir.write("scene.json", scene);
     std::vector<std::string> errors;
-    EXPECT_FALSE(engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1, world.assets(), errors));
+    EXPECT_FALSE(engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1,
+                                       world.assets(), errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("/objects/0/components/0/fields/constraints/1: \"FreezeUp\" is not a member"),
+    EXPECT_NE(errors[0].find(
+                  "/objects/0/components/0/fields/constraints/1: \"FreezeUp\" is not a member"),
               std::string::npos)
         << errors[0];
 }

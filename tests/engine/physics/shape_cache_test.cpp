@@ -1,6 +1,7 @@
+#include "engine/physics/shape_cache.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/physics/shape_cache.h"
 #include "engine/render/mesh_registry.h"
 
 namespace {

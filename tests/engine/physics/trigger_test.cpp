@@ -22,20 +22,24 @@ TEST_P(WalkThroughTest, EntersOnceStaysInsideExitsOnce) {
 
     engine::GameObject& visitor = object("Visitor", glm::vec3(-3.f, 0.f, 0.f));
     collider<SphereCollider>(visitor, mover == Mover::TriggerOnVisitor).radius = 0.25f;
-    engine::Rigidbody* rb = mover == Mover::KinematicTransform || mover == Mover::KinematicMovePosition
-                                ? &body(visitor, true)
-                                : nullptr;
+    engine::Rigidbody* rb =
+        mover == Mover::KinematicTransform || mover == Mover::KinematicMovePosition
+            ? &body(visitor, true)
+            : nullptr;
     Recorder& visitorLog = recorder(visitor);
 
     std::vector<int> insideSteps;
     for (int i = 0; i <= 12; ++i) {
         const glm::vec3 p(-3.f + 0.5f * static_cast<float>(i), 0.f, 0.f);
-        if (mover == Mover::KinematicMovePosition) rb->movePosition(p);
-        else visitor.transform().setPosition(p);
+        if (mover == Mover::KinematicMovePosition)
+            rb->movePosition(p);
+        else
+            visitor.transform().setPosition(p);
         const std::size_t before = areaLog.calls.size();
         steps(1);
         for (std::size_t k = before; k < areaLog.calls.size(); ++k)
-            if (areaLog.calls[k] == "enter Visitor" || areaLog.calls[k] == "stay Visitor") insideSteps.push_back(i);
+            if (areaLog.calls[k] == "enter Visitor" || areaLog.calls[k] == "stay Visitor")
+                insideSteps.push_back(i);
     }
     // Sphere surface first meets the box (half size 1) at x = -1.25 and leaves at x = 1.25.
     EXPECT_EQ(insideSteps, (std::vector<int>{4, 5, 6, 7, 8}));
@@ -46,8 +50,8 @@ TEST_P(WalkThroughTest, EntersOnceStaysInsideExitsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, WalkThroughTest,
-                         ::testing::Values(Mover::Transform, Mover::KinematicTransform, Mover::KinematicMovePosition,
-                                           Mover::TriggerOnVisitor));
+                         ::testing::Values(Mover::Transform, Mover::KinematicTransform,
+                                           Mover::KinematicMovePosition, Mover::TriggerOnVisitor));
 
 TEST_F(PhysicsTest, StayIsCalledEveryStepWhileInside) {
     engine::GameObject& area = object("Area");
@@ -118,10 +122,18 @@ TEST_P(LeaveTest, TheOtherSideGetsOneExit) {
     visitorLog.take();
 
     switch (GetParam().how) {
-        case Leave::DestroyObject: world.scene().destroy(visitor); break;
-        case Leave::DeactivateObject: visitor.setActive(false); break;
-        case Leave::DisableCollider: box.setEnabled(false); break;
-        case Leave::DestroyCollider: world.scene().destroy(box); break;
+        case Leave::DestroyObject:
+            world.scene().destroy(visitor);
+            break;
+        case Leave::DeactivateObject:
+            visitor.setActive(false);
+            break;
+        case Leave::DisableCollider:
+            box.setEnabled(false);
+            break;
+        case Leave::DestroyCollider:
+            world.scene().destroy(box);
+            break;
     }
     steps(3);
     EXPECT_EQ(areaLog.take(), GetParam().areaHears);
@@ -130,11 +142,12 @@ TEST_P(LeaveTest, TheOtherSideGetsOneExit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
-                         ::testing::Values(LeaveCase{Leave::DestroyObject, {"stay Visitor", "exit Visitor"}},
-                                           LeaveCase{Leave::DeactivateObject, {"exit Visitor"}},
-                                           LeaveCase{Leave::DisableCollider, {"exit Visitor"}},
-                                           LeaveCase{Leave::DestroyCollider, {"stay Visitor", "exit Visitor"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeaveTest,
+    ::testing::Values(LeaveCase{Leave::DestroyObject, {"stay Visitor", "exit Visitor"}},
+                      LeaveCase{Leave::DeactivateObject, {"exit Visitor"}},
+                      LeaveCase{Leave::DisableCollider, {"exit Visitor"}},
+                      LeaveCase{Leave::DestroyCollider, {"stay Visitor", "exit Visitor"}}));
 
 TEST_F(PhysicsTest, ReEnabledColliderEntersAgain) {
     engine::GameObject& area = object("Area");
