@@ -809,8 +809,10 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
         glm::vec3 w = r.angularVelocity;
         v *= std::max(0.f, 1.f - r.drag * dt);
         w *= std::max(0.f, 1.f - r.angularDrag * dt);
-        b.body->setLinearVelocity(bt::toBt(v * linearFree));
-        b.body->setAngularVelocity(bt::toBt(w * angularFree));
+        b.velocityIn = v * linearFree;
+        b.spinIn = w * angularFree;
+        b.body->setLinearVelocity(bt::toBt(b.velocityIn));
+        b.body->setAngularVelocity(bt::toBt(b.spinIn));
     }
     r.pendingForce_ = r.pendingAcceleration_ = r.pendingImpulse_ = r.pendingVelocityChange_ =
         glm::vec3(0.f);
@@ -975,9 +977,14 @@ void PhysicsWorld::collectContacts() {
         }
         auto velocity = [&](const btCollisionObject* o) {
             const btRigidBody* body = btRigidBody::upcast(o);
-            return body ? bt::toGlm(body->getVelocityInLocalPoint(fp.getPositionWorldOnA() -
-                                                                  body->getCenterOfMassPosition()))
-                        : glm::vec3(0.f);
+            if (!body) return glm::vec3(0.f);
+            const glm::vec3 arm =
+                bt::toGlm(fp.getPositionWorldOnA() - body->getCenterOfMassPosition());
+            const BodySlot& b = bodies_[static_cast<std::size_t>(body->getUserIndex())];
+            if (b.kinematic)
+                return bt::toGlm(body->getLinearVelocity()) +
+                       glm::cross(bt::toGlm(body->getAngularVelocity()), arm);
+            return b.velocityIn + glm::cross(b.spinIn, arm);
         };
         const glm::vec3 rel = velocity(o1) - velocity(o0);
         touch.relativeVelocity = touch.a == static_cast<std::uint32_t>(s0) ? rel : -rel;

@@ -124,6 +124,10 @@ class PhysicsWorld final : public WorldModule {
         float mass = -1.f;
         glm::vec3 gravity{0.f};
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        // What a dynamic body moved with going into the step: contacts report impact speeds, and
+        // by the time they are read the solver has already stopped the body.
+        glm::vec3 velocityIn{0.f};
+        glm::vec3 spinIn{0.f};
         glm::vec3 pos{0.f};  // the transform's pose when Bullet and the transform last agreed
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
     };

@@ -44,6 +44,10 @@ TEST_F(PhysicsTest, ABallFallsUnderGravityAndComesToRestOnAStaticBox) {
     EXPECT_NEAR(floorLog.lastContacts[0].normal.y, -1.f, 1e-3f);
     EXPECT_EQ(floorLog.lastBody, &rb);
     EXPECT_EQ(ballLog.lastBody, nullptr);
+    // The ball hit at about 9.9 units a second: the floor comes up at it, it goes down at the
+    // floor.
+    EXPECT_GT(ballLog.lastRelativeVelocity.y, 8.f);
+    EXPECT_LT(floorLog.lastRelativeVelocity.y, -8.f);
 }
 
 TEST_F(PhysicsTest, GravityIsSettableAndPerBodyOptional) {
@@ -371,19 +375,22 @@ TEST_F(PhysicsTest, WithoutItsRigidbodyAColliderStaysAsStaticScenery) {
     EXPECT_NEAR(ball.transform().position().y, y + 1.f, 0.03f);
 }
 
-TEST_F(PhysicsTest, ADisabledColliderLeavesTheWorld) {
+TEST_F(PhysicsTest, ADisabledColliderLeavesTheWorldAndWhatRestedOnItIsTold) {
     engine::GameObject& f = floorAt(*this, object("Floor"));
     BoxCollider& floorBox = *f.getComponent<BoxCollider>();
-    engine::GameObject& ball = object("Ball", glm::vec3(0.f, 2.f, 0.f));
+    engine::GameObject& ball = object("Ball", glm::vec3(0.f, 0.5f, 0.f));
     collider<SphereCollider>(ball);
     body(ball);
-    steps(1);
+    Recorder& log = recorder(ball);
+    steps(10);
     engine::PhysicsWorld& physics = *world.module<engine::PhysicsWorld>();
     EXPECT_EQ(physics.objectsInPlay(), 2);
     floorBox.setEnabled(false);
     EXPECT_EQ(physics.objectsInPlay(), 1);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"hit Floor", "part Floor"}));
     steps(100);
     EXPECT_LT(ball.transform().position().y, -5.f);
+    EXPECT_TRUE(log.calls.empty());
 }
 
 // Layer 2 set to ignore itself: layer-2 pairs pass through each other and report nothing, while
@@ -442,6 +449,20 @@ TEST_F(PhysicsTest, IgnoringLayersWhileTouchingEndsTheContact) {
     EXPECT_EQ(log.take(), (std::vector<std::string>{"hit Floor", "part Floor"}));
     engine::Physics::ignoreLayerCollision(5, 6, false);
     EXPECT_FALSE(engine::Physics::getIgnoreLayerCollision(6, 5));
+}
+
+TEST_F(PhysicsTest, MovingAnObjectToAnIgnoredLayerLetsItThrough) {
+    engine::Physics::ignoreLayerCollision(2, 2);
+    engine::GameObject& f = floorAt(*this, object("Floor"));
+    f.layer = 2;
+    engine::GameObject& ball = object("Ball", glm::vec3(0.f, 0.5f, 0.f));
+    collider<SphereCollider>(ball);
+    body(ball);
+    steps(20);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    ball.layer = 2;
+    steps(20);
+    EXPECT_LT(ball.transform().position().y, 0.f);
 }
 
 TEST_F(PhysicsTest, LayersOutsideTheRangeAreRefused) {

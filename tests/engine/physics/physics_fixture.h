@@ -24,6 +24,7 @@ class Recorder : public engine::Component {
     std::vector<std::string> calls;
     std::vector<engine::ContactPoint> lastContacts;
     engine::Rigidbody* lastBody = nullptr;
+    glm::vec3 lastRelativeVelocity{0.f};
 
     void onTriggerEnter(engine::Collider& o) override {
         calls.push_back("enter " + o.gameObject().name);
@@ -38,6 +39,7 @@ class Recorder : public engine::Component {
         calls.push_back("hit " + c.gameObject().name);
         lastContacts.assign(c.contacts().begin(), c.contacts().end());
         lastBody = c.rigidbody();
+        lastRelativeVelocity = c.relativeVelocity;
     }
     void onCollisionExit(engine::Collision& c) override {
         calls.push_back("part " + c.gameObject().name);
