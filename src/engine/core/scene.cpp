@@ -62,9 +62,8 @@ void Scene::disable(Component& c) {
 
 void Scene::activate(GameObject& root) {
     if (constructing_ > 0) return;  // the outermost builder activates the finished copy
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
-    for (GameObject* o : subtree) {
+    SubtreeList subtree(*this, root);
+    for (GameObject* o : subtree.objects()) {
         // Components added by an awake further up are already set up; index loop sees them too.
         for (std::size_t i = 0; i < o->components_.size(); ++i) awakeAndEnable(*o->components_[i]);
     }
@@ -76,9 +75,8 @@ void Scene::activateAll() {
 
 void Scene::refreshActivation(GameObject& object) {
     if (constructing_ > 0) return;
-    std::vector<GameObject*> subtree;
-    collectSubtree(object, subtree);
-    for (GameObject* o : subtree)
+    SubtreeList subtree(*this, object);
+    for (GameObject* o : subtree.objects())
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (o->activeInHierarchy())
@@ -94,6 +92,19 @@ void Scene::refreshEnabled(Component& c) {
         awakeAndEnable(c);
     else
         disable(c);
+}
+
+Scene::SubtreeList::SubtreeList(Scene& scene, GameObject& root)
+    : scene_(scene),
+      list_(scene.subtreeDepth_ < scene.subtreeLists_.size() ? scene.subtreeLists_[scene.subtreeDepth_]
+                                                             : scene.subtreeLists_.emplace_back()) {
+    ++scene_.subtreeDepth_;
+    scene_.collectSubtree(root, list_);
+}
+
+Scene::SubtreeList::~SubtreeList() {
+    list_.clear();
+    --scene_.subtreeDepth_;
 }
 
 void Scene::collectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -175,20 +186,19 @@ void Scene::destroyImmediate(GameObject& object) {
 
 void Scene::destroyNow(GameObject& root) {
     if (!root.isAlive()) return;
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
-    for (GameObject* o : subtree) {
+    SubtreeList subtree(*this, root);
+    for (GameObject* o : subtree.objects()) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) disable(*c);
     }
-    for (GameObject* o : subtree)
+    for (GameObject* o : subtree.objects())
         for (auto& c : o->components_) {
             if (c->life_.awoken && !c->life_.destroyed)
                 guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
         }
-    for (GameObject* o : subtree) o->markDestroyed();
+    for (GameObject* o : subtree.objects()) o->markDestroyed();
     if (Transform* parent = root.transform().parent()) parent->detachChild(&root.transform());
 
     auto dead = [](Component* c) { return c->life_.destroyed; };

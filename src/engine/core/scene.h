@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,20 @@ class Scene {
     void disable(Component& c);
     void destroyNow(GameObject& root);
     void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    // A reusable list for one subtree walk. Walks nest (an onEnable may activate another object),
+    // so each nesting level has its own list; a deque keeps the outer ones in place.
+    class SubtreeList {
+    public:
+        SubtreeList(Scene& scene, GameObject& root);
+        ~SubtreeList();
+        SubtreeList(const SubtreeList&) = delete;
+        SubtreeList& operator=(const SubtreeList&) = delete;
+        const std::vector<GameObject*>& objects() const { return list_; }
+
+    private:
+        Scene& scene_;
+        std::vector<GameObject*>& list_;
+    };
     template <class F>
     void forEachLive(F&& f);
 
@@ -111,6 +126,8 @@ class Scene {
         float at;
     };
     std::vector<DelayedDestroy> delayed_;
+    std::deque<std::vector<GameObject*>> subtreeLists_;
+    std::size_t subtreeDepth_ = 0;
     int constructing_ = 0;
     bool tornDown_ = false;
 };
