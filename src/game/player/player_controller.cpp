@@ -108,7 +108,7 @@ void PlayerController::setTrigger(const char* name) {
     if (engine::Animator* a = animator.get()) a->setTrigger(name);
 }
 
-void PlayerController::stopPlayerMove() {
+void PlayerController::freeze() {
     JoyOpenClose(false);
     isControl = false;
     if (engine::Rigidbody* body = rb.get()) {
@@ -117,6 +117,10 @@ void PlayerController::stopPlayerMove() {
     }
     direction = glm::vec3(0.f);
     setVelocityParameter(0.f);
+}
+
+void PlayerController::stopPlayerMove() {
+    freeze();
     State = AnimState::Idle;
 }
 
@@ -156,14 +160,7 @@ void PlayerController::AnimControllerSet() {
 void PlayerController::diePlayer() {
     if (engine::CapsuleCollider* c = _collider.get()) c->setEnabled(false);
     setIsLive(false);
-    JoyOpenClose(false);
-    isControl = false;
-    if (engine::Rigidbody* body = rb.get()) {
-        body->velocity = glm::vec3(0.f);
-        body->isKinematic = true;
-    }
-    direction = glm::vec3(0.f);
-    setVelocityParameter(0.f);
+    freeze();
     State = AnimState::Death;
     setTrigger("Die");
     if (engine::Transform* effects = effectsContainer.get()) effects->gameObject().setActive(false);

@@ -67,6 +67,8 @@ class PlayerController : public engine::Component {
     void OnJoystick(glm::vec2 v);
     void JoyOpenClose(bool show);
     void diePlayer();
+    // Hides the stick, takes control away and stops the body where it stands.
+    void freeze();
     void setVelocityParameter(float v);
     void setTrigger(const char* name);
     bool blocked() const { return IsFall || IsEnd || !isControl; }
