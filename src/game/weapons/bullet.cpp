@@ -13,8 +13,8 @@ void Bullet::Initialize(int d, std::string tag) {
 }
 
 void Bullet::hit() {
-    // A second hit in the same step (two overlapping targets) must not leave a second effect.
-    if (gameObject().isDestroyPending()) return;
+    // Every hit bursts: a shot that enters two overlapping targets in one step damaged both, so
+    // it leaves an effect for each; the removal itself happens once at the end of the frame.
     if (_hitEffect)
         engine::instantiate(_hitEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
     gameObject().scene().destroy(gameObject());

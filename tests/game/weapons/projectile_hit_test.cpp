@@ -112,6 +112,27 @@ TEST_F(ProjectileHitTest, ProjectilesPassThroughWhatTheyMayNotDamage) {
     }
 }
 
+TEST_F(ProjectileHitTest, EnteringTwoMatchingVolumesInOneStepHitsBothAndBurstsOnEach) {
+    // A second castle volume over the same face: the shot enters both in the same step.
+    engine::GameObject& twin = world.scene().createObject("Castle2");
+    twin.tag = "Castle";
+    twin.transform().setPosition({5.f, 0.f, 0.f});
+    auto& volume = twin.addComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {2.f, 4.f, 2.f};
+    auto& twinHealth = twin.addComponent<game::Health>();
+    twinHealth.useHPBar = false;
+    world.frame(0.f);
+
+    engine::Ref<engine::GameObject> shot(&fire(30, "Castle"));
+    for (int i = 0; i < 30 && shot; ++i) steps(1);
+    EXPECT_FALSE(shot);
+    EXPECT_EQ(health->GetHealth(), 70);
+    EXPECT_EQ(twinHealth.GetHealth(), 70);
+    EXPECT_EQ(effects().size(), 2u);
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(ProjectileHitTest, WithoutAHitEffectItOnlyDisappears) {
     engine::GameObject& shot = world.scene().createObject("Bare");
     auto& bullet = shot.addComponent<game::Bullet>();
