@@ -54,7 +54,9 @@ void Health::TakeDamage(int damage) {
 }
 
 void Health::AddHealth(int hpValue) {
-    _hitPoints += hpValue;
+    // No clamp to the game's range, but a huge value must not wrap the count around.
+    _hitPoints = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(_hitPoints) + hpValue, INT_MIN, INT_MAX));
     animatedBarUpdate(static_cast<float>(_hitPoints));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,28 @@ TEST(Health, DamageRaisesTakeDamageThenDeathInOneCall) {
         EXPECT_EQ(rig.health->GetHealth(), c.hitPoints);
         EXPECT_EQ(rig.health->IsDead(), c.hitPoints == 0);
         EXPECT_EQ(rig.journal, c.journal);
+    }
+}
+
+TEST(Health, AddHealthIsUnclampedButNeverWraps) {
+    struct Case {
+        int start;
+        int added;
+        int expect;
+    };
+    const Case cases[] = {
+        {100, 50, 150},            // past the maximum: no clamp
+        {10, -30, -20},            // below zero too
+        {100, INT_MAX, INT_MAX},   // saturates instead of wrapping negative
+        {-100, INT_MIN, INT_MIN},  // and instead of wrapping positive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.added));
+        HealthRig rig;
+        setField(*rig.health, "_hitPoints", c.start);
+        rig.health->AddHealth(c.added);
+        EXPECT_EQ(rig.health->GetHealth(), c.expect);
+        EXPECT_TRUE(rig.journal.empty());  // healing is not damage
     }
 }
 
