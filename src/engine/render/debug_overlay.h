@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/input_event.h"
-#include "engine/render/inspector.h"
+#include "engine/render/hierarchy_editor.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ class DebugOverlay {
 
     // Gizmo shapes of the last collection, for the stats box.
     int gizmoCount() const { return gizmoCount_; }
-    Inspector& inspector() { return inspector_; }
+    HierarchyEditor& inspector() { return inspector_; }
 
   private:
     void drawStats(const FrameStats& stats, glm::vec2 windowSize);
@@ -57,7 +57,7 @@ class DebugOverlay {
     std::chrono::steady_clock::time_point lastDraw_{};
     // Smoothed, so the number can be read.
     double frameMs_ = 0.0;
-    Inspector inspector_;
+    HierarchyEditor inspector_;
 };
 
 }  // namespace engine

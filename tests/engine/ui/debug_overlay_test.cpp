@@ -9,7 +9,7 @@
 #include "engine/render/debug_box.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/gl_test_context.h"
-#include "engine/render/inspector.h"
+#include "engine/render/hierarchy_editor.h"
 #include "engine/render/render_target.h"
 #include "engine/ui/ui_widgets.h"
 
@@ -142,7 +142,7 @@ TEST_F(DebugOverlayTest, TheStateFieldSitsTenInAndTwentyDownInsideItsBox) {
     EXPECT_FLOAT_EQ(probe_->fieldMax.y - probe_->fieldMin.y, 20.0f);
 }
 
-TEST(InspectorTest, EditedValuesGoBackThroughTheRegistryAndBadOnesAreRefused) {
+TEST(HierarchyEditorTest, EditedValuesGoBackThroughTheRegistryAndBadOnesAreRefused) {
     World world;
     UIText& text = world.scene().createObject("Label").addComponent<UIText>();
     struct Case {
@@ -158,7 +158,7 @@ TEST(InspectorTest, EditedValuesGoBackThroughTheRegistryAndBadOnesAreRefused) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(Inspector::writeField(text, c.field, c.value, &error), c.accepted)
+        EXPECT_EQ(HierarchyEditor::writeField(text, c.field, c.value, &error), c.accepted)
             << c.field << " " << c.value;
         EXPECT_EQ(error.empty(), c.accepted) << c.field << ": " << error;
     }

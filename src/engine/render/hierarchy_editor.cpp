@@ -1,4 +1,4 @@
-#include "engine/render/inspector.h"
+#include "engine/render/hierarchy_editor.h"
 
 #include <imgui.h>
 
@@ -53,7 +53,7 @@ void showReadOnly(const char* label, const json& value) {
 
 }  // namespace
 
-bool Inspector::editValue(const char* label, json& value, const json& schema) {
+bool HierarchyEditor::editValue(const char* label, json& value, const json& schema) {
     if (value.is_boolean()) {
         bool b = value.get<bool>();
         if (!ImGui::Checkbox(label, &b)) return false;
@@ -153,8 +153,8 @@ bool Inspector::editValue(const char* label, json& value, const json& schema) {
     return false;
 }
 
-bool Inspector::writeField(Component& component, const std::string& field, const json& value,
-                           std::string* error) {
+bool HierarchyEditor::writeField(Component& component, const std::string& field, const json& value,
+                                 std::string* error) {
     const TypeInfo* type = TypeRegistry::instance().findByType(typeid(component));
     const FieldInfo* info = type != nullptr ? type->field(field) : nullptr;
     if (info == nullptr || !type->fromComponent) {
@@ -171,11 +171,11 @@ bool Inspector::writeField(Component& component, const std::string& field, const
     return true;
 }
 
-void Inspector::draw(Scene& scene, float windowWidth, float windowHeight) {
+void HierarchyEditor::draw(Scene& scene, float windowWidth, float windowHeight) {
     const float width = std::min(380.0f, windowWidth * 0.9f);
     ImGui::SetNextWindowPos(ImVec2(windowWidth - width - 10.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(width, windowHeight * 0.8f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Inspector")) {
+    if (!ImGui::Begin("HierarchyEditor")) {
         ImGui::End();
         return;
     }
@@ -197,7 +197,7 @@ void Inspector::draw(Scene& scene, float windowWidth, float windowHeight) {
     ImGui::End();
 }
 
-void Inspector::drawTree(GameObject& object) {
+void HierarchyEditor::drawTree(GameObject& object) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     const auto& children = object.transform().children();
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -215,7 +215,7 @@ void Inspector::drawTree(GameObject& object) {
     }
 }
 
-void Inspector::drawSelected(GameObject& object) {
+void HierarchyEditor::drawSelected(GameObject& object) {
     bool active = object.activeSelf();
     if (ImGui::Checkbox("##active", &active)) object.setActive(active);
     ImGui::SameLine();
@@ -238,7 +238,7 @@ void Inspector::drawSelected(GameObject& object) {
         ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "%s", lastError_.c_str());
 }
 
-void Inspector::drawComponent(Component& component, int index) {
+void HierarchyEditor::drawComponent(Component& component, int index) {
     const TypeInfo* type = TypeRegistry::instance().findByType(typeid(component));
     const std::string name = type != nullptr ? type->name : component.typeName();
     ImGui::PushID(index);

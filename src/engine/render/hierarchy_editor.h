@@ -17,7 +17,7 @@ class Scene;
 // JSON each frame, shown with an editor for its JSON kind, and written back through the registry
 // when the editor changes it, so what can be set in a scene file can be set here. References and
 // asset links are shown but not edited.
-class Inspector {
+class HierarchyEditor {
   public:
     // Draws the inspector window; call inside an ImGui frame.
     void draw(Scene& scene, float windowWidth, float windowHeight);
