@@ -22,6 +22,18 @@ namespace {
 const ModuleRegistration physicsModule("physics",
                                        [](World& w) { return std::make_unique<PhysicsWorld>(w); });
 
+// A slot for a new collider or body: a freed one when there is one, else a new one at the end.
+template <class Slot>
+int takeSlot(std::vector<Slot>& slots, std::vector<int>& freeSlots) {
+    if (freeSlots.empty()) {
+        slots.emplace_back();
+        return static_cast<int>(slots.size()) - 1;
+    }
+    const int index = freeSlots.back();
+    freeSlots.pop_back();
+    return index;
+}
+
 // What a Bullet object stands for, in its user index 2; its user index is the slot.
 constexpr int kColliderObject = 0;
 constexpr int kBodyObject = 1;
@@ -272,14 +284,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.world_) return;
-    int index;
-    if (!freeColliderSlots_.empty()) {
-        index = freeColliderSlots_.back();
-        freeColliderSlots_.pop_back();
-    } else {
-        index = static_cast<int>(colliders_.size());
-        colliders_.emplace_back();
-    }
+    const int index = takeSlot(colliders_, freeColliderSlots_);
     ColliderSlot& s = colliders_[static_cast<std::size_t>(index)];
     const std::uint32_t generation = s.generation;
     s = ColliderSlot{};
@@ -326,16 +331,9 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         Log::error(object->path() + ": a second Rigidbody on one object is ignored");
         return;
     }
-    int index;
-    if (!freeBodySlots_.empty()) {
-        index = freeBodySlots_.back();
-        freeBodySlots_.pop_back();
-    } else {
-        index = static_cast<int>(bodies_.size());
-        bodies_.emplace_back();
-        bodies_.back().children.reserve(4);
-    }
+    const int index = takeSlot(bodies_, freeBodySlots_);
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
+    b.children.reserve(4);  // a no-op for a reused slot
     b.rb = &rb;
     b.object = object;
     b.rebuild = true;

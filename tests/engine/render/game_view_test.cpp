@@ -1,10 +1,11 @@
+#include "engine/render/game_view.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/game_view.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/mesh_renderer.h"
 #include "gl_test_context.h"
@@ -14,14 +15,18 @@ namespace {
 
 using testing::pixelAt;
 
+std::unique_ptr<GameView> openHiddenView(std::string* error) {
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    return GameView::open(options, error);
+}
+
 TEST(GameViewTest, HiddenViewDrawsSceneAndUiAndSavesWhatItDrew) {
     // Holds the display open past this view's own window (see sharedWindow).
     REQUIRE_GL_WINDOW(shared);
     std::string error;
-    WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto view = GameView::open(options, &error);
+    auto view = openHiddenView(&error);
     ASSERT_NE(view, nullptr) << error << " (run under xvfb-run -a or with a display)";
     ASSERT_EQ(view->window().size(), glm::ivec2(540, 960));
 
@@ -62,11 +67,8 @@ TEST(GameViewTest, HiddenViewDrawsSceneAndUiAndSavesWhatItDrew) {
 TEST(GameViewTest, GizmosShowOnlyWhileAskedFor) {
     REQUIRE_GL_WINDOW(shared);
     std::string error;
-    WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto view = GameView::open(options, &error);
-    ASSERT_NE(view, nullptr) << error;
+    auto view = openHiddenView(&error);
+    ASSERT_NE(view, nullptr) << error << " (run under xvfb-run -a or with a display)";
 
     World world;
     GameObject& cam = world.scene().createObject("Camera");

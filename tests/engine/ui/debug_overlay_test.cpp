@@ -12,13 +12,12 @@
 #include "engine/render/hierarchy_editor.h"
 #include "engine/render/render_target.h"
 #include "engine/ui/ui_widgets.h"
+#include "offscreen_ui.h"
 
 namespace engine {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr glm::vec2 kWindow{kWidth, kHeight};
+constexpr glm::vec2 kWindow = testing::kUiWindow;
 
 InputEvent keyDown(const std::string& name) {
     InputEvent e;
@@ -76,15 +75,11 @@ class Probe : public Component {
     ImVec2 fieldMin, fieldMax;
 };
 
-class DebugOverlayTest : public ::testing::Test {
+class DebugOverlayTest : public testing::OffscreenUiTest {
   protected:
     void SetUp() override {
-        REQUIRE_GL_WINDOW(window);
-        std::string error;
-        imgui_ = testing::sharedImGui(&error);
-        ASSERT_NE(imgui_, nullptr) << error;
-        target_ = RenderTarget::create(kWidth, kHeight, &error);
-        ASSERT_NE(target_, nullptr) << error;
+        OffscreenUiTest::SetUp();
+        if (HasFatalFailure()) return;
         probe_ = &world_.scene().createObject("Probe").addComponent<Probe>();
         world_.frame(1.0f / 60.0f);  // panels and gizmos are asked of started components only
     }
@@ -100,8 +95,6 @@ class DebugOverlayTest : public ::testing::Test {
         return gizmos;
     }
 
-    ImGuiLayer* imgui_ = nullptr;
-    std::unique_ptr<RenderTarget> target_;
     World world_;
     Probe* probe_ = nullptr;
     DebugOverlay overlay_;

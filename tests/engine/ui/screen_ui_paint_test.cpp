@@ -7,6 +7,7 @@
 #include "engine/render/gl_test_context.h"
 #include "engine/render/render_target.h"
 #include "engine/ui/screen_ui.h"
+#include "offscreen_ui.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -16,21 +17,17 @@ using testing::near;
 using testing::pixelAt;
 using testing::Rgba;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr glm::vec2 kWindow{kWidth, kHeight};
+constexpr int kWidth = testing::kUiWidth;
+constexpr int kHeight = testing::kUiHeight;
+constexpr glm::vec2 kWindow = testing::kUiWindow;
 const Rgba kBlack{0, 0, 0, 255};
 
 // Paints the UI of a scene into an offscreen target over black and reads it back.
-class ScreenUiPaintTest : public ::testing::Test {
+class ScreenUiPaintTest : public testing::OffscreenUiTest {
   protected:
     void SetUp() override {
-        REQUIRE_GL_WINDOW(window);
-        std::string error;
-        imgui_ = testing::sharedImGui(&error);
-        ASSERT_NE(imgui_, nullptr) << error;
-        target_ = RenderTarget::create(kWidth, kHeight, &error);
-        ASSERT_NE(target_, nullptr) << error;
+        OffscreenUiTest::SetUp();
+        if (HasFatalFailure()) return;
         Camera::setScreenSize(kWindow);
     }
 
@@ -56,8 +53,6 @@ class ScreenUiPaintTest : public ::testing::Test {
     }
 
     ScreenUi ui;
-    ImGuiLayer* imgui_ = nullptr;
-    std::unique_ptr<RenderTarget> target_;
 };
 
 TEST_F(ScreenUiPaintTest, ImagesFillsAndSlidersLandOnTheirPixels) {

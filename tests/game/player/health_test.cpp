@@ -227,22 +227,20 @@ TEST(Health, RegeneratesWholePointsAfterTheDelayDuringGameStart) {
 }
 
 TEST(Health, NoRegenerationOutsideGameStartOrAtZero) {
+    const auto regenerating = [](Health& h) {
+        h.autoRegenerate = true;
+        setField(h, "_healthRegenerationRate", 0.5);
+    };
     {
         SCOPED_TRACE("start panel");
-        HealthRig rig([](Health& h) {
-            h.autoRegenerate = true;
-            setField(h, "_healthRegenerationRate", 0.5);
-        });
+        HealthRig rig(regenerating);
         rig.health->TakeDamage(30);
         runFor(rig.world, 3.f);
         EXPECT_EQ(rig.health->GetHealth(), 70);
     }
     {
         SCOPED_TRACE("won");
-        HealthRig rig([](Health& h) {
-            h.autoRegenerate = true;
-            setField(h, "_healthRegenerationRate", 0.5);
-        });
+        HealthRig rig(regenerating);
         rig.gm->StartGame();
         rig.health->TakeDamage(30);
         rig.gm->WinGame();
@@ -251,10 +249,7 @@ TEST(Health, NoRegenerationOutsideGameStartOrAtZero) {
     }
     {
         SCOPED_TRACE("dead");
-        HealthRig rig([](Health& h) {
-            h.autoRegenerate = true;
-            setField(h, "_healthRegenerationRate", 0.5);
-        });
+        HealthRig rig(regenerating);
         rig.gm->StartGame();
         rig.health->TakeDamage(100);
         runFor(rig.world, 3.f);
