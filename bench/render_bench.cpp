@@ -11,7 +11,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
 
 namespace {

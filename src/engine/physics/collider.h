@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/physics/shape_desc.h"
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh_data.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/mesh/mesh_provider.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {
@@ -34,7 +35,8 @@ OrientedBox meshBox(const MeshCollider& c, MeshHandle h) {
 
 const MeshSource& MeshCollider::source() const {
     if (mesh.empty())
-        if (const auto* renderer = gameObject().getComponent<MeshRenderer>()) return renderer->mesh;
+        if (const auto* shown = gameObject().getComponent<MeshProvider>())
+            return shown->providedMesh();
     return mesh;
 }
 

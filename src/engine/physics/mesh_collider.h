@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/mesh/mesh_source.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
 // A collider shaped by a mesh: "cube" is a box, any other primitive or mesh asset is the convex
-// hull of its points. Left empty, it takes the mesh of the object's MeshRenderer.
+// hull of its points. Left empty, it takes the mesh its object shows.
 class MeshCollider : public Collider {
   public:
     MeshSource mesh;

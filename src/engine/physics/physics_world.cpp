@@ -14,7 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 
 namespace engine {
 

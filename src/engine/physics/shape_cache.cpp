@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet.h"
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
 
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/render/ui_painter.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/render/mesh_renderer.h"
 #include "physics_fixture.h"
 
 namespace {

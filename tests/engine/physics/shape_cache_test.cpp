@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl_renderer.h"
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
 #include "gl_test_context.h"
 

@@ -1,8 +1,7 @@
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh_data.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
@@ -61,8 +60,8 @@ MeshData revolve(const std::vector<ProfilePoint>& profile, int segments) {
 void addArc(std::vector<ProfilePoint>& profile, float radius, float yOffset, float fromPhi,
             float toPhi, int steps) {
     for (int i = 0; i <= steps; ++i) {
-        const float phi = fromPhi + (toPhi - fromPhi) * static_cast<float>(i) /
-                                        static_cast<float>(steps);
+        const float phi =
+            fromPhi + (toPhi - fromPhi) * static_cast<float>(i) / static_cast<float>(steps);
         const float s = std::sin(phi);
         const float c = std::cos(phi);
         // sin(pi) is not exactly zero; the poles must be, so no sliver triangles appear there.
@@ -167,8 +166,7 @@ std::optional<MeshData> MeshData::fromArrays(const std::vector<glm::vec3>& posit
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] >= positions.size())
             return fail("index " + std::to_string(i) + " (" + std::to_string(indices[i]) +
-                        ") is out of range for " + std::to_string(positions.size()) +
-                        " vertices");
+                        ") is out of range for " + std::to_string(positions.size()) + " vertices");
     }
     if (!normals.empty() && normals.size() != positions.size())
         return fail(std::to_string(normals.size()) + " normals for " +

@@ -1,4 +1,4 @@
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_registry.h"
 
 #include <utility>
 

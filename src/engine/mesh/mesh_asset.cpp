@@ -1,4 +1,4 @@
-#include "engine/render/mesh_asset.h"
+#include "engine/mesh/mesh_asset.h"
 
 #include "engine/core/log.h"
 #include "engine/reflect/type_builder.h"

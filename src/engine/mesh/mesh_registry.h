@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <deque>
 
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh_data.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ struct MeshHandle {
 // Meshes by name: the primitives ("cube", "sphere", "cylinder", "capsule", "cone", "plane") from
 // the start, mesh assets as they load. CPU data only; a renderer uploads what it draws.
 class MeshRegistry {
-public:
+  public:
     MeshRegistry();
 
     // The registry the components and the renderer share in a running game.
@@ -39,7 +39,7 @@ public:
     const Bounds* bounds(MeshHandle handle) const;
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::string name;
         MeshData data;

@@ -7,8 +7,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/mesh_data.h"
-#include "engine/render/mesh_registry.h"
+#include "engine/mesh/mesh_data.h"
+#include "engine/mesh/mesh_registry.h"
 
 namespace engine {
 namespace {
