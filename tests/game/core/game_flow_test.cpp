@@ -8,6 +8,7 @@
 #include "game/core/managers.h"
 #include "game/core/tag_manager.h"
 #include "game/core/ui_controller.h"
+#include "game/stations/weapon_controller.h"
 #include "support/test_support.h"
 
 namespace {
@@ -24,12 +25,10 @@ class ResourceController : public engine::Component {
     void Initialization() { stationJournal->push_back(name() + ".Initialization"); }
     void stopSpawn() { stationJournal->push_back(name() + ".stopSpawn"); }
 };
-class WeaponController : public engine::Component {
+// Bound to a real station's stop event, it records that the level manager stopped the station.
+class StopProbe : public engine::Component {
   public:
-    void stopFireAndWork(bool isForWin) {
-        stationJournal->push_back(name() + ".stopFireAndWork(" + (isForWin ? "true" : "false") +
-                                  ")");
-    }
+    void stopped() { stationJournal->push_back(name() + ".stopped"); }
 };
 const engine::TypeRegistration<ResourceController> rc(
     "ResourceController", [](engine::TypeBuilder<ResourceController>& t) {
@@ -37,10 +36,9 @@ const engine::TypeRegistration<ResourceController> rc(
             .method<&ResourceController::Initialization>("Initialization")
             .method<&ResourceController::stopSpawn>("stopSpawn");
     });
-const engine::TypeRegistration<WeaponController> wc(
-    "WeaponController", [](engine::TypeBuilder<WeaponController>& t) {
-        t.base<engine::Component>().method<&WeaponController::stopFireAndWork>("stopFireAndWork");
-    });
+const engine::TypeRegistration<StopProbe> sp("StopProbe", [](engine::TypeBuilder<StopProbe>& t) {
+    t.base<engine::Component>().method<&StopProbe::stopped>("stopped");
+});
 
 // A level scene built in code: the managers object, four panels and some tagged stations.
 struct GameFlowTest : ::testing::Test {
@@ -73,7 +71,10 @@ struct GameFlowTest : ::testing::Test {
         for (int i = 0; i < weapons; ++i) {
             auto& o = s.createObject("Weapon" + std::to_string(i));
             o.tag = game::TagManager::WEAPON_TAG;
-            o.addComponent<WeaponController>();
+            // Built but not active: it takes part in nothing until the level stops it.
+            auto& station = o.addComponent<game::WeaponController>();
+            station.isBuild = true;
+            station._stopEvent.add(o.addComponent<StopProbe>(), "stopped");
         }
         auto& managers = s.createObject("Managers");
         gm = &managers.addComponent<game::GameManager>();
@@ -127,8 +128,7 @@ TEST_F(GameFlowTest, WinningStopsStationsInSearchOrderAndReportsSuccessOnce) {
     gm->WinGame();
     gm->WinGame();
     EXPECT_EQ(journal, (std::vector<std::string>{"Centre0.stopSpawn", "Centre1.stopSpawn",
-                                                 "Weapon0.stopFireAndWork(true)",
-                                                 "Weapon1.stopFireAndWork(true)"}));
+                                                 "Weapon0.stopped", "Weapon1.stopped"}));
     EXPECT_EQ(log.countInfo("Game Win State!"), 1);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
     ASSERT_EQ(analytics.count("game_finished"), 1);

@@ -1,0 +1,84 @@
+#include "game/stations/weapon_controller.h"
+
+#include "engine/reflect/type_builder.h"
+#include "game/stations/station_feeding.h"
+
+namespace game {
+
+using Feeding = StationFeeding<WeaponController>;
+
+void WeaponController::Initialization() { Feeding::initialize(*this); }
+
+void WeaponController::awake() { Initialization(); }
+
+void WeaponController::start() { Feeding::findPlayerStack(*this); }
+
+void WeaponController::onTriggerEnter(engine::Collider& other) { Feeding::enter(*this, other); }
+void WeaponController::onTriggerStay(engine::Collider& other) { Feeding::stay(*this, other); }
+void WeaponController::onTriggerExit(engine::Collider& other) { Feeding::exit(*this, other); }
+
+// Even a station built in the editor goes through a full cycle of work, so it fires at once.
+void WeaponController::BuildThis(bool isStart) {
+    Feeding::build(*this, isStart);
+    WorkThis(false);
+}
+
+void WeaponController::WorkThis(bool isStart) { Feeding::work(*this, isStart); }
+
+void WeaponController::showForBuildThis() { Feeding::showForBuildThis(*this); }
+
+void WeaponController::startFire() { isFire = true; }
+
+void WeaponController::stopFire() { Feeding::stopFire(*this); }
+
+void WeaponController::stopFireAndWork(bool) { Feeding::stopFireAndWork(*this); }
+
+void WeaponController::sendItem(engine::GameObject& item) {
+    item.getComponent<ResourceComponent>()->sendToWeapon(*this);
+}
+
+struct WeaponControllerFields {
+    static void describe(engine::TypeBuilder<WeaponController>& t) {
+        t.base<engine::Component>()
+            .field("isActive", &WeaponController::isActive)
+            .field("isFire", &WeaponController::isFire)
+            .field("isBuild", &WeaponController::isBuild)
+            .field("isWork", &WeaponController::isWork)
+            .field("isWait", &WeaponController::isWait)
+            .field("isOneByOne", &WeaponController::isOneByOne)
+            .field("_stackBuild", &WeaponController::_stackBuild)
+            .field("_buildEvent", &WeaponController::_buildEvent)
+            .field("_buildEventWorked", &WeaponController::_buildEventWorked)
+            .field("onBuildFocusCam", &WeaponController::onBuildFocusCam)
+            .field("_stackWork", &WeaponController::_stackWork)
+            .field("_workEvent", &WeaponController::_workEvent)
+            .field("_stopEvent", &WeaponController::_stopEvent)
+            .field("_useWorkerAnimator", &WeaponController::_useWorkerAnimator)
+            .field("_workerAnimator", &WeaponController::_workerAnimator)
+            .field("stackContainer", &WeaponController::stackContainer)
+            .field("modelContainer", &WeaponController::modelContainer)
+            .field("modelBlueprintContainer", &WeaponController::modelBlueprintContainer)
+            .field("areaVisual", &WeaponController::areaVisual)
+            .field("resourceRequiredUIContainer", &WeaponController::resourceRequiredUIContainer)
+            .field("resourceTextContainer", &WeaponController::resourceTextContainer)
+            .field("resourceTextPrefab", &WeaponController::resourceTextPrefab)
+            .field("buildEffect", &WeaponController::buildEffect)
+            .field("_playerStackController", &WeaponController::_playerStackController);
+        t.method<&WeaponController::Initialization>("Initialization")
+            .method<&WeaponController::BuildThis>("BuildThis")
+            .method<&WeaponController::WorkThis>("WorkThis")
+            .method<&WeaponController::showForBuildThis>("showForBuildThis")
+            .method<&WeaponController::startFire>("startFire")
+            .method<&WeaponController::stopFire>("stopFire")
+            .method<&WeaponController::stopFireAndWork>("stopFireAndWork");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<WeaponController> reg("WeaponController",
+                                                     [](engine::TypeBuilder<WeaponController>& t) {
+                                                         WeaponControllerFields::describe(t);
+                                                     });
+}  // namespace
+
+}  // namespace game
