@@ -1,13 +1,12 @@
 #include "game/utilities/set_physics_layers_matrix.h"
 
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics.h"
 #include "engine/reflect/type_builder.h"
 
 namespace game {
 
 void SetPhysicsLayersMatrix::awake() {
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::current())
-        physics->ignoreLayerCollision(kLayer, kLayer, true);
+    engine::Physics::ignoreLayerCollision(kLayer, kLayer, true);
 }
 
 namespace {
