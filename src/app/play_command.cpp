@@ -20,7 +20,7 @@ std::string stateOf(engine::World& world) {
     return gm && gm->currentState() ? gm->currentState()->name() : "-";
 }
 
-// Without a display the level is played headless by the bot, with a progress line a second.
+// Without a display the level is played headless by the bot, which prints a line per phase.
 int playHeadless(const SessionOptions& options, double seconds) {
     std::cout << "No display: playing level " << options.level.value_or(0)
               << " headless with the bot.\n";
@@ -29,21 +29,18 @@ int playHeadless(const SessionOptions& options, double seconds) {
     if (!session) return kExitUsage;
     engine::World& world = session->world();
     ScriptedInput input;
-    input.enableBot();
+    input.enableBot(&std::cout);
     input.attach(world);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt);
     for (long f = 0; f <= frames; ++f) {
         world.frame(dt);
-        if (f % 60 != 0) continue;
-        const std::string state = stateOf(world);
-        std::cout << "t=" << f / 60 << "s scene=" << world.scene().name() << " state=" << state
-                  << std::endl;
-        if (state == "GameWin") {
-            std::cout << "Level won.\n";
+        if (stateOf(world) == "GameWin") {
+            std::cout << "Level won after " << world.clock().time << " s.\n";
             return kExitOk;
         }
     }
+    std::cout << "Stopped after " << seconds << " s without a win.\n";
     return kExitOk;
 }
 
@@ -118,7 +115,7 @@ int runPlay(const std::vector<std::string>& args) {
                   << "\nusage: stackfort [play] [--level N] [--data DIR] [--size 540x960]\n";
         return kExitUsage;
     }
-    double level = 0, seconds = 60;
+    double level = 0, seconds = 300;
     if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error)) {
         std::cerr << "stackfort play: " << error << '\n';
         return kExitUsage;

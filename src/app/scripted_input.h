@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@ class ScriptedInput {
     // Loads the script when one is named; false with every problem of the file in `errors`.
     bool load(const std::optional<std::string>& scriptPath, bool useBot,
               std::vector<std::string>& errors);
-    void enableBot() { useBot_ = true; }
+    // The bot's progress lines go to `progress` when given, to the game log otherwise.
+    void enableBot(std::ostream* progress = nullptr) {
+        useBot_ = true;
+        bot_.setProgressOut(progress);
+    }
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 

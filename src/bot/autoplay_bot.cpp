@@ -1,16 +1,28 @@
 #include "bot/autoplay_bot.h"
 
-#include <limits>
+#include <cstdio>
+#include <ostream>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/game_manager.h"
-#include "game/core/tag_manager.h"
+#include "game/core/level_manager.h"
+#include "game/core/ui_controller.h"
 #include "game/player/player_controller.h"
 
 namespace bot {
+
+namespace {
+
+// Like a person, the bot looks at a new panel for a moment before tapping, and looks over the
+// level a few times a second rather than every frame.
+constexpr float kLookBeforeTap = 0.5f;
+constexpr float kSurveyEvery = 0.2f;
+
+}  // namespace
 
 bool AutoplayBot::pressButtonBoundTo(const char* operation) {
     for (engine::UIButton* b :
@@ -25,34 +37,69 @@ bool AutoplayBot::pressButtonBoundTo(const char* operation) {
     return false;
 }
 
-void AutoplayBot::steer() {
+void AutoplayBot::enter(BotPhase phase, const game::GameManager* gm) {
+    if (reported_ && phase == phase_) return;
+    phase_ = phase;
+    reported_ = true;
+    engine::Scene& scene = engine::World::current().scene();
+    const auto* level = scene.findObjectOfType<game::LevelManager>();
+    const engine::UISlider* castles =
+        gm && gm->uiController ? gm->uiController->HPBarSlider.get() : nullptr;
+    char line[160];
+    std::snprintf(line, sizeof line, "bot t=%.2f level=%d phase=%s carried=%d castleHP=%d",
+                  static_cast<double>(engine::Time::time()), level ? level->level : 0,
+                  phaseName(phase), survey_.carriedTotal(),
+                  castles ? static_cast<int>(castles->value) : 0);
+    if (progress_)
+        *progress_ << line << std::endl;
+    else
+        engine::Log::info(line);
+}
+
+void AutoplayBot::tapWhenReady(BotPhase phase, const char* operation, float now) {
+    if (phase_ != phase || !reported_) tapAt_ = now + kLookBeforeTap;
+    if (now >= tapAt_ && pressButtonBoundTo(operation)) tapAt_ = now + kLookBeforeTap;
+}
+
+void AutoplayBot::playRound(game::GameManager& gm) {
     engine::VirtualJoystick* stick = engine::UiInput::instance().firstJoystick();
-    game::GameManager* gm = engine::World::current().scene().findObjectOfType<game::GameManager>();
-    if (!stick || !gm || !gm->IsGameStart() || !gm->playerController) return;
-    const glm::vec3 from = gm->playerController->transform().position();
-    const engine::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::GameObject* o : engine::World::current().scene().findGameObjectsWithTag(
-             game::TagManager::COLLECTABLE_RESOURCE_TAG)) {
-        const glm::vec3 d = o->transform().position() - from;
-        const float distance = glm::length(glm::vec2(d.x, d.z));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = o;
-        }
+    game::PlayerController* player = gm.playerController.get();
+    if (!stick || !player) return;
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now >= nextSurveyAt_) {
+        nextSurveyAt_ = now + kSurveyEvery;
+        survey_.take(engine::World::current().scene(), player->gameObject());
+        plan_ = planner_.plan(survey_, stick_.avoided(now));
+        enter(plan_.phase, &gm);
     }
-    if (!best) return stick->release();
-    const glm::vec3 d = best->transform().position() - from;
-    const glm::vec2 flat(d.x, d.z);
-    stick->setInput(glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec2(0.f));
+    if (plan_.hasGoal)
+        stick_.drive(*stick, plan_.goal, plan_.goalId, player->transform().position(), now);
+    else
+        stick_.release(*stick);
 }
 
 void AutoplayBot::step() {
+    engine::Scene& scene = engine::World::current().scene();
+    if (scene.name() != sceneName_) {
+        // A new level: its phases are reported afresh.
+        sceneName_ = scene.name();
+        reported_ = false;
+        nextSurveyAt_ = 0.f;
+    }
+    // Found once per level: the search walks the whole scene.
+    if (!gameManager_) gameManager_.reset(scene.findObjectOfType<game::GameManager>());
+    game::GameManager* gm = gameManager_.get();
+    if (!gm) return;
     const float now = engine::Time::realtimeSinceStartup();
-    steer();
-    // Like a person, the bot looks at the screen for a moment before tapping.
-    if (now < nextTapAt_) return;
-    if (pressButtonBoundTo("StartGame")) nextTapAt_ = now + 0.5f;
+    if (gm->IsGameStart()) return playRound(*gm);
+    if (gm->uiController && gm->uiController->UIWin && gm->uiController->UIWin->activeSelf()) {
+        tapWhenReady(BotPhase::NextLevel, "loadNextLevel", now);
+        return enter(BotPhase::NextLevel, gm);
+    }
+    if (gm->uiController && gm->uiController->UIStart && gm->uiController->UIStart->activeSelf()) {
+        tapWhenReady(BotPhase::Start, "StartGame", now);
+        enter(BotPhase::Start, gm);
+    }
 }
 
 }  // namespace bot

@@ -1,0 +1,69 @@
+#include "bot/level_survey.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "game/resources/collectable.h"
+#include "game/resources/stack_controller.h"
+
+namespace bot {
+
+namespace {
+
+// Where the player must stand to be "in" an object: its trigger volume, or a small square around
+// it when it has none.
+engine::Bounds areaOf(const engine::GameObject& object) {
+    for (const auto& component : object.components())
+        if (const auto* c = dynamic_cast<const engine::Collider*>(component.get()))
+            if (c->isTrigger && c->enabled()) return c->bounds();
+    const glm::vec3 p = object.transform().position();
+    return {p - glm::vec3(0.5f), p + glm::vec3(0.5f)};
+}
+
+}  // namespace
+
+void LevelSurvey::clear() {
+    needs_.clear();
+    sources_.clear();
+    carried_.clear();
+}
+
+void LevelSurvey::take(const engine::Scene& scene, const engine::GameObject& player) {
+    clear();
+    player_ = player.transform().position();
+    if (const auto* stack = player.getComponent<game::StackController>())
+        for (const game::Stack& s : stack->_stack)
+            carried_.push_back({s._resourceData.get(), s.resourceCount(), s.resourceMaxCount()});
+    for (const auto& object : scene.objects())
+        if (!object->isDestroyPending() && object->activeInHierarchy()) surveyObject(*object);
+}
+
+void LevelSurvey::surveyObject(const engine::GameObject& object) {
+    if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
+        sources_.push_back({object.instanceId(), areaOf(object), pickup->collectResource.get(),
+                            pickup->collectCount(), false});
+}
+
+const Carried* LevelSurvey::carriedOf(const game::ResourceData* kind) const {
+    for (const Carried& c : carried_)
+        if (c.kind == kind) return &c;
+    return nullptr;
+}
+
+int LevelSurvey::carried(const game::ResourceData* kind) const {
+    const Carried* c = carriedOf(kind);
+    return c ? c->count : 0;
+}
+
+int LevelSurvey::room(const game::ResourceData* kind) const {
+    const Carried* c = carriedOf(kind);
+    return c ? std::max(0, c->max - c->count) : 0;
+}
+
+int LevelSurvey::carriedTotal() const {
+    int n = 0;
+    for (const Carried& c : carried_) n += c.count;
+    return n;
+}
+
+}  // namespace bot

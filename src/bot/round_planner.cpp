@@ -1,0 +1,81 @@
+#include "bot/round_planner.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace bot {
+
+namespace {
+
+float flatDistance(const engine::Bounds& area, const glm::vec3& from) {
+    const glm::vec3 d = area.center() - from;
+    return glm::length(glm::vec2(d.x, d.z));
+}
+
+}  // namespace
+
+bool RoundPlanner::inside(const engine::Bounds& area, const glm::vec3& p) {
+    // A margin of a quarter of the area, at most half a unit, so the character's capsule is well
+    // within the volume and not flickering across its edge.
+    const glm::vec3 half = area.size() * 0.5f;
+    const float mx = std::min(0.5f, half.x * 0.5f);
+    const float mz = std::min(0.5f, half.z * 0.5f);
+    return p.x > area.min.x + mx && p.x < area.max.x - mx && p.z > area.min.z + mz &&
+           p.z < area.max.z - mz;
+}
+
+const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::ResourceData* kind,
+                                       std::uint32_t avoided) const {
+    // Items lying ready beat a centre that has yet to make them; nearer beats farther.
+    const Source* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Source& s : survey.sources()) {
+        if (s.kind != kind || s.id == avoided || (s.ready < 1 && !s.renewable)) continue;
+        const float score =
+            flatDistance(s.area, survey.playerPosition()) + (s.ready > 0 ? 0.f : 1000.f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = &s;
+        }
+    }
+    return best;
+}
+
+const Need* RoundPlanner::nextNeed(const LevelSurvey& survey, std::uint32_t avoided) const {
+    // The first requirement, in the level's order, that can be met now; a station that is firing
+    // comes after every one that takes items. Failing both, the first one at all, to wait by.
+    auto obtainable = [&](const Need& n) {
+        return survey.carried(n.kind) > 0 || bestSource(survey, n.kind, avoided);
+    };
+    for (bool accepting : {true, false})
+        for (const Need& n : survey.needs())
+            if (n.accepting == accepting && obtainable(n)) return &n;
+    return survey.needs().empty() ? nullptr : &survey.needs().front();
+}
+
+Plan RoundPlanner::plan(const LevelSurvey& survey, std::uint32_t avoided) const {
+    Plan plan;
+    const Need* need = nextNeed(survey, avoided);
+    if (!need) return plan;
+    const int have = survey.carried(need->kind);
+    const int wanted = std::min(need->missing, have + survey.room(need->kind));
+    const Source* source = bestSource(survey, need->kind, avoided);
+    const bool deliver = have >= wanted || (have > 0 && !source);
+    plan.hasGoal = true;
+    if (deliver || !source) {
+        plan.goal = need->area;
+        plan.goalId = need->site;
+        if (!need->accepting || have == 0)
+            plan.phase = BotPhase::Wait;
+        else
+            plan.phase =
+                inside(need->area, survey.playerPosition()) ? BotPhase::Feed : BotPhase::Carry;
+    } else {
+        plan.phase = BotPhase::Gather;
+        plan.goal = source->area;
+        plan.goalId = source->id;
+    }
+    return plan;
+}
+
+}  // namespace bot

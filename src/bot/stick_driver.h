@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh_data.h"
+
+namespace engine {
+class VirtualJoystick;
+}
+
+namespace bot {
+
+// Turns "walk into that area" into stick input, the way a thumb would: full deflection towards
+// the area's centre, released once inside. When the character has not moved for a while although
+// the stick is held (a wall, a building in the way), it steps aside for a moment, and after a few
+// failed tries it gives up on the goal for a while.
+class StickDriver {
+  public:
+    // Once a frame. `now` is real time.
+    void drive(engine::VirtualJoystick& stick, const engine::Bounds& goal, std::uint32_t goalId,
+               const glm::vec3& player, float now);
+    void release(engine::VirtualJoystick& stick);
+    // The goal given up on, or 0.
+    std::uint32_t avoided(float now) const { return now < avoidUntil_ ? avoidedId_ : 0; }
+
+  private:
+    void checkProgress(std::uint32_t goalId, const glm::vec3& player, float now);
+
+    static constexpr float kCheckEvery = 1.0f;
+    static constexpr float kMinProgress = 0.3f;
+    static constexpr float kSidestepFor = 0.6f;
+    static constexpr int kTriesBeforeGivingUp = 3;
+    static constexpr float kAvoidFor = 8.0f;
+
+    glm::vec3 lastCheckedAt_{0.f};
+    float nextCheck_ = 0.f;
+    bool steering_ = false;
+    float sidestepUntil_ = 0.f;
+    float sidestepSign_ = 1.f;
+    std::uint32_t stuckGoal_ = 0;
+    int stuckTries_ = 0;
+    std::uint32_t avoidedId_ = 0;
+    float avoidUntil_ = 0.f;
+};
+
+}  // namespace bot
