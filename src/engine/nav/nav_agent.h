@@ -1,0 +1,78 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class NavigationModule;
+
+// Walks its object over the scene's navigation mesh toward a destination, steering around the
+// other agents. The navigation module moves every enabled agent once a frame, after the timed
+// routines and before the tweens; the agent writes its world position (on the mesh surface) and
+// turns to face where it walks.
+//
+// In a scene without a navigation mesh the agent walks straight at its destination, so scenes
+// built in code without walkable ground still behave.
+//
+// Disabling the component (or its object) takes the agent off the mesh and halts it; enabling it
+// again puts it back where its transform stands, and it walks on to the destination it kept.
+class NavAgent : public Component {
+  public:
+    // Top speed, world units per second.
+    float speed = 3.5f;
+    // The agent halts once the way left to its destination is this short.
+    float stoppingDistance = 0.f;
+    // Room the agent keeps from other agents. Walls keep the distance the mesh was baked for.
+    float radius = 0.5f;
+    // How fast the agent reaches its speed and brakes, units per second squared.
+    float acceleration = 8.f;
+    // How fast the agent turns to face its motion, degrees per second.
+    float angularSpeed = 120.f;
+
+    // Plans a way to the point of the mesh nearest `target` and walks it (unless stopped). False,
+    // with the old destination dropped, when no point of the mesh lies near `target`.
+    bool setDestination(const glm::vec3& target);
+    // Where the agent is heading (the point on the mesh); its own position when it has none.
+    glm::vec3 destination() const;
+    // A destination is set and not given up by resetPath.
+    bool hasPath() const { return hasDestination_; }
+    // Forgets the destination; the agent brakes and stands.
+    void resetPath();
+
+    // A stopped agent brakes and stands but keeps its destination; resume walks on to it.
+    bool isStopped() const { return stopped_; }
+    void setIsStopped(bool stopped);
+    void stop() { setIsStopped(true); }
+    void resume() { setIsStopped(false); }
+
+    // Length of the planned way still to walk; 0 without a destination.
+    float remainingDistance() const { return remainingDistance_; }
+    // Current velocity, world units per second.
+    glm::vec3 velocity() const { return velocity_; }
+    // Placed on the scene's mesh (always false in a scene without one).
+    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    // Moves the agent to the point of the mesh nearest `position` without walking there; the
+    // destination is dropped.
+    void warp(const glm::vec3& position);
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class NavigationModule;
+    glm::vec3 destination_{0.f};
+    glm::vec3 velocity_{0.f};
+    float remainingDistance_ = 0.f;
+    bool hasDestination_ = false;
+    bool stopped_ = false;
+    // Where the module last put the transform: a different position means something else moved
+    // the object, and the agent is placed anew there.
+    glm::vec3 placedAt_{0.f};
+    int crowdIndex_ = -1;
+    // Requests the module has not yet passed to the crowd.
+    bool targetDirty_ = false;
+};
+
+}  // namespace engine
