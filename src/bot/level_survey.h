@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh_data.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh_data.h"
 
 namespace engine {
 class VirtualJoystick;
