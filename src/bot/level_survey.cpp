@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/resources/collectable.h"
 #include "game/resources/stack_controller.h"
+#include "game/stations/weapon_controller.h"
 
 namespace bot {
 
@@ -18,6 +19,19 @@ engine::Bounds areaOf(const engine::GameObject& object) {
             if (c->isTrigger && c->enabled()) return c->bounds();
     const glm::vec3 p = object.transform().position();
     return {p - glm::vec3(0.5f), p + glm::vec3(0.5f)};
+}
+
+// The open rows of a station's panel: the build rows until it is built, then the work rows.
+template <class Station>
+void addStationNeeds(const engine::GameObject& object, const Station& station,
+                     std::vector<Need>& out) {
+    if (!station.isActive) return;
+    const std::vector<game::Stack>& rows =
+        station.isBuild ? station._stackWork : station._stackBuild;
+    for (const game::Stack& row : rows)
+        if (const int missing = row.resourceBuildRequiredCount() - row.resourceCount(); missing > 0)
+            out.push_back({object.instanceId(), areaOf(object), row._resourceData.get(), missing,
+                           !station.isFire});
 }
 
 }  // namespace
@@ -39,6 +53,8 @@ void LevelSurvey::take(const engine::Scene& scene, const engine::GameObject& pla
 }
 
 void LevelSurvey::surveyObject(const engine::GameObject& object) {
+    if (const auto* weapon = object.getComponent<game::WeaponController>())
+        addStationNeeds(object, *weapon, needs_);
     if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
         sources_.push_back({object.instanceId(), areaOf(object), pickup->collectResource.get(),
                             pickup->collectCount(), false});

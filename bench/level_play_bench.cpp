@@ -1,0 +1,82 @@
+// Each level of the build list played from the start panel to the win by the autoplay bot,
+// headless: how many game seconds run per wall-clock second, and how many heap allocations a
+// frame makes once the level is warm (every allocation of this program goes through the counting
+// operator new of alloc_counter.h). Targets: at least 2,000 game seconds per wall second, and no
+// allocation per frame after warm-up. Reported, not asserted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "alloc_counter.h"
+#include "app/game_session.h"
+#include "bot/autoplay_bot.h"
+#include "engine/core/log.h"
+#include "engine/io/build_list.h"
+#include "engine/platform/user_data.h"
+#include "game/core/game_manager.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+// Start-up, the first production cycles and the first shots fill the pools; after this much game
+// time a frame should not touch the heap.
+constexpr float kWarmUpSeconds = 20.f;
+constexpr float kGiveUpSeconds = 400.f;
+
+bool won(engine::World& world) {
+    auto* gm = world.scene().findObjectOfType<game::GameManager>();
+    return gm && gm->currentState() &&
+           *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
+}
+
+void LevelPlayedByTheBot(benchmark::State& state) {
+    engine::Log::setEchoToStderr(false);
+    engine::UserData::setDirectory(engine::UserData::makeTemporary());
+    app::SessionOptions options;
+    options.level = static_cast<int>(state.range(0));
+    double gameSeconds = 0, wallSeconds = 0, warmFrames = 0, warmAllocs = 0, wins = 0;
+    std::size_t worstFrame = 0;
+    for (auto _ : state) {
+        std::vector<std::string> errors;
+        auto session = app::GameSession::start(options, errors);
+        if (!session) return state.SkipWithError("the level does not load");
+        engine::World& world = session->world();
+        bot::AutoplayBot bot;
+        world.onInputStage = [&bot] { bot.step(); };
+        const auto begin = std::chrono::steady_clock::now();
+        while (!won(world) && world.clock().time < kGiveUpSeconds) {
+            const std::size_t before = bench_alloc::count.load(std::memory_order_relaxed);
+            world.frame(kDt);
+            const std::size_t allocs = bench_alloc::count.load(std::memory_order_relaxed) - before;
+            if (world.clock().time < kWarmUpSeconds) continue;
+            warmFrames += 1;
+            warmAllocs += static_cast<double>(allocs);
+            worstFrame = std::max(worstFrame, allocs);
+        }
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        gameSeconds += world.clock().time;
+        wins += won(world) ? 1 : 0;
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["game_s_to_win"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["won"] = wins / static_cast<double>(state.iterations());
+    state.counters["allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocs / warmFrames : 0;
+    state.counters["worst_frame_allocs"] = static_cast<double>(worstFrame);
+    state.SetLabel("targets: game_s_per_wall_s >= 2000, allocs_per_warm_frame 0");
+}
+// One benchmark per level of the build list, so a new level is measured without a change here.
+const bool registered = [] {
+    engine::BuildList build;
+    std::vector<std::string> errors;
+    build.load(STACKFORT_DATA_DIR, errors);
+    const int levels = static_cast<int>(build.scenes().size());
+    benchmark::RegisterBenchmark("LevelPlayedByTheBot", LevelPlayedByTheBot)
+        ->ArgName("build_index")
+        ->DenseRange(0, std::max(0, levels - 1))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    return true;
+}();
+
+}  // namespace
