@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+const json& fieldsOf(const json& dump, const std::string& path, const std::string& type) {
+    for (const json& o : dump["objects"])
+        if (o["path"] == path)
+            for (const json& c : o["components"])
+                if (c["type"] == type) return c["fields"];
+    throw std::runtime_error("no " + type + " on " + path);
+}
+
+// A field with loose wood (and some stone) and a station that wants 5 wood to build and 3 to
+// work: the bot taps start, gathers only what the station's panel asks for, builds it, feeds it
+// and waits by it while it fires.
+TEST(BotRoundTest, GathersWhatTheStationAsksForBuildsAndFeedsIt) {
+    TempDir out;
+    const auto trace = out.path() / "trace.jsonl";
+    const auto dump = out.path() / "dump.json";
+    const auto r = runStackfort(
+        {"sim", "--scene", (testing_support::scenarioDir() / "bot_builds_station.json").string(),
+         "--bot", "--seconds", "30", "--trace", trace.string(), "--dump", dump.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::vector<std::string> phases;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        if (e["type"] != "log") continue;
+        const std::string text = e["text"];
+        EXPECT_NE(e["severity"], "error") << text;
+        if (text.rfind("bot ", 0) != 0) continue;
+        const auto at = text.find("phase=");
+        phases.push_back(text.substr(at + 6, text.find(' ', at) - at - 6));
+    }
+    // Start first, gathering before carrying, and standing by the firing station at the end.
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(phases.front(), "Start");
+    EXPECT_EQ(phases[1], "Gather");
+    EXPECT_NE(std::find(phases.begin(), phases.end(), "Carry"), phases.end());
+    EXPECT_EQ(phases.back(), "Wait");
+
+    json dumps;
+    std::ifstream(dump) >> dumps;
+    const json& station = fieldsOf(dumps.back(), "/Station", "WeaponController");
+    EXPECT_TRUE(station["isBuild"]);
+    EXPECT_TRUE(station["isFire"]);
+    EXPECT_EQ(station["_stackBuild"][0]["_resourceCount"], 5);
+    // Fed once: every work item went in, the counts were reset when it started firing.
+    EXPECT_EQ(station["_stackWork"][0]["_resourceCount"], 0);
+}
+
+}  // namespace
