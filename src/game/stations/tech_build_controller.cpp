@@ -1,0 +1,107 @@
+#include "game/stations/tech_build_controller.h"
+
+#include <string>
+
+#include "engine/reflect/type_builder.h"
+#include "game/stations/station_feeding.h"
+
+namespace game {
+
+using Feeding = StationFeeding<TechBuildController>;
+
+void TechBuildController::setLevel(std::int32_t value) {
+    _level = value;
+    levelText->text = "LEVEL " + std::to_string(value);
+}
+
+void TechBuildController::Initialization() { Feeding::initialize(*this); }
+
+void TechBuildController::awake() { Initialization(); }
+
+void TechBuildController::start() { Feeding::findPlayerStack(*this); }
+
+void TechBuildController::onTriggerEnter(engine::Collider& other) { Feeding::enter(*this, other); }
+void TechBuildController::onTriggerStay(engine::Collider& other) { Feeding::stay(*this, other); }
+void TechBuildController::onTriggerExit(engine::Collider& other) { Feeding::exit(*this, other); }
+
+// Built, the building waits to be fed: it has nothing to fire, so no work starts here.
+void TechBuildController::BuildThis(bool isStart) { Feeding::build(*this, isStart); }
+
+void TechBuildController::WorkThis(bool isStart) { Feeding::work(*this, isStart); }
+
+void TechBuildController::showForBuildThis() { Feeding::showForBuildThis(*this); }
+
+void TechBuildController::startFire() { isFire = true; }
+
+void TechBuildController::stopFire() { Feeding::stopFire(*this); }
+
+void TechBuildController::stopFireAndWork(bool) { Feeding::stopFireAndWork(*this); }
+
+void TechBuildController::levelUP() {
+    setLevel(level() + 1);
+    if (levelUpEffect)
+        engine::instantiate(levelUpEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f),
+                            nullptr);
+    IncreaseResources();
+    // The building shows its new needs only after the level-up has had its moment.
+    engine::Tween::delayedCall(gameObject(), kReopenAfterLevelUp, [this] { stopFire(); });
+}
+
+void TechBuildController::IncreaseResources() {
+    for (Stack& record : _stackWork)
+        record.setResourceBuildRequiredCount(record.resourceBuildRequiredCount() + 2);
+}
+
+void TechBuildController::sendItem(engine::GameObject& item) {
+    item.getComponent<ResourceComponent>()->sendToTechBuild(*this);
+}
+
+struct TechBuildControllerFields {
+    static void describe(engine::TypeBuilder<TechBuildController>& t) {
+        using T = TechBuildController;
+        t.base<engine::Component>()
+            .field("isActive", &T::isActive)
+            .field("isFire", &T::isFire)
+            .field("isBuild", &T::isBuild)
+            .field("isWork", &T::isWork)
+            .field("isWait", &T::isWait)
+            .field("isOneByOne", &T::isOneByOne)
+            .field("_level", &T::_level)
+            .field("_stackBuild", &T::_stackBuild)
+            .field("_buildEvent", &T::_buildEvent)
+            .field("_buildEventWorked", &T::_buildEventWorked)
+            .field("onBuildFocusCam", &T::onBuildFocusCam)
+            .field("_stackWork", &T::_stackWork)
+            .field("_workEvent", &T::_workEvent)
+            .field("_stopEvent", &T::_stopEvent)
+            .field("_useWorkerAnimator", &T::_useWorkerAnimator)
+            .field("_workerAnimator", &T::_workerAnimator)
+            .field("stackContainer", &T::stackContainer)
+            .field("modelContainer", &T::modelContainer)
+            .field("modelBlueprintContainer", &T::modelBlueprintContainer)
+            .field("areaVisual", &T::areaVisual)
+            .field("resourceRequiredUIContainer", &T::resourceRequiredUIContainer)
+            .field("resourceTextContainer", &T::resourceTextContainer)
+            .field("resourceTextPrefab", &T::resourceTextPrefab)
+            .field("buildEffect", &T::buildEffect)
+            .field("levelUpEffect", &T::levelUpEffect)
+            .field("levelText", &T::levelText)
+            .field("_playerStackController", &T::_playerStackController);
+        t.method<&T::Initialization>("Initialization")
+            .method<&T::BuildThis>("BuildThis")
+            .method<&T::WorkThis>("WorkThis")
+            .method<&T::showForBuildThis>("showForBuildThis")
+            .method<&T::startFire>("startFire")
+            .method<&T::stopFire>("stopFire")
+            .method<&T::stopFireAndWork>("stopFireAndWork")
+            .method<&T::levelUP>("levelUP");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<TechBuildController> reg(
+    "TechBuildController",
+    [](engine::TypeBuilder<TechBuildController>& t) { TechBuildControllerFields::describe(t); });
+}  // namespace
+
+}  // namespace game
