@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/resources/collectable.h"
 #include "game/resources/stack_controller.h"
+#include "game/stations/tech_build_controller.h"
 #include "game/stations/weapon_controller.h"
 
 namespace bot {
@@ -55,6 +56,8 @@ void LevelSurvey::take(const engine::Scene& scene, const engine::GameObject& pla
 void LevelSurvey::surveyObject(const engine::GameObject& object) {
     if (const auto* weapon = object.getComponent<game::WeaponController>())
         addStationNeeds(object, *weapon, needs_);
+    if (const auto* tech = object.getComponent<game::TechBuildController>())
+        addStationNeeds(object, *tech, needs_);
     if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
         sources_.push_back({object.instanceId(), areaOf(object), pickup->collectResource.get(),
                             pickup->collectCount(), false});
