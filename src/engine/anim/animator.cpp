@@ -111,6 +111,16 @@ PoseOffset poseAt(AnimatorPose pose, float phase, float progress, float w) {
         case AnimatorPose::Attack:
             o.rotation = pitch(30.f * w * std::sin(kTwoPi * phase));
             break;
+        case AnimatorPose::Cast: {
+            // Rises and leans back while gathering, then throws forward at mid-state.
+            const float t = std::clamp(progress, 0.f, 1.f);
+            const float gather = std::sin(kTwoPi * 0.5f * std::min(t * 2.f, 1.f));
+            const float thrust = t > 0.5f ? std::sin(kTwoPi * (t - 0.5f)) : 0.f;
+            o.position.y = 0.25f * w * gather;
+            o.rotation = pitch(w * (35.f * thrust - 20.f * gather)) *
+                         glm::angleAxis(glm::radians(25.f * w * gather), glm::vec3(0, 1, 0));
+            break;
+        }
     }
     return o;
 }
@@ -309,7 +319,7 @@ void Animator::step(float dt) {
 
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     const float from = stateTime_;
-    stateTime_ += dt * s.speed;
+    stateTime_ += dt * s.speed * speedMultiplier(s);
     if (!s.loop && s.length > 0.f) stateTime_ = std::min(stateTime_, s.length);
     const int stateBefore = current_;
     fireEvents(from, stateTime_);
@@ -326,7 +336,7 @@ void Animator::fireEvents(float from, float to) {
     // freshly entered state or cycle is included, even in a step of no time.
     auto fireRange = [&](float a, float b, bool includeStart) {
         for (std::size_t i = 0; i < s.events.size() && current_ == state; ++i) {
-            const float t = s.events[i].time;
+            const float t = s.events[i].timeIn(s);
             if ((t > a && t <= b) || (includeStart && t == a)) callEvent(i);
         }
     };
@@ -377,8 +387,15 @@ void Animator::callEvent(std::size_t eventIndex) {
         guarded(target, e.function, [&] { invokeMethod(*target, *call.method); });
 }
 
+float Animator::speedMultiplier(const AnimatorState& s) const {
+    if (s.speedParameter.empty()) return 1.f;
+    // States only play forward; a broken value (an attack period of 0) holds the state instead.
+    const float m = getFloat(s.speedParameter);
+    return std::isfinite(m) && m > 0.f ? m : 0.f;
+}
+
 void Animator::applyPose() {
-    Transform& tr = transform();
+    Transform& tr = model ? *model : transform();
     // The offset is added on top of whatever else moved the model, so remove last step's first.
     const glm::vec3 basePosition = tr.localPosition() - appliedPosition_;
     const glm::quat baseRotation = tr.localRotation() * glm::inverse(appliedRotation_);
@@ -397,7 +414,7 @@ void Animator::applyPose() {
 
 namespace {
 const TypeRegistration<Animator> animatorType("Animator", [](TypeBuilder<Animator>& t) {
-    t.base<Component>().field("controller", &Animator::controller);
+    t.base<Component>().field("controller", &Animator::controller).field("model", &Animator::model);
     t.property<std::string>(
         "currentState", [](const Animator& a) { return a.currentStateName(); },
         [](Animator& a, const std::string& s) {

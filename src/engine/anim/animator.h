@@ -21,6 +21,9 @@ struct MethodInfo;
 class Animator : public Component {
   public:
     std::shared_ptr<AnimatorController> controller;
+    // The transform the procedural pose moves; the animator's own when empty. A unit whose root
+    // is walked by a navigation agent poses its model child instead, so the two never fight.
+    Ref<Transform> model;
 
     // The identifier used by the hashed overloads (stable across runs).
     static int stringToHash(const std::string& name);
@@ -77,6 +80,7 @@ class Animator : public Component {
     void fireEvents(float from, float to);
     void callEvent(std::size_t eventIndex);
     void applyPose();
+    float speedMultiplier(const AnimatorState& s) const;
 
     const AnimatorController* bound_ = nullptr;
     std::vector<Param> params_;

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+float AnimatorEvent::timeIn(const AnimatorState& state) const {
+    return normalizedTime >= 0.f ? normalizedTime * state.length : time;
+}
+
 const AnimatorState* AnimatorController::state(const std::string& name) const {
     const int i = stateIndex(name);
     return i < 0 ? nullptr : &states[static_cast<std::size_t>(i)];
@@ -38,7 +42,8 @@ const EnumRegistration<AnimatorPose> poses("AnimatorPose", {{"None", AnimatorPos
                                                             {"Win", AnimatorPose::Win},
                                                             {"Work", AnimatorPose::Work},
                                                             {"Fire", AnimatorPose::Fire},
-                                                            {"Attack", AnimatorPose::Attack}});
+                                                            {"Attack", AnimatorPose::Attack},
+                                                            {"Cast", AnimatorPose::Cast}});
 
 const TypeRegistration<AnimatorParameter> parameterType(
     "AnimatorParameter", [](TypeBuilder<AnimatorParameter>& t) {
@@ -65,7 +70,8 @@ const TypeRegistration<AnimatorTransition> transitionType(
 const TypeRegistration<AnimatorEvent> eventType("AnimatorEvent", [](TypeBuilder<AnimatorEvent>& t) {
     t.field("time", &AnimatorEvent::time)
         .field("function", &AnimatorEvent::function)
-        .field("component", &AnimatorEvent::component);
+        .field("component", &AnimatorEvent::component)
+        .field("normalizedTime", &AnimatorEvent::normalizedTime);
 });
 const TypeRegistration<AnimatorState> stateType("AnimatorState", [](TypeBuilder<AnimatorState>& t) {
     t.field("name", &AnimatorState::name)
@@ -74,7 +80,8 @@ const TypeRegistration<AnimatorState> stateType("AnimatorState", [](TypeBuilder<
         .field("speed", &AnimatorState::speed)
         .field("pose", &AnimatorState::pose)
         .field("poseParameter", &AnimatorState::poseParameter)
-        .field("events", &AnimatorState::events);
+        .field("events", &AnimatorState::events)
+        .field("speedParameter", &AnimatorState::speedParameter);
 });
 const TypeRegistration<AnimatorController> controllerType(
     "AnimatorController", [](TypeBuilder<AnimatorController>& t) {

@@ -37,17 +37,25 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;
 };
 
+struct AnimatorState;
+
 // A call made when a state's time passes `time` seconds: `function` is an operation registered
 // on a component of the animator's object or, failing that, of its nearest ancestor that has it.
-// `component` narrows the search to one registered type.
+// `component` narrows the search to one registered type. A `normalizedTime` of 0 or more places
+// the event at that fraction of the state's length instead (0.5: half-way through), which keeps
+// the release of an attack in place when the state's length is tuned.
 struct AnimatorEvent {
     float time = 0.f;
     std::string function;
     std::string component;
+    float normalizedTime = -1.f;
+
+    // Seconds into `state` at which the event fires.
+    float timeIn(const AnimatorState& state) const;
 };
 
 // The procedural pose a state gives the model, so that states read on screen without clips.
-enum class AnimatorPose { None, Idle, Run, Die, Win, Work, Fire, Attack };
+enum class AnimatorPose { None, Idle, Run, Die, Win, Work, Fire, Attack, Cast };
 
 struct AnimatorState {
     std::string name;
@@ -58,6 +66,9 @@ struct AnimatorState {
     // A float parameter that scales the pose (the run bob grows with "Velocity"); empty for none.
     std::string poseParameter;
     std::vector<AnimatorEvent> events;
+    // A float parameter that multiplies `speed` (an attack played at the unit's attack pace);
+    // empty for none.
+    std::string speedParameter{};
 };
 
 // An animation controller asset ("AnimatorController" in files).

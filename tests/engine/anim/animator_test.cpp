@@ -192,6 +192,43 @@ TEST(Animator, PoseIsAnOffsetThatLeavesOtherMovesOfTheModelAlone) {
     EXPECT_NEAR(std::abs(body.localEulerAngles().x), 0.f, 1e-3f);
 }
 
+TEST(Animator, AStatePlaysAtItsSpeedParameterAndFiresNormalisedEventsOncePerPlay) {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"speed", AnimatorParameterType::Float, 1.f, false},
+                     {"attack", AnimatorParameterType::Trigger, 0.f, false}};
+    engine::AnimatorState idle{"Idle", 1.f, true, 1.f, AnimatorPose::Idle, "", {}};
+    engine::AnimatorState attack{"Attack", 1.f, false, 1.f, AnimatorPose::Attack, "", {}};
+    attack.speedParameter = "speed";
+    attack.events = {{0.f, "Land", "", 0.5f}};
+    c->states = {idle, attack};
+    c->transitions = {{"Any", "Attack", "attack", {}, -1.f, true},
+                      {"Attack", "Idle", "", {}, 1.f, false}};
+    c->defaultState = "Idle";
+    Rig rig(c);
+    rig.animator->setFloat("speed", 1.f / 3.f);  // a 1 s state stretched over 3 s
+
+    for (int attackIndex = 1; attackIndex <= 3; ++attackIndex) {
+        rig.animator->setTrigger("attack");
+        rig.frames(28);  // 1.4 s: not yet half-way
+        EXPECT_EQ(rig.probe->lands, attackIndex - 1);
+        rig.frames(4);  // 1.6 s
+        EXPECT_EQ(rig.probe->lands, attackIndex);
+        rig.frames(28);  // to the next attack, 3 s after this one
+        EXPECT_EQ(rig.probe->lands, attackIndex);
+    }
+}
+
+TEST(Animator, PoseMovesTheModelTransformWhenOneIsGiven) {
+    Rig rig;
+    engine::Transform& body = rig.animator->transform();
+    engine::Transform& model = *body.parent();
+    rig.animator->model = &model;
+    rig.animator->setTrigger("Die");
+    rig.frames(30);
+    EXPECT_GT(std::abs(model.localEulerAngles().x), 60.f);
+    EXPECT_NEAR(std::abs(body.localEulerAngles().x), 0.f, 1e-3f);
+}
+
 TEST(Animator, HashIsStableAndDistinguishesNames) {
     EXPECT_EQ(Animator::stringToHash("Velocity"),
               Animator::stringToHash(std::string("Velo") + "city"));
