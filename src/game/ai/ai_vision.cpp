@@ -1,0 +1,147 @@
+#include "game/ai/ai_vision.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game::AISystem {
+
+namespace {
+constexpr float kCheckInterval = 0.3f;
+}  // namespace
+
+void AIVision::start() { startRoutine(VisionRoutine()); }
+
+// Disabling stops the routine; a unit switched on again must see again.
+void AIVision::onEnable() {
+    if (life().started) startRoutine(VisionRoutine());
+}
+
+engine::Routine AIVision::VisionRoutine() {
+    for (;;) {
+        co_await engine::WaitSeconds{kCheckInterval};
+        checkSurroundings();
+    }
+}
+
+void AIVision::checkSurroundings() {
+    std::vector<engine::Collider*>& candidates = getAllTargets();
+    if (!canStillSeeRecentTarget()) {
+        recentTarget.reset();
+        onTargetLost.raise();
+    }
+    if (canStillSeeRecentTarget()) {
+        targetDetected = true;
+        return;
+    }
+    if (findNewTarget(candidates)) {
+        // findNewTarget left the list reversed: the preferred candidate that comes last in the
+        // engine's order wins; without one, reversing back gives the first acceptable one.
+        engine::Transform* chosen = getPriority(candidates);
+        if (!chosen) chosen = getLastTarget(candidates);
+        recentTarget.reset(chosen);
+        targetDetected = true;
+        return;
+    }
+    targetDetected = false;
+}
+
+std::vector<engine::Collider*>& AIVision::getAllTargets() {
+    engine::Physics::overlapSphere(transform().position(), visionRadius, candidates_, targetMask);
+    return candidates_;
+}
+
+bool AIVision::findNewTarget(std::vector<engine::Collider*>& candidates) {
+    engine::Transform* last = getLastTarget(candidates);
+    return !candidates.empty() && last && isTargetWithinRange(*last) && canSeeTarget(*last);
+}
+
+bool AIVision::entityCheck(engine::Transform& candidate) {
+    return onEntityCheck.ask(&candidate).value_or(true);
+}
+
+bool AIVision::canStillSeeRecentTarget() {
+    engine::Transform* current = recentTarget.get();
+    return current && isEnemyClose(recentTarget) && canSeeTarget(*current);
+}
+
+engine::Transform* AIVision::getLastTarget(std::vector<engine::Collider*>& candidates) {
+    std::reverse(candidates.begin(), candidates.end());
+    for (engine::Collider* c : candidates)
+        if (entityCheck(c->transform())) return &c->transform();
+    return nullptr;
+}
+
+engine::Transform* AIVision::getPriority(const std::vector<engine::Collider*>& candidates) {
+    for (engine::Collider* c : candidates)
+        if (isTargetPriority(&c->transform()) && entityCheck(c->transform()))
+            return &c->transform();
+    return nullptr;
+}
+
+bool AIVision::isTargetPriority(const engine::Transform* candidate) const {
+    return candidate && candidate->gameObject().tag == priority;
+}
+
+bool AIVision::isTargetWithinRange(const engine::Transform& candidate) const {
+    return engine::Mathf::angle(transform().forward(), getTargetDirection(candidate)) <
+           visionAngle * 0.5f;
+}
+
+glm::vec3 AIVision::getTargetDirection(const engine::Transform& candidate) const {
+    const glm::vec3 self = transform().position();
+    glm::vec3 to = candidate.position() - self;
+    to.y = 0.f;
+    const float length = glm::length(to);
+    // Straight above or below: no horizontal direction to speak of.
+    return length > 1e-6f ? to / length : glm::vec3(0.f);
+}
+
+bool AIVision::canSeeTarget(const engine::Transform& candidate) const {
+    const glm::vec3 self = transform().position();
+    const glm::vec3 direction = getTargetDirection(candidate);
+    if (direction == glm::vec3(0.f)) return true;
+    return !engine::Physics::raycast(self, direction, glm::distance(self, candidate.position()),
+                                     obstructionMask);
+}
+
+bool AIVision::ownColliderWithin(const engine::Transform& target, engine::LayerMask mask) {
+    engine::Physics::overlapSphere(transform().position(), attackRange, nearby_, mask);
+    const engine::GameObject& object = target.gameObject();
+    return std::any_of(nearby_.begin(), nearby_.end(),
+                       [&](engine::Collider* c) { return &c->gameObject() == &object; });
+}
+
+bool AIVision::isEnemyClose(const engine::Ref<engine::Transform>& target) {
+    const engine::Transform* t = target.get();
+    return t && ownColliderWithin(*t, targetMask) && targetDetected;
+}
+
+bool AIVision::isTargetClose(const engine::Ref<engine::Transform>& target) {
+    const engine::Transform* t = target.get();
+    return t && ownColliderWithin(*t, engine::LayerMask::all());
+}
+
+namespace {
+const engine::TypeRegistration<AIVision> reg("AIVision", [](engine::TypeBuilder<AIVision>& t) {
+    t.base<engine::Component>()
+        .field("visionRadius", &AIVision::visionRadius)
+        .field("visionAngle", &AIVision::visionAngle)
+        .field("attackRange", &AIVision::attackRange)
+        .field("targetMask", &AIVision::targetMask)
+        .field("obstructionMask", &AIVision::obstructionMask)
+        .field("priority", &AIVision::priority)
+        .field("targetDetected", &AIVision::targetDetected)
+        .field("recentTarget", &AIVision::recentTarget);
+    t.method<&AIVision::getAllTargets>("getAllTargets")
+        .method<&AIVision::isEnemyClose>("isEnemyClose")
+        .method<&AIVision::isTargetClose>("isTargetClose");
+});
+}  // namespace
+
+}  // namespace game::AISystem

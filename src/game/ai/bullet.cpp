@@ -1,0 +1,98 @@
+#include "game/ai/bullet.h"
+
+#include "engine/bt/behavior_tree_builder.h"
+#include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "game/ai/entity_status.h"
+
+namespace game::AISystem {
+
+namespace {
+using engine::bt::TaskStatus;
+constexpr float kHitDistance = 1.f;
+constexpr float kLingerSeconds = 1.f;
+}  // namespace
+
+void Bullet::init(const engine::Ref<engine::Transform>& newTarget, float newDamage) {
+    target = newTarget;
+    damage = newDamage;
+}
+
+void Bullet::awake() {
+    _tree = engine::bt::BehaviorTreeBuilder()
+                .sequence("sequence")
+                .action([this] { return fly(); })
+                .condition([this] { return isNearTarget(); })
+                .action([this] { return hit(); })
+                .waitTime(kLingerSeconds)
+                .action([this] { return remove(); })
+                .end()
+                .build();
+}
+
+void Bullet::update() {
+    if (!target) gameObject().scene().destroy(gameObject());
+    _tree.tick();
+}
+
+TaskStatus Bullet::fly() {
+    const engine::Transform* aim = target.get();
+    if (!aim) {
+        gameObject().scene().destroy(gameObject());
+        return TaskStatus::Continue;
+    }
+    transform().setPosition(engine::Mathf::moveTowards(transform().position(), aim->position(),
+                                                       speed * engine::Time::deltaTime()));
+    return TaskStatus::Success;
+}
+
+bool Bullet::isNearTarget() const {
+    const engine::Transform* aim = target.get();
+    return aim && glm::distance(transform().position(), aim->position()) < kHitDistance;
+}
+
+TaskStatus Bullet::hit() {
+    engine::Transform* aim = target.get();
+    if (!aim) return TaskStatus::Success;
+    // A projectile without an effect still does its damage: the effect is only for show.
+    if (postEffect) {
+        engine::GameObject& effect = engine::instantiate(postEffect);
+        effect.transform().setPosition(aim->position());
+    }
+    if (EntityStatus* status = aim->gameObject().getComponent<EntityStatus>())
+        status->takeDamage(damage);
+    return TaskStatus::Success;
+}
+
+TaskStatus Bullet::remove() {
+    gameObject().scene().destroy(gameObject());
+    return TaskStatus::Success;
+}
+
+struct UnitBulletFields {
+    static void describe(engine::TypeBuilder<Bullet>& t) {
+        t.base<engine::Component>()
+            .field("target", &Bullet::target)
+            .field("speed", &Bullet::speed)
+            .field("damage", &Bullet::damage)
+            .field("postEffect", &Bullet::postEffect);
+        t.property<std::string>(
+            "_tree", [](const Bullet& b) { return b._tree.activePath(); },
+            // The tree is the projectile's own; a copy or a file builds it afresh.
+            [](Bullet&, const std::string&) {});
+        t.method<&Bullet::init>("init");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<Bullet> reg("AISystem.Bullet", [](engine::TypeBuilder<Bullet>& t) {
+    UnitBulletFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game::AISystem

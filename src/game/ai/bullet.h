@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/bt/behavior_tree.h"
+#include "engine/core/component.h"
+#include "engine/io/prefab.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game::AISystem {
+
+// The homing projectile of towers and casters: flies straight at its target's current position,
+// damages the target's EntityStatus once within 1 unit, leaves the impact effect there, lingers a
+// second and removes itself. Its flight is a small behaviour tree ticked every frame.
+class Bullet : public engine::Component {
+  public:
+    engine::Ref<engine::Transform> target;
+    // World units per second.
+    float speed = 4.f;
+    float damage = 13.f;
+    engine::ObjectTemplate postEffect;
+
+    void init(const engine::Ref<engine::Transform>& newTarget, float newDamage);
+
+    void awake() override;
+    void update() override;
+
+    const engine::bt::BehaviorTree& tree() const { return _tree; }
+
+  private:
+    friend struct UnitBulletFields;
+    engine::bt::TaskStatus fly();
+    bool isNearTarget() const;
+    engine::bt::TaskStatus hit();
+    engine::bt::TaskStatus remove();
+
+    engine::bt::BehaviorTree _tree;
+};
+
+}  // namespace game::AISystem
