@@ -23,6 +23,15 @@ void Bullet::init(const engine::Ref<engine::Transform>& newTarget, float newDama
     damage = newDamage;
 }
 
+Bullet& Bullet::instantiate(const engine::ObjectTemplate& templ, const engine::Component& shooter) {
+    engine::GameObject& shot = engine::instantiate(templ);
+    Bullet* bullet = shot.getComponent<Bullet>();
+    if (!bullet)
+        throw engine::MissingReference(shooter.gameObject().path() +
+                                       ": the projectile template carries no AISystem.Bullet");
+    return *bullet;
+}
+
 void Bullet::awake() {
     _tree = engine::bt::BehaviorTreeBuilder()
                 .sequence("sequence")

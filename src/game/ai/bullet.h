@@ -22,6 +22,10 @@ class Bullet : public engine::Component {
     engine::ObjectTemplate postEffect;
 
     void init(const engine::Ref<engine::Transform>& newTarget, float newDamage);
+    // A copy of a projectile template for `shooter`; a template without this component is a
+    // scene error, reported with the shooter's path.
+    static Bullet& instantiate(const engine::ObjectTemplate& templ,
+                               const engine::Component& shooter);
 
     void awake() override;
     void update() override;

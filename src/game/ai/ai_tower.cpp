@@ -1,0 +1,65 @@
+#include "game/ai/ai_tower.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "game/ai/bullet.h"
+#include "game/ai/entity_status.h"
+
+namespace game::AISystem {
+
+void AITower::init() {
+    status().isInvulnerable = !entity.empty();
+    for (const engine::Ref<EntityStatus>& guardian : entity)
+        if (EntityStatus* g = guardian.get()) g->onDeath.subscribe<&AITower::onGuardianDeath>(this);
+}
+
+// A guardian that is gone protects nothing, like one that died.
+bool AITower::anyGuardianAlive() const {
+    return std::any_of(entity.begin(), entity.end(),
+                       [](const engine::Ref<EntityStatus>& g) { return g && !g->isDead(); });
+}
+
+void AITower::onGuardianDeath() { status().isInvulnerable = anyGuardianAlive(); }
+
+void AITower::onAttack() {
+    Bullet& bullet = Bullet::instantiate(projectile, *this);
+    bullet.init(target, status().dealDamage(target));
+    bullet.transform().setPosition(transform().position());
+}
+
+void AITower::onDeath() {
+    if (deathEffect) {
+        engine::GameObject& effect = engine::instantiate(deathEffect);
+        effect.transform().setPosition(transform().position());
+    }
+    startRoutine(vanish());
+}
+
+engine::Routine AITower::vanish() {
+    co_await engine::WaitSeconds{delayOnVanish};
+    if (engine::Transform* parent = transform().parent(); disableParentOnDeath && parent)
+        parent->gameObject().setActive(false);
+    gameObject().setActive(false);
+}
+
+struct AITowerFields {
+    static void describe(engine::TypeBuilder<AITower>& t) {
+        t.base<AIController>()
+            .field("projectile", &AITower::projectile)
+            .field("entity", &AITower::entity)
+            .field("disableParentOnDeath", &AITower::disableParentOnDeath)
+            .field("deathEffect", &AITower::deathEffect);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<AITower> reg("AITower", [](engine::TypeBuilder<AITower>& t) {
+    AITowerFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game::AISystem

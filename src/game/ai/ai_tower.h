@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/io/prefab.h"
+#include "game/ai/ai_controller.h"
+
+namespace game::AISystem {
+
+// A tower: never moves or turns, shoots a homing projectile at a target within attack range once
+// per attack period, cannot be hurt while any of its guardians lives, and switches itself (and,
+// if asked, its parent) off a while after its death.
+class AITower : public AIController {
+  public:
+    engine::ObjectTemplate projectile;
+    std::vector<engine::Ref<EntityStatus>> entity;
+    bool disableParentOnDeath = false;
+    engine::ObjectTemplate deathEffect;
+
+  protected:
+    void init() override;
+    bool isMoving() override { return false; }
+    void cancelAttack() override {}
+    void onDeath() override;
+    engine::Routine vanish() override;
+    void onAttack() override;
+    void onHalt() override {}
+    void onChaseTarget(const engine::Ref<engine::Transform>&) override {}
+    void onFaceTarget(const engine::Ref<engine::Transform>&) override {}
+
+  private:
+    friend struct AITowerFields;
+    void onGuardianDeath();
+    bool anyGuardianAlive() const;
+};
+
+}  // namespace game::AISystem

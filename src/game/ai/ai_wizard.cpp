@@ -1,0 +1,36 @@
+#include "game/ai/ai_wizard.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/reflect/type_builder.h"
+#include "game/ai/bullet.h"
+#include "game/ai/entity_status.h"
+
+namespace game::AISystem {
+
+void AIWizard::init() {
+    if (!projectilePoint) projectilePoint = &transform();
+}
+
+void AIWizard::animAttack() {
+    Bullet& bullet = Bullet::instantiate(projectile, *this);
+    bullet.init(target, status().dealDamage(target));
+    bullet.gameObject().setActive(true);
+    bullet.transform().setPosition(projectilePoint.require().position());
+}
+
+struct AIWizardFields {
+    static void describe(engine::TypeBuilder<AIWizard>& t) {
+        t.base<AIController>()
+            .field("projectile", &AIWizard::projectile)
+            .field("projectilePoint", &AIWizard::projectilePoint);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<AIWizard> reg("AIWizard", [](engine::TypeBuilder<AIWizard>& t) {
+    AIWizardFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game::AISystem
