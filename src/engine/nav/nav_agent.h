@@ -73,6 +73,12 @@ class NavAgent : public Component {
     int crowdIndex_ = -1;
     // Requests the module has not yet passed to the crowd.
     bool targetDirty_ = false;
+    // The crowd is walking the agent to its destination (as opposed to braking or standing).
+    bool walking_ = false;
+    // Within the stopping distance: standing, but still holding the destination.
+    bool arrived_ = false;
+    // Placing failed where the agent stands; tried again once it is moved.
+    bool offMesh_ = false;
 };
 
 }  // namespace engine

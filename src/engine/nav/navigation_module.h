@@ -1,6 +1,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world_module.h"
@@ -8,14 +10,28 @@
 namespace engine {
 
 class NavAgent;
+class NavCrowd;
+class NavMesh;
 class World;
 
-// Moves every enabled NavAgent of the world once a frame, after the timed routines and before
-// the tweens (so a tween or animator pose set this frame lands on top of the agent's step).
+// The scene's navigation mesh and the agents walking it. The mesh is baked from the static
+// scenery when a scene with agents (or NavMeshSettings) loads, or when the first agent of a scene
+// is enabled; bakes are cached by their inputs, so loading a level again takes no bake.
+//
+// Every enabled NavAgent is moved once a frame, after the timed routines and before the tweens
+// (so a tween or animator pose set this frame lands on top of the agent's step).
 class NavigationModule final : public WorldModule {
   public:
     explicit NavigationModule(World& world);
     ~NavigationModule() override;
+
+    // Bakes the mesh of `scene` as it stands now and puts every agent on it again (for scenes
+    // built in code, or scenery that changed).
+    void bake(Scene& scene);
+    // Null when the scene has nothing to walk on (agents then walk straight).
+    const NavMesh* mesh() const { return mesh_.get(); }
+    // Why the last bake gave no mesh; empty after a good one.
+    const std::string& bakeError() const { return bakeError_; }
 
     void add(NavAgent& agent);
     void remove(NavAgent& agent);
@@ -25,14 +41,25 @@ class NavigationModule final : public WorldModule {
 
     void animate(float dt) override;
     int animateOrder() const override { return -10; }
+    void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene&) override;
 
     // The module of the current world, if one is running.
     static NavigationModule* current();
 
   private:
+    void place(NavAgent& agent);
+    void unplace(NavAgent& agent);
+    void steer(NavAgent& agent);
+    void follow(NavAgent& agent, float dt);
     void moveStraight(NavAgent& agent, float dt);
 
+    World& world_;
+    std::shared_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavCrowd> crowd_;
+    std::string bakeError_;
+    float agentHeight_ = 2.f;
+    bool baked_ = false;
     std::vector<NavAgent*> agents_;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// What a navigation mesh is baked for: the agents' size and reach, and the voxel grid.
+struct NavBakeParams {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.f;
+    // Highest step an agent walks up.
+    float agentMaxClimb = 0.4f;
+    // Steepest walkable slope, degrees.
+    float agentMaxSlope = 45.f;
+    // Voxel size across and up; finer cells follow walls closer and bake slower.
+    float cellSize = 0.15f;
+    float cellHeight = 0.1f;
+};
+
+}  // namespace engine

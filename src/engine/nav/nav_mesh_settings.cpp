@@ -1,0 +1,40 @@
+#include "engine/nav/nav_mesh_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/reflect/type_builder.h"
+
+namespace engine {
+
+namespace {
+const TypeRegistration<NavMeshSettings> settingsType(
+    "NavMeshSettings", [](TypeBuilder<NavMeshSettings>& t) {
+        t.base<Component>();
+        t.field("agentRadius", &NavMeshSettings::agentRadius);
+        t.field("agentHeight", &NavMeshSettings::agentHeight);
+        t.field("agentMaxClimb", &NavMeshSettings::agentMaxClimb);
+        t.field("agentMaxSlope", &NavMeshSettings::agentMaxSlope);
+        t.field("cellSize", &NavMeshSettings::cellSize);
+        t.field("cellHeight", &NavMeshSettings::cellHeight);
+        t.field("walkableLayers", &NavMeshSettings::walkableLayers);
+    });
+
+// A mistyped value must not make the bake divide by zero or ask for a grid of billions of cells.
+float atLeast(float value, float floor) {
+    return std::isfinite(value) ? std::max(value, floor) : floor;
+}
+}  // namespace
+
+NavBakeParams NavMeshSettings::params() const {
+    NavBakeParams p;
+    p.agentRadius = atLeast(agentRadius, 0.f);
+    p.agentHeight = atLeast(agentHeight, 0.05f);
+    p.agentMaxClimb = atLeast(agentMaxClimb, 0.f);
+    p.agentMaxSlope = std::clamp(atLeast(agentMaxSlope, 0.f), 0.f, 89.f);
+    p.cellSize = atLeast(cellSize, 0.05f);
+    p.cellHeight = atLeast(cellHeight, 0.02f);
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/nav/nav_bake_params.h"
+#include "engine/reflect/values.h"
+
+namespace engine {
+
+// Put on any object of a scene to say how its navigation mesh is baked when the scene loads.
+// Without one, the mesh is baked for agents of radius 0.5 and height 2 on every layer.
+class NavMeshSettings : public Component {
+  public:
+    float agentRadius = 0.5f;
+    float agentHeight = 2.f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.f;
+    float cellSize = 0.15f;
+    float cellHeight = 0.1f;
+    // Static colliders on these layers make up the walkable ground and the obstacles on it.
+    LayerMask walkableLayers = LayerMask::all();
+
+    NavBakeParams params() const;
+};
+
+}  // namespace engine
