@@ -1,0 +1,123 @@
+#include "game/castles/castle_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/io/instantiate.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reflect/type_builder.h"
+#include "game/castles/castle_manager.h"
+#include "game/castles/castle_piece.h"
+#include "game/player/health.h"
+#include "game/resources/collectable.h"
+#include "game/resources/resource_data.h"
+
+namespace game {
+
+namespace {
+const glm::quat kNoRotation(1.f, 0.f, 0.f, 0.f);
+// Pickups are blown out of the castle from just behind the spawn point, towards the player's
+// side (-z), scattered sideways.
+constexpr int kDropForceMin = 200;
+constexpr int kDropForceEnd = 400;
+constexpr float kDropForceRadius = 5.f;
+constexpr float kDropForceBehind = 0.5f;
+}  // namespace
+
+void CastleController::start() {
+    castleHealth.reset(getComponent<Health>());
+    castleManager.reset(getComponentInParent<CastleManager>());
+    castleHealth->OnTakeDamage.subscribe<&CastleController::Health_OnTakeDamage>(this);
+    castleHealth->OnDeath.subscribe<&CastleController::CastleHealth_OnDeath>(this);
+}
+
+void CastleController::Health_OnTakeDamage() {
+    CreateDropResource(dropResourceCount, spawnPoint->position());
+    PieceDestroy();
+    castleManager->updateHPBar();
+}
+
+void CastleController::CastleHealth_OnDeath() {
+    // The damage event already refreshed the total with this castle's 0, so the win check sees it.
+    castleManager->checkCastleTotalHP();
+    CastleDestroy();
+}
+
+void CastleController::CreateDropResource(int num, const glm::vec3& point) {
+    engine::Random& random = engine::Random::global();
+    for (int i = 0; i < num; ++i) {
+        engine::GameObject& pickup = engine::instantiate(dropResourceObject, point, kNoRotation);
+        auto* collectable = pickup.getComponent<Collectable>();
+        collectable->collectResource = dropResource;
+        collectable->modelSnapSurfece = false;
+        const float force = static_cast<float>(random.rangeInt(kDropForceMin, kDropForceEnd));
+        const float sideways = random.range(-1.f, 1.f);
+        pickup.getComponent<engine::Rigidbody>()->addExplosionForce(
+            force, glm::vec3(point.x - sideways, point.y, point.z + kDropForceBehind),
+            kDropForceRadius, 0.f, engine::ForceMode::Force);
+    }
+}
+
+void CastleController::PieceDestroy() {
+    if (_piecesCounter >= static_cast<int>(pieces.size())) return;
+    engine::GameObject& piece = *pieces[static_cast<std::size_t>(_piecesCounter)];
+    if (pieceDestroyEffect)
+        engine::instantiate(pieceDestroyEffect, piece.transform().position(), kNoRotation);
+    gameObject().scene().destroy(piece);
+    ++_piecesCounter;
+}
+
+void CastleController::CastleDestroy() {
+    // Fallen rubble must not hold the player or the pickups up on an invisible wall.
+    getComponent<engine::BoxCollider>()->isTrigger = true;
+    for (const auto& entry : piecesDestroy) {
+        engine::GameObject& piece = *entry;
+        auto* body = piece.getComponent<engine::Rigidbody>();
+        body->useGravity = true;
+        body->isKinematic = false;
+        if (useAddForceToPieces)
+            body->addExplosionForce(_addedForce, _addedForcePosition->position(), _addedForceRadius,
+                                    0.f, engine::ForceMode::Force);
+        if (useAutoDestroyPiece) piece.addComponent<CastlePiece>();
+    }
+    gameObject().scene().destroy(AIContainer->gameObject());
+    setEnabled(false);
+    castleHealth->setEnabled(false);
+    // Turrets search their targets among active objects, so they stop aiming at a fallen castle.
+    targetPoint->gameObject().setActive(false);
+    castleDestroyedEffect->setActive(true);
+}
+
+struct CastleControllerFields {
+    static void describe(engine::TypeBuilder<CastleController>& t) {
+        t.base<engine::Component>()
+            .field("dropResource", &CastleController::dropResource)
+            .field("dropResourceObject", &CastleController::dropResourceObject)
+            .field("dropResourceCount", &CastleController::dropResourceCount)
+            .field("pieceDestroyEffect", &CastleController::pieceDestroyEffect)
+            .field("castleDestroyedEffect", &CastleController::castleDestroyedEffect)
+            .field("pieces", &CastleController::pieces)
+            .field("piecesDestroy", &CastleController::piecesDestroy)
+            .field("piecesCounter", &CastleController::_piecesCounter)
+            .field("useAddForceToPieces", &CastleController::useAddForceToPieces)
+            .field("useAutoDestroyPiece", &CastleController::useAutoDestroyPiece)
+            .field("_addedForce", &CastleController::_addedForce)
+            .field("_addedForceRadius", &CastleController::_addedForceRadius)
+            .field("_addedForcePosition", &CastleController::_addedForcePosition)
+            .field("AIContainer", &CastleController::AIContainer)
+            .field("spawnPoint", &CastleController::spawnPoint)
+            .field("targetPoint", &CastleController::targetPoint)
+            .field("castleHealth", &CastleController::castleHealth)
+            .field("castleManager", &CastleController::castleManager);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<CastleController> reg("CastleController",
+                                                     [](engine::TypeBuilder<CastleController>& t) {
+                                                         CastleControllerFields::describe(t);
+                                                     });
+}  // namespace
+
+}  // namespace game

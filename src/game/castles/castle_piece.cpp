@@ -1,0 +1,46 @@
+#include "game/castles/castle_piece.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void CastlePiece::start() {
+    _rb.reset(getComponent<engine::Rigidbody>());
+    _mesh.reset(getComponent<engine::MeshCollider>());
+    if (autoDestroy) startRoutine(DestroySelfAfterSeconds(lifeTime));
+}
+
+engine::Routine CastlePiece::DestroySelfAfterSeconds(float destroyTime) {
+    co_await engine::WaitSeconds{destroyTime};
+    DisablePiece();
+}
+
+void CastlePiece::DisablePiece() {
+    engine::Scene& scene = gameObject().scene();
+    if (_rb) scene.destroy(*_rb);
+    if (_mesh) scene.destroy(*_mesh);
+    scene.destroy(*this);
+}
+
+struct CastlePieceFields {
+    static void describe(engine::TypeBuilder<CastlePiece>& t) {
+        t.base<engine::Component>()
+            .field("_rb", &CastlePiece::_rb)
+            .field("_mesh", &CastlePiece::_mesh)
+            .field("autoDestroy", &CastlePiece::autoDestroy)
+            .field("lifeTime", &CastlePiece::lifeTime);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<CastlePiece> reg("CastlePiece",
+                                                [](engine::TypeBuilder<CastlePiece>& t) {
+                                                    CastlePieceFields::describe(t);
+                                                });
+}  // namespace
+
+}  // namespace game
