@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
+#include "game/cameras/camera_movement.h"
 #include "game/core/analytics.h"
 #include "game/core/level_manager.h"
 #include "game/core/managers.h"

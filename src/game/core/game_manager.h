@@ -11,6 +11,7 @@
 namespace game {
 
 class Analytics;
+class CameraMovement;
 class UIController;
 class GameSettingsData;
 
@@ -23,9 +24,8 @@ class GameManager : public SimpleStateMachine {
     std::shared_ptr<GameSettingsData> gameSettings;
     engine::Ref<UIController> uiController;
     engine::Ref<PlayerController> playerController;
-    // The game camera; its operations are reached by name so that a level without one still runs
-    // the whole flow.
-    engine::Ref<engine::Component> cameraMovement;
+    // The game camera; a level may do without one.
+    engine::Ref<CameraMovement> cameraMovement;
 
     static GameManager* Instance();
     static GameManager* GetInstance() { return Instance(); }
