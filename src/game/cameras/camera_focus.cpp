@@ -1,0 +1,20 @@
+#include "game/cameras/camera_focus.h"
+
+#include "engine/core/time.h"
+#include "game/cameras/camera_movement.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+bool CameraFocus::Cam::keepWaiting() { return engine::Time::time() < waitTime; }
+
+CameraFocus::Cam CameraFocus::cameraFocus(engine::GameObject& showObject, float waitTime) {
+    Cam cam;
+    cam.waitTime = engine::Time::time() + waitTime;
+    // A level without a game camera still reveals its stations, only without the show.
+    if (CameraMovement* camera = GameManager::Instance()->cameraMovement.get())
+        camera->showTarget(showObject, waitTime);
+    return cam;
+}
+
+}  // namespace game
