@@ -1,0 +1,181 @@
+#include "game/weapons/ballistic_weapon.h"
+
+#include "engine/core/mathf.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/io/instantiate.h"
+#include "engine/reflect/type_builder.h"
+#include "game/weapons/ballistic_motion.h"
+#include "game/weapons/ballistic_solver.h"
+#include "game/weapons/bullet.h"
+#include "game/weapons/target.h"
+
+namespace game {
+
+namespace {
+// The working ranges the stored fractions map onto.
+constexpr float kVelocityLow = 1.f, kVelocityHigh = 30.f;
+constexpr float kGravityLow = 0.f, kGravityHigh = 20.f;
+constexpr float kRateOfFireLow = 0.1f, kRateOfFireHigh = 10.f;
+constexpr float kSpeedLow = 0.1f;
+constexpr float kArcPeakLow = 0.1f, kArcPeakHigh = 10.f;
+constexpr float kTurnSpeedLow = 0.1f, kTurnSpeedHigh = 5.f;
+// Lateral shots fly with exactly the gravity the solver chose, so at their own pace.
+constexpr float kLateralFlightSpeed = 1.f;
+
+float mapped(float low, float high, float fraction) {
+    return engine::Mathf::lerp(low, high, fraction);
+}
+
+// Normalised linear interpolation along the shorter way round.
+glm::quat nlerp(const glm::quat& from, glm::quat to, float t) {
+    if (glm::dot(from, to) < 0.f) to = -to;
+    const float k = engine::Mathf::clamp01(t);
+    return glm::normalize(from * (1.f - k) + to * k);
+}
+}  // namespace
+
+float BallisticWeapon::velocity() const { return mapped(kVelocityLow, kVelocityHigh, _velocity); }
+float BallisticWeapon::gravity() const { return mapped(kGravityLow, kGravityHigh, _gravity); }
+float BallisticWeapon::rateOfFire() const {
+    return mapped(kRateOfFireLow, kRateOfFireHigh, _rateOfFire);
+}
+float BallisticWeapon::speed() const { return mapped(kSpeedLow, speedHigh(), _speed); }
+float BallisticWeapon::arcPeak() const { return mapped(kArcPeakLow, kArcPeakHigh, _arcPeak); }
+float BallisticWeapon::turnSpeed() const {
+    return mapped(kTurnSpeedLow, kTurnSpeedHigh, _turnSpeed);
+}
+
+void BallisticWeapon::setFireCount(int count) {
+    _fireCount = count;
+    stopFire();
+}
+
+void BallisticWeapon::startFire() { paused = false; }
+
+void BallisticWeapon::resetFire() {
+    _fireCount = 0;
+    stopFire();
+}
+
+void BallisticWeapon::stopFire() {
+    if (_fireCount < _fireMaxCount) return;
+    paused = true;
+    allowanceUsed();
+}
+
+glm::vec3 BallisticWeapon::aimPointOf(const Target& target) const {
+    return target.transform().position();
+}
+
+void BallisticWeapon::update() {
+    const float launchSpeed = velocity();
+    const glm::vec3 muzzlePosition = muzzle->position();
+    if (!ready()) return;
+
+    if (state == State::Searching) search();
+    // Without a live target there is nothing to turn to or shoot at.
+    if (!curTarget) return;
+    LockOnTarget();
+    if (state == State::Aiming) aimAndShoot(muzzlePosition, launchSpeed);
+    if (state == State::Firing) {
+        cooldownTime = engine::Time::time() + 1.f / rateOfFire();
+        state = State::Waiting;
+    }
+    if (state == State::Waiting && engine::Time::time() > cooldownTime) {
+        state = State::Searching;
+        reloaded();
+    }
+}
+
+void BallisticWeapon::search() {
+    if (autoFindTargets) {
+        // The engine's order (creation order), refilling the same list so that searching every
+        // frame while nothing is in sight allocates nothing.
+        targets.clear();
+        for (const auto& object : gameObject().scene().objects())
+            if (object->tag == targetTag && !object->isDestroyPending() &&
+                object->activeInHierarchy())
+                targets.emplace_back(object.get());
+    }
+    for (const auto& candidate : targets) {
+        if (!candidate) continue;
+        if (Target* target = candidate->getComponent<Target>()) {
+            curTarget.reset(target);
+            state = State::Aiming;
+            return;
+        }
+    }
+}
+
+void BallisticWeapon::LockOnTarget() {
+    targetPos = aimPointOf(*curTarget);
+    const glm::quat wanted = engine::Mathf::lookRotation(targetPos - transform().position());
+    const glm::quat turned =
+        nlerp(partToRotate->rotation(), wanted, engine::Time::deltaTime() * turnSpeed());
+    // Only the yaw: a target above or below does not tilt the gun.
+    const float yaw = engine::eulerDegreesFromQuat(turned).y;
+    partToRotate->setRotation(engine::quatFromEulerDegrees(glm::vec3(0.f, yaw, 0.f)));
+}
+
+void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchSpeed) {
+    glm::vec3 launchVelocity(0.f);
+    BallisticMotion* motion = nullptr;
+    const glm::vec3 targetVelocity = curTarget->velocity();
+    if (aimMode == AimMode::Normal) {
+        solutions.assign(2, glm::vec3(0.f));
+        const float g = gravity();
+        const int count =
+            glm::dot(targetVelocity, targetVelocity) > 0.f
+                ? BallisticSolver::solve_ballistic_arc(muzzlePosition, launchSpeed, targetPos,
+                                                       targetVelocity, g, solutions[0],
+                                                       solutions[1])
+                : BallisticSolver::solve_ballistic_arc(muzzlePosition, launchSpeed, targetPos, g,
+                                                       solutions[0], solutions[1]);
+        if (count == 0) return;
+        solved();
+        motion = &launch(muzzlePosition, g, speed());
+        // At the very edge of reach there is one arc only; the lob then falls back to it rather
+        // than leaving the muzzle with no velocity.
+        const bool onlyLowArc = count == 1 && solition == Solition::Solition2;
+        launchVelocity = solutions[onlyLowArc ? 0 : static_cast<std::size_t>(solition)];
+    } else {
+        float lateralGravity = 0.f;
+        glm::vec3 impactPoint;
+        if (!BallisticSolver::solve_ballistic_arc_lateral(muzzlePosition, launchSpeed, targetPos,
+                                                          targetVelocity, arcPeak(), launchVelocity,
+                                                          lateralGravity, impactPoint))
+            return;
+        motion = &launch(muzzlePosition, lateralGravity, kLateralFlightSpeed);
+    }
+    motion->AddImpulse(launchVelocity);
+    launched();
+    state = State::Firing;
+    ++_fireCount;
+    stopFire();
+}
+
+BallisticMotion& BallisticWeapon::launch(const glm::vec3& muzzlePosition, float g,
+                                         float flightSpeed) {
+    engine::GameObject& shot = engine::instantiate(projPrefab);
+    auto& motion = *shot.getComponent<BallisticMotion>();
+    motion.Initialize(muzzlePosition, g, flightSpeed);
+    shot.getComponent<Bullet>()->Initialize(_damage, useDamageTag ? damageTag : targetTag);
+    return motion;
+}
+
+namespace {
+const engine::EnumRegistration<BallisticWeapon::AimMode> aimModes(
+    "AimMode",
+    {{"Normal", BallisticWeapon::AimMode::Normal}, {"Lateral", BallisticWeapon::AimMode::Lateral}});
+const engine::EnumRegistration<BallisticWeapon::Solition> solitions(
+    "Solition", {{"Solition1", BallisticWeapon::Solition::Solition1},
+                 {"Solition2", BallisticWeapon::Solition::Solition2}});
+const engine::EnumRegistration<BallisticWeapon::State> states(
+    "State", {{"Searching", BallisticWeapon::State::Searching},
+              {"Aiming", BallisticWeapon::State::Aiming},
+              {"Firing", BallisticWeapon::State::Firing},
+              {"Waiting", BallisticWeapon::State::Waiting}});
+}  // namespace
+
+}  // namespace game

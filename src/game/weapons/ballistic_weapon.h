@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/io/prefab.h"
+
+namespace engine {
+class Animator;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+class BallisticMotion;
+class Target;
+
+// The search, aim and fire cycle that turrets and archers share: find a target by tag, turn the
+// gun toward it about the vertical axis, solve a ballistic arc to it, launch a projectile along
+// that arc, wait out the rate of fire, search again; a fixed allowance of shots per start.
+// Tuning values are stored as fractions and read mapped onto their working ranges.
+class BallisticWeapon : public engine::Component {
+  public:
+    enum class AimMode : std::int32_t { Normal = 0, Lateral = 1 };
+    // Normal mode's choice of arc: the low, flat one or the high lob.
+    enum class Solition : std::int32_t { Solition1 = 0, Solition2 = 1 };
+    enum class State : std::int32_t { Searching = 0, Aiming = 1, Firing = 2, Waiting = 3 };
+
+    bool draw = false;
+    bool paused = false;
+    engine::Ref<engine::Animator> _animatorWeapon;
+    engine::Ref<engine::Transform> muzzle;
+    bool autoFindTargets = true;
+    std::string targetTag;
+    bool useDamageTag = false;
+    std::string damageTag;
+    AimMode aimMode = AimMode::Normal;
+    Solition solition = Solition::Solition1;
+    // The last pair of launch velocities of Normal mode: low arc, then high arc.
+    std::vector<glm::vec3> solutions;
+    State state = State::Searching;
+    float range = 0.f;
+
+    // Launch speed (Normal) or horizontal speed (Lateral), units/s.
+    float velocity() const;
+    // Units/s², Normal mode.
+    float gravity() const;
+    // Shots per second.
+    float rateOfFire() const;
+    // Flight-speed factor of the projectile, Normal mode.
+    float speed() const;
+    // Arc peak above the higher end, Lateral mode.
+    float arcPeak() const;
+    // Turning rate, per second.
+    float turnSpeed() const;
+    void setVelocity(float fraction) { _velocity = fraction; }
+    void setGravity(float fraction) { _gravity = fraction; }
+    void setRateOfFire(float fraction) { _rateOfFire = fraction; }
+    void setSpeed(float fraction) { _speed = fraction; }
+    void setArcPeak(float fraction) { _arcPeak = fraction; }
+    void setTurnSpeed(float fraction) { _turnSpeed = fraction; }
+
+    int fireCount() const { return _fireCount; }
+    // Also runs the allowance test.
+    void setFireCount(int count);
+    int fireMaxCount() const { return _fireMaxCount; }
+    void setFireMaxCount(int count) { _fireMaxCount = count; }
+    int damage() const { return _damage; }
+    void setDamage(int value) { _damage = value; }
+
+    const glm::vec3& aimPoint() const { return targetPos; }
+    Target* currentTarget() const { return curTarget.get(); }
+    float cooldownEnd() const { return cooldownTime; }
+
+    // Resumes the cycle where it was paused.
+    void startFire();
+    // A new allowance of shots; with none at all the weapon pauses at once.
+    void resetFire();
+
+    void update() override;
+
+  protected:
+    // Registers the fields from `projPrefab` on, which turrets and archers declare alike.
+    template <class T>
+    static void describeCycleFields(engine::TypeBuilder<T>& t);
+    template <class T>
+    static void describeOperations(engine::TypeBuilder<T>& t);
+
+    // What turrets and archers do differently.
+    virtual float speedHigh() const = 0;
+    // Whether the cycle runs this frame.
+    virtual bool ready() const { return !paused; }
+    // Where on the target the weapon aims.
+    virtual glm::vec3 aimPointOf(const Target& target) const;
+    // Normal mode found a launch velocity; no projectile exists yet.
+    virtual void solved() {}
+    virtual void launched() {}
+    // The cool-down is over and the next search begins.
+    virtual void reloaded() {}
+    // The allowance is used up; the weapon has paused itself.
+    virtual void allowanceUsed() {}
+
+    int _fireCount = 0;
+    int _fireMaxCount = 0;
+    int _damage = 0;
+    engine::ObjectTemplate projPrefab;
+    engine::Ref<engine::Transform> partToRotate;
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    float _velocity = 0.f;
+    float _gravity = 0.f;
+    float _rateOfFire = 0.f;
+    float _speed = 0.f;
+    float _arcPeak = 0.f;
+    float _turnSpeed = 0.f;
+    engine::Ref<Target> curTarget;
+    float cooldownTime = 0.f;
+    std::uint32_t solutionIndex = 0;
+    glm::vec3 targetPos{0.f};
+
+  private:
+    void search();
+    void LockOnTarget();
+    void aimAndShoot(const glm::vec3& muzzlePosition, float launchSpeed);
+    BallisticMotion& launch(const glm::vec3& muzzlePosition, float gravity, float flightSpeed);
+    // The allowance test.
+    void stopFire();
+};
+
+template <class T>
+void BallisticWeapon::describeCycleFields(engine::TypeBuilder<T>& t) {
+    t.field("projPrefab", &BallisticWeapon::projPrefab)
+        .field("muzzle", &BallisticWeapon::muzzle)
+        .field("partToRotate", &BallisticWeapon::partToRotate)
+        .field("autoFindTargets", &BallisticWeapon::autoFindTargets)
+        .field("targetTag", &BallisticWeapon::targetTag)
+        .field("useDamageTag", &BallisticWeapon::useDamageTag)
+        .field("damageTag", &BallisticWeapon::damageTag)
+        .field("targets", &BallisticWeapon::targets)
+        .field("_velocity", &BallisticWeapon::_velocity)
+        .field("_gravity", &BallisticWeapon::_gravity)
+        .field("_rateOfFire", &BallisticWeapon::_rateOfFire)
+        .field("_speed", &BallisticWeapon::_speed)
+        .field("_arcPeak", &BallisticWeapon::_arcPeak)
+        .field("_turnSpeed", &BallisticWeapon::_turnSpeed)
+        .field("aimMode", &BallisticWeapon::aimMode)
+        .field("solition", &BallisticWeapon::solition)
+        .field("solutions", &BallisticWeapon::solutions)
+        .field("curTarget", &BallisticWeapon::curTarget)
+        .field("state", &BallisticWeapon::state)
+        .field("cooldownTime", &BallisticWeapon::cooldownTime)
+        .field("solutionIndex", &BallisticWeapon::solutionIndex)
+        .field("targetPos", &BallisticWeapon::targetPos)
+        .field("range", &BallisticWeapon::range);
+}
+
+template <class T>
+void BallisticWeapon::describeOperations(engine::TypeBuilder<T>& t) {
+    t.template method<&BallisticWeapon::startFire>("startFire")
+        .template method<&BallisticWeapon::resetFire>("resetFire");
+}
+
+}  // namespace game

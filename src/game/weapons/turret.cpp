@@ -1,0 +1,59 @@
+#include "game/weapons/turret.h"
+
+#include "engine/anim/animator.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/tween/tween.h"
+#include "game/stations/weapon_controller.h"
+#include "game/weapons/target.h"
+
+namespace game {
+
+namespace {
+// The recoil: the gun squashes along its length and springs back once.
+constexpr float kRecoilScaleZ = 0.7f;
+constexpr float kRecoilSeconds = 0.5f;
+}  // namespace
+
+void Turret::stopTurret() { paused = true; }
+
+void Turret::launched() {
+    _animatorWeapon->setTrigger("Fire");
+    if (_animationStoneObj) _animationStoneObj->setActive(false);
+    if (_useFireAnimation)
+        engine::Tween::scaleZ(_animatorWeapon->gameObject(), kRecoilScaleZ, kRecoilSeconds)
+            .setEase(engine::EaseType::easeInOutBack)
+            .setLoopPingPong(1);
+}
+
+// Loaded again once the cool-down is over.
+void Turret::reloaded() {
+    if (_animationStoneObj) _animationStoneObj->setActive(true);
+}
+
+void Turret::allowanceUsed() { weaponController->stopFire(); }
+
+struct TurretFields {
+    static void describe(engine::TypeBuilder<Turret>& t) {
+        t.base<engine::Component>()
+            .field("draw", &Turret::draw)
+            .field("paused", &Turret::paused)
+            .field("weaponController", &Turret::weaponController)
+            .field("_useFireAnimation", &Turret::_useFireAnimation)
+            .field("_animatorWeapon", &Turret::_animatorWeapon)
+            .field("_animationStoneObj", &Turret::_animationStoneObj)
+            .field("_fireCount", &Turret::_fireCount)
+            .field("_fireMaxCount", &Turret::_fireMaxCount)
+            .field("_damage", &Turret::_damage);
+        Turret::describeCycleFields(t);
+        Turret::describeOperations(t);
+        t.method<&Turret::stopTurret>("stopTurret");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<Turret> reg("Turret", [](engine::TypeBuilder<Turret>& t) {
+    TurretFields::describe(t);
+});
+}  // namespace
+
+}  // namespace game

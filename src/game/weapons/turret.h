@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/weapons/ballistic_weapon.h"
+
+namespace game {
+
+class WeaponController;
+
+// The gun of a weapon station: fires its allowance of shots after each feeding, then pauses and
+// asks its station to be fed again. The station's bound events start, reset and stop it.
+class Turret : public BallisticWeapon {
+  public:
+    engine::Ref<WeaponController> weaponController;
+    bool _useFireAnimation = true;
+    // The ammunition shown in the gun while it is loaded.
+    engine::Ref<engine::GameObject> _animationStoneObj;
+
+    void stopTurret();
+
+  protected:
+    float speedHigh() const override { return 1.f; }
+    void launched() override;
+    void reloaded() override;
+    void allowanceUsed() override;
+
+  private:
+    friend struct TurretFields;
+};
+
+}  // namespace game
