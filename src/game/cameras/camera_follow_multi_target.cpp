@@ -1,0 +1,64 @@
+#include "game/cameras/camera_follow_multi_target.h"
+
+#include "engine/core/mathf.h"
+#include "engine/core/time.h"
+#include "engine/mesh/mesh_data.h"
+#include "engine/reflect/type_builder.h"
+
+namespace game {
+
+void CameraFollowMultiTarget::start() { cam = getComponent<engine::Camera>(); }
+
+void CameraFollowMultiTarget::lateUpdate() {
+    // Targets destroyed since the scene was set up drop out of the group.
+    bool any = false;
+    int count = 0;
+    engine::Bounds box;
+    for (const auto& ref : targets) {
+        const engine::Transform* t = ref.get();
+        if (!t) continue;
+        const glm::vec3 p = t->position();
+        if (!any) box.min = box.max = p;
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+        any = true;
+        ++count;
+    }
+    if (!any) return;
+
+    const glm::vec3 centre = count == 1 ? box.min : box.center();
+    transform().setPosition(
+        engine::Mathf::smoothDamp(transform().position(), centre + offset, velocity, smoothTime));
+
+    engine::Camera* camera = cam.get();
+    if (!camera) return;
+    const float spread = box.max.x - box.min.x;
+    // A limit of zero or less puts any spread at the wide end instead of dividing by zero.
+    const float fraction = zoomLimiter > 0.f ? engine::Mathf::clamp01(spread / zoomLimiter)
+                                             : (spread > 0.f ? 1.f : 0.f);
+    const float wanted = maxZoom + (minZoom - maxZoom) * fraction;
+    camera->fieldOfView +=
+        (wanted - camera->fieldOfView) * engine::Mathf::clamp01(engine::Time::deltaTime());
+}
+
+struct CameraFollowMultiTargetFields {
+    static void describe(engine::TypeBuilder<CameraFollowMultiTarget>& t) {
+        using C = CameraFollowMultiTarget;
+        t.base<engine::Component>();
+        t.field("targets", &C::targets);
+        t.field("offset", &C::offset);
+        t.field("smoothTime", &C::smoothTime);
+        t.field("minZoom", &C::minZoom);
+        t.field("maxZoom", &C::maxZoom);
+        t.field("zoomLimiter", &C::zoomLimiter);
+        t.field("velocity", &C::velocity);
+        t.field("cam", &C::cam);
+    }
+};
+
+namespace {
+const engine::TypeRegistration<CameraFollowMultiTarget> reg(
+    "CameraFollowMultiTarget", CameraFollowMultiTargetFields::describe);
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "game/cameras/camera_movement_smooth.h"
+
+#include <cmath>
+
+#include "engine/core/mathf.h"
+#include "engine/physics/physics.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/render/camera.h"
+
+namespace game {
+
+namespace {
+
+using engine::Mathf;
+
+// A vector too short to have a direction has none, rather than a NaN one.
+glm::vec3 normalizedOrZero(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : glm::vec3(0.f);
+}
+
+glm::quat yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f));
+}
+
+// The snap ends this close to the target's yaw, degrees.
+constexpr float kSnapDone = 3.f;
+
+}  // namespace
+
+void CameraMovementSmooth::SetTarget(const engine::Ref<engine::Transform>& t) { target = t; }
+
+float CameraMovementSmooth::AngleDistance(float a, float b) const {
+    return std::abs(Mathf::repeat(b, 360.f) - Mathf::repeat(a, 360.f));
+}
+
+void CameraMovementSmooth::lateUpdate() {
+    if (!target) return;
+    const glm::vec3 centre = target->position() + centerOffset;
+    targetHeight = centre.y + height;
+    if (fire2 && !isSnapping) {
+        velocity = glm::vec3(0.f);
+        isSnapping = true;
+    }
+    if (isSnapping) {
+        applySnapping(centre);
+        // The snap's springs start from rest every frame.
+        velocity = glm::vec3(0.f);
+    } else {
+        applyPositionDamping(glm::vec3(centre.x, targetHeight, centre.z));
+    }
+    setUpRotation(centre);
+}
+
+void CameraMovementSmooth::applySnapping(const glm::vec3& centre) {
+    const glm::vec3 position = transform().position();
+    const glm::vec3 flat(position.x - centre.x, 0.f, position.z - centre.z);
+    const float targetYaw = target->eulerAngles().y;
+    const float angle =
+        Mathf::smoothDampAngle(transform().eulerAngles().y, targetYaw, velocity.x, snapLag);
+    const float dist = Mathf::smoothDamp(glm::length(flat), distance, velocity.z, snapLag);
+    glm::vec3 next = centre + yaw(angle) * glm::vec3(0.f, 0.f, -1.f) * dist;
+    next.y = Mathf::smoothDamp(position.y, centre.y + height, velocity.y, smoothLag, maxSpeed);
+    transform().setPosition(lineOfSight(centre, next));
+    if (AngleDistance(angle, targetYaw) < kSnapDone) {
+        isSnapping = false;
+        velocity = glm::vec3(0.f);
+    }
+}
+
+void CameraMovementSmooth::applyPositionDamping(const glm::vec3& goal) {
+    const glm::vec3 position = transform().position();
+    const glm::vec3 away =
+        normalizedOrZero(glm::vec3(position.x - goal.x, 0.f, position.z - goal.z));
+    glm::vec3 next;
+    next.x =
+        Mathf::smoothDamp(position.x, goal.x + away.x * distance, velocity.x, smoothLag, maxSpeed);
+    next.z =
+        Mathf::smoothDamp(position.z, goal.z + away.z * distance, velocity.z, smoothLag, maxSpeed);
+    next.y = Mathf::smoothDamp(position.y, goal.y, velocity.y, smoothLag, maxSpeed);
+    transform().setPosition(lineOfSight(goal, next));
+}
+
+glm::vec3 CameraMovementSmooth::lineOfSight(const glm::vec3& from, const glm::vec3& to) {
+    if (lineOfSightMask.bits == 0) return to;
+    engine::RaycastHit hit;
+    if (!engine::Physics::linecast(from, to, lineOfSightMask, &hit)) return to;
+    velocity = glm::vec3(0.f);
+    return hit.point;
+}
+
+void CameraMovementSmooth::setUpRotation(const glm::vec3& centre) {
+    const glm::vec3 position = transform().position();
+    const glm::quat yawRotation =
+        Mathf::lookRotation(glm::vec3(centre.x - position.x, 0.f, centre.z - position.z));
+    transform().setRotation(yawRotation * Mathf::lookRotation(glm::vec3(0.f, -height, distance)));
+
+    const engine::Camera* camera = getComponent<engine::Camera>();
+    if (!camera) return;
+    const engine::Ray middle = camera->viewportPointToRay({0.5f, 0.5f});
+    const engine::Ray line = camera->viewportPointToRay({0.5f, clampHeadPositionScreenSpace});
+    const float a = middle.getPoint(distance).y;
+    const float b = line.getPoint(distance).y;
+    const float theta = Mathf::angle(middle.direction, line.direction);
+    // Both rays at one height (the line at mid-screen) leave nothing to clamp against.
+    if (std::abs(a - b) < 1e-6f) return;
+    const float extra = (a - centre.y) * theta / (a - b);
+    if (extra < theta) return;
+    transform().setRotation(transform().rotation() *
+                            glm::angleAxis(glm::radians(-(extra - theta)), glm::vec3(1, 0, 0)));
+}
+
+struct CameraMovementSmoothFields {
+    static void describe(engine::TypeBuilder<CameraMovementSmooth>& t) {
+        using C = CameraMovementSmooth;
+        t.base<engine::Component>();
+        t.field("target", &C::target);
+        t.field("distance", &C::distance);
+        t.field("height", &C::height);
+        t.field("smoothLag", &C::smoothLag);
+        t.field("maxSpeed", &C::maxSpeed);
+        t.field("snapLag", &C::snapLag);
+        t.field("clampHeadPositionScreenSpace", &C::clampHeadPositionScreenSpace);
+        t.field("lineOfSightMask", &C::lineOfSightMask);
+        t.field("headOffset", &C::headOffset);
+        t.field("centerOffset", &C::centerOffset);
+        t.field("isSnapping", &C::isSnapping);
+        t.field("velocity", &C::velocity);
+        t.field("targetHeight", &C::targetHeight);
+        t.field("fire2", &C::fire2);
+        t.method<&C::SetTarget>("SetTarget");
+        t.method<&C::GetCenterOffset>("GetCenterOffset");
+        t.method<&C::AngleDistance>("AngleDistance");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<CameraMovementSmooth> reg("CameraMovementSmooth",
+                                                         CameraMovementSmoothFields::describe);
+}  // namespace
+
+}  // namespace game
