@@ -74,19 +74,26 @@ void BallisticWeapon::update() {
     if (!ready()) return;
 
     if (state == State::Searching) search();
-    // Without a live target there is nothing to turn to or shoot at.
-    if (!curTarget) return;
+    if (!curTarget) {
+        // Nothing to turn to or shoot at. A target destroyed mid-cycle must not leave the weapon
+        // stuck: once any cool-down is over it searches again.
+        if (state == State::Aiming || (state == State::Waiting && coolDownOver()))
+            state = State::Searching;
+        return;
+    }
     LockOnTarget();
     if (state == State::Aiming) aimAndShoot(muzzlePosition, launchSpeed);
     if (state == State::Firing) {
         cooldownTime = engine::Time::time() + 1.f / rateOfFire();
         state = State::Waiting;
     }
-    if (state == State::Waiting && engine::Time::time() > cooldownTime) {
+    if (state == State::Waiting && coolDownOver()) {
         state = State::Searching;
         reloaded();
     }
 }
+
+bool BallisticWeapon::coolDownOver() const { return engine::Time::time() > cooldownTime; }
 
 void BallisticWeapon::search() {
     if (autoFindTargets) {

@@ -125,6 +125,7 @@ class BallisticWeapon : public engine::Component {
 
   private:
     void search();
+    bool coolDownOver() const;
     void LockOnTarget();
     void aimAndShoot(const glm::vec3& muzzlePosition, float launchSpeed);
     BallisticMotion& launch(const glm::vec3& muzzlePosition, float gravity, float flightSpeed);

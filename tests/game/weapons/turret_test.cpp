@@ -330,6 +330,22 @@ TEST_F(TurretTest, ItSearchesInTheEnginesOrderAndTurnsAboutTheVerticalOnly) {
     EXPECT_EQ(turret.currentTarget()->gameObject().name, "Near");
 }
 
+TEST_F(TurretTest, ATargetDestroyedMidCycleIsReplacedAfterTheCoolDown) {
+    engine::GameObject& first = addTarget("First", {0.f, 0.f, 12.f});
+    addTarget("Second", {3.f, 0.f, 12.f});
+    Turret& turret = addTurret({0.f, 0.f, 0.f});
+    turret.setFireMaxCount(5);
+    turret.startFire();
+    world.frame(kStep);
+    ASSERT_EQ(turret.fireCount(), 1);
+    const float firedAt = engine::Time::time();
+    world.scene().destroy(first);
+    stepUntilShot(turret, 1);
+    EXPECT_EQ(turret.currentTarget()->gameObject().name, "Second");
+    // Not before the cool-down was over.
+    EXPECT_GT(engine::Time::time(), firedAt + 1.f / turret.rateOfFire());
+}
+
 TEST_F(TurretTest, AResetWithoutAllowancePausesAtOnceAndReopensTheStation) {
     Turret& turret = addTurret({0.f, 0.f, 0.f});
     addTarget("Castle", {0.f, 0.f, 10.f});
