@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/rigidbody.h"
 #include "game/castles/castle_controller.h"
 #include "game/castles/castle_manager.h"
@@ -109,6 +113,60 @@ TEST_F(CastleSiegeTest, AFedStationsTurretBringsThePrefabCastleDown) {
     game_rig::runFor(world, 3.f);
     EXPECT_EQ(turret->fireCount(), 0);
     EXPECT_EQ(turret->state, game::BallisticWeapon::State::Searching);
+}
+
+}  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+// The same round from a scene file through the command line: the station built in the editor
+// starts its turret through its bound work event, by name, and the level is won.
+TEST(CastleSiegeScenario, ASceneFileRoundEndsInTheWin) {
+    testing_support::TempDir out;
+    const std::string dump = (out.path() / "dump.json").string();
+    const std::string trace = (out.path() / "trace.jsonl").string();
+    const auto r = testing_support::runStackfort(
+        {"sim", "--scene", (testing_support::scenarioDir() / "turret_siege.json").string(),
+         "--seconds", "30", "--stop-on", "game_finished", "--dump", dump, "--trace", trace});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["result"], "won");
+
+    std::ifstream in(dump);
+    json frames = json::parse(in);
+    const json& last = frames.is_array() ? frames.back() : frames;
+    std::map<std::string, json> fields;
+    int thrown = 0;
+    for (const json& o : last["objects"])
+        for (const json& c : o["components"]) {
+            fields[o["path"].get<std::string>() + ":" + c["type"].get<std::string>()] = c["fields"];
+            if (o["name"] == "ThrownPickup" && c["type"] == "Collectable") {
+                ++thrown;
+                EXPECT_EQ(c["fields"]["collectResource"],
+                          json({{"asset", "assets/resources/stone.json"}}));
+            }
+        }
+    EXPECT_EQ(fields["/Castles/Castle:Health"]["_hitPoints"], 0);
+    EXPECT_EQ(fields["/Castles/Castle:CastleController"]["piecesCounter"], 3);
+    EXPECT_EQ(fields["/Castles:CastleManager"]["totalCastleHP"], 0);
+    EXPECT_EQ(thrown, 3);
+    // Four shots, the last in the air as the castle fell; the allowance reopened the station.
+    EXPECT_EQ(fields["/Station/Turret:Turret"]["_fireCount"], 4);
+    EXPECT_EQ(fields["/Station/Turret:Turret"]["paused"], true);
+    EXPECT_EQ(fields["/Station:WeaponController"]["isFire"], false);
+
+    std::ifstream t(trace);
+    int wins = 0;
+    for (std::string line; std::getline(t, line);) {
+        EXPECT_EQ(line.find("\"severity\":\"error\""), std::string::npos) << line;
+        const json e = json::parse(line);
+        if (e["type"] == "analytics" && e["event"] == "game_finished") {
+            EXPECT_EQ(e["complete"], true);
+            ++wins;
+        }
+    }
+    EXPECT_EQ(wins, 1);
 }
 
 }  // namespace
