@@ -15,7 +15,16 @@ namespace {
 constexpr float kCheckInterval = 0.3f;
 }  // namespace
 
-void AIVision::start() { startRoutine(VisionRoutine()); }
+namespace {
+// Room for a crowded fight, so that the lists do not grow in the middle of one.
+constexpr std::size_t kExpectedCandidates = 64;
+}  // namespace
+
+void AIVision::start() {
+    candidates_.reserve(kExpectedCandidates);
+    nearby_.reserve(kExpectedCandidates);
+    startRoutine(VisionRoutine());
+}
 
 // Disabling stops the routine; a unit switched on again must see again.
 void AIVision::onEnable() {
