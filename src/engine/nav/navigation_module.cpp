@@ -26,6 +26,10 @@ const ModuleRegistration navigationModule("navigation", [](World& w) {
 
 // Closer than this to the goal counts as there, whatever the stopping distance.
 constexpr float kArrived = 0.05f;
+// A new destination closer than this to the old one is the same one.
+constexpr float kSameDestination = 0.1f;
+// The slowest an agent is let walk on its last stretch, so braking never stalls it short.
+constexpr float kCreepSpeed = 0.2f;
 // Slower than this near the goal counts as come to rest.
 constexpr float kSettledSpeed = 0.05f;
 // Moved by something else further than this since the module placed it.
@@ -153,6 +157,10 @@ bool NavigationModule::requestDestination(NavAgent& agent, const glm::vec3& targ
         agent.targetDirty_ = true;
         return false;
     }
+    // Chasers set their destination every frame; a goal that barely moved keeps the planned way
+    // instead of planning it anew.
+    if (agent.hasDestination_ && glm::length(onMesh - agent.destination_) < kSameDestination)
+        return true;
     agent.destination_ = onMesh;
     agent.hasDestination_ = true;
     agent.targetDirty_ = true;
@@ -207,7 +215,12 @@ void NavigationModule::steer(NavAgent& agent) {
     const float stopAt = std::max(agent.stoppingDistance, kArrived);
     const float remaining =
         agent.walking_ ? crowd_->remainingDistance(slot, agent.destination_) : 0.f;
-    crowd_->reshape(slot, {agent.radius, agentHeight_, agent.speed, agent.acceleration});
+    // Brakes in time to halt at the stopping distance rather than overshoot it.
+    const float pace =
+        agent.walking_ ? std::min(agent.speed, brakingSpeed(remaining - stopAt, agent.acceleration))
+                       : agent.speed;
+    crowd_->reshape(slot,
+                    {agent.radius, agentHeight_, std::max(pace, kCreepSpeed), agent.acceleration});
     if (!wantsToWalk) return;
     if (agent.walking_) {
         // Neighbours bound for spots close by hold each other a little off them; an agent that

@@ -41,7 +41,7 @@ TEST_F(NavScene, TheFloorIsBakedWalkableAndTheWallsTopIsNot) {
     ASSERT_NE(nav.mesh(), nullptr) << nav.bakeError();
     glm::vec3 onMesh;
     ASSERT_TRUE(nav.mesh()->nearestPoint({3.f, 0.f, 3.f}, onMesh));
-    EXPECT_NEAR(onMesh.y, 0.f, 0.15f);
+    EXPECT_NEAR(onMesh.y, 0.f, 0.06f);
     EXPECT_NEAR(onMesh.x, 3.f, 1e-3f);
     // Nothing walkable up on the wall: the nearest ground is beside it, at floor height.
     ASSERT_TRUE(nav.mesh()->nearestPoint({0.f, 2.f, 0.f}, onMesh));
@@ -84,8 +84,8 @@ TEST_F(NavScene, TwentyAgentsThroughOneGapAllArriveWithoutOverlapping) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(units[i]->isOnNavMesh());
         // Each to its own spot in a block beyond the gap.
-        ASSERT_TRUE(units[i]->setDestination(
-            {-4.f + 2.f * static_cast<float>(i % 5), 0.f, 3.f + 1.6f * static_cast<float>(i / 5)}));
+        ASSERT_TRUE(units[i]->setDestination({-4.8f + 2.4f * static_cast<float>(i % 5), 0.f,
+                                              3.f + 2.f * static_cast<float>(i / 5)}));
     }
     float closest = 1e9f;
     for (int frame = 0; frame < 60 * 40; ++frame) {
