@@ -1,114 +1,95 @@
-// Cost of a frame with 100 units of the unit AI walking a baked navigation mesh, their vision
-// looking round every 0.3 s, and proof that such a steady frame does not touch the heap; and the
-// bake time of the third level's navigation mesh, against loading it again from the cache.
+// Cost of a frame with 100 units (two armies of 50) walking a baked navigation mesh, looking
+// around every 0.3 s and ticking their behaviour trees, and proof that such a steady frame does
+// not touch the heap: every allocation of this program goes through the counting operator new of
+// alloc_counter.h. Also the load of the third level, navigation bake included.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
-#include "engine/io/instantiate.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh_baker.h"
-#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_settings.h"
 #include "engine/nav/navigation_module.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_vision.h"
 #include "game/ai/entity_status.h"
 
 namespace {
 
-constexpr int kUnits = 100;
+constexpr int kUnitsPerSide = 50;
 constexpr float kDt = 1.f / 60.f;
-constexpr float kFieldHalf = 30.f;
-constexpr float kTurnBack = 24.f;
+constexpr int kLayers[2] = {10, 11};
 
-// Sends each unit's rally point to the far end of the field once the unit has come close, so the
-// two armies keep streaming through each other.
-class Shuttle : public engine::Component {
-  public:
-    std::vector<engine::Ref<game::AISystem::AIController>> units;
-    engine::Random random{11};
-    long turns = 0;
-
-    void update() override {
-        for (auto& ref : units) {
-            game::AISystem::AIController* unit = ref.get();
-            if (!unit || !unit->rallyPoint) continue;
-            engine::Transform& rally = *unit->rallyPoint;
-            const glm::vec3 to = rally.position() - unit->transform().position();
-            if (glm::length(glm::vec2(to.x, to.z)) > 2.5f) continue;
-            const float side = rally.position().x > 0.f ? -1.f : 1.f;
-            rally.setPosition({side * kTurnBack, 0.f, random.range(-20.f, 20.f)});
-            ++turns;
-        }
-    }
-};
-
-engine::GameObject& block(engine::Scene& scene, const glm::vec3& centre, const glm::vec3& size) {
-    engine::GameObject& o = scene.createObject("Block");
-    o.transform().setPosition(centre);
-    o.addComponent<engine::BoxCollider>().size = size;
-    return o;
-}
-
-struct Battlefield {
+// Two armies facing each other across a 60 x 60 field with a wall in the middle and a gap in it,
+// each rallying at its side of the gap. Melee units only animate their attacks, so nobody dies and
+// the frame stays steady: the front ranks fight in the gap, the rest push towards it.
+struct Field {
     engine::World world;
-    Shuttle* shuttle = nullptr;
+    std::vector<game::AISystem::AIController*> units;
 
-    Battlefield() {
+    Field() {
         engine::Scene& scene = world.scene();
-        auto& settings = scene.createObject("Navigation").addComponent<engine::NavMeshSettings>();
-        settings.agentRadius = 0.4f;
-        settings.agentHeight = 1.6f;
-        block(scene, {0.f, -0.5f, 0.f}, {2.f * kFieldHalf, 1.f, 2.f * kFieldHalf});
-        // Rocks and walls in mid-field for the streams to wind round.
-        for (int i = 0; i < 6; ++i)
-            block(scene,
-                  {-10.f + 4.f * static_cast<float>(i), 1.f, -12.f + 5.f * static_cast<float>(i)},
-                  {1.5f, 2.f, 3.f});
-        block(scene, {0.f, 1.f, 14.f}, {12.f, 2.f, 0.6f});
-        world.module<engine::NavigationModule>()->bake(scene);
-
-        auto prefab = world.assets().get<engine::Prefab>("prefabs/ai/melee_unit.json");
-        shuttle = &scene.createObject("Shuttle").addComponent<Shuttle>();
-        engine::Random random(5);
-        for (int i = 0; i < kUnits; ++i) {
-            // Two armies on layers 10 and 11 that see each other; invulnerable, so every vision
-            // check weighs its candidates and turns them all down, and nobody stops to fight.
-            const bool west = i % 2 == 0;
-            const float x = west ? -kTurnBack : kTurnBack;
-            engine::GameObject& rally = scene.createObject("Rally");
-            rally.transform().setPosition({-x, 0.f, random.range(-20.f, 20.f)});
-            engine::GameObject& unit = engine::instantiate(*prefab);
-            // Spread over the whole field, so units reach their ends and turn all the time.
-            unit.transform().setPosition(
-                {random.range(-kTurnBack, kTurnBack), 0.f, random.range(-20.f, 20.f)});
-            unit.layer = west ? 10 : 11;
-            auto* vision = unit.getComponent<game::AISystem::AIVision>();
-            vision->targetMask = engine::LayerMask{1u << (west ? 11 : 10)};
-            unit.getComponent<game::AISystem::EntityStatus>()->isInvulnerable = true;
-            auto* controller = unit.getComponent<game::AISystem::AIController>();
-            controller->rallyPoint = &rally.transform();
-            shuttle->units.emplace_back(controller);
+        auto& ground = scene.createObject("Ground");
+        auto& floor = ground.addComponent<engine::BoxCollider>();
+        floor.center = {0.f, -0.5f, 0.f};
+        floor.size = {60.f, 1.f, 60.f};
+        for (float x : {-16.f, 16.f}) {
+            auto& wall = scene.createObject("Wall");
+            wall.transform().setPosition({x, 1.f, 0.f});
+            wall.addComponent<engine::BoxCollider>().size = {26.f, 2.f, 1.f};
         }
-        // Let every pool (crowd, contacts, routines, animators) reach its working size.
+        auto controller =
+            world.assets().get<engine::AnimatorController>("assets/anim/unit_melee.json");
+        engine::GameObject* rally[2] = {&scene.createObject("RallySouth"),
+                                        &scene.createObject("RallyNorth")};
+        rally[0]->transform().setPosition({0.f, 0.f, -2.f});
+        rally[1]->transform().setPosition({0.f, 0.f, 2.f});
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < kUnitsPerSide; ++i) {
+                auto& o = scene.createObject("Unit");
+                o.layer = kLayers[side];
+                const float z = side == 0 ? 20.f + static_cast<float>(i / 10) * 1.5f
+                                          : -20.f - static_cast<float>(i / 10) * 1.5f;
+                o.transform().setPosition({-13.5f + 3.f * static_cast<float>(i % 10), 0.f, z});
+                auto& vision = o.addComponent<game::AISystem::AIVision>();
+                vision.visionRadius = 8.f;
+                vision.visionAngle = 160.f;
+                vision.attackRange = 1.6f;
+                vision.targetMask.bits = 1u << kLayers[1 - side];
+                o.addComponent<game::AISystem::EntityStatus>().attackSpeed = 1.5f;
+                auto& animator = o.addComponent<engine::Animator>();
+                animator.controller = controller;
+                // The pose moves a model child: posing the walked object would fight the agent.
+                animator.model = &scene.createObject("Model", &o.transform()).transform();
+                o.addComponent<engine::NavAgent>().speed = 2.4f;
+                auto& body = o.addComponent<engine::CapsuleCollider>();
+                body.isTrigger = true;
+                auto& unit = o.addComponent<game::AISystem::AIController>();
+                unit.rallyPoint = &rally[side]->transform();
+                units.push_back(&unit);
+            }
+        engine::NavigationModule::current()->bake(scene);
+        // Let every pool (routines, crowd, query lists) reach its working size.
         for (int i = 0; i < 600; ++i) world.frame(kDt);
     }
 };
 
-void BM_HundredUnitsWalkingWithVision(benchmark::State& state) {
-    engine::Log::setEchoToStderr(false);
-    Battlefield field;
-    const long turnsBefore = field.shuttle->turns;
+void BM_HundredUnitsOnAMesh(benchmark::State& state) {
+    const std::size_t beforeSetUp = bench_alloc::count.load();
+    Field field;
+    // Non-zero: shows the counter sees this program's allocations at all.
+    const std::size_t setUpAllocs = bench_alloc::count.load() - beforeSetUp;
     const std::size_t allocsBefore = bench_alloc::count.load();
     long frames = 0;
     for (auto _ : state) {
@@ -116,71 +97,65 @@ void BM_HundredUnitsWalkingWithVision(benchmark::State& state) {
         ++frames;
     }
     const std::size_t allocs = bench_alloc::count.load() - allocsBefore;
-    long walking = 0, onMesh = 0;
-    for (engine::NavAgent* a : field.world.scene().findObjectsOfType<engine::NavAgent>()) {
-        walking += glm::length(a->velocity()) > 0.1f ? 1 : 0;
-        onMesh += a->isOnNavMesh() ? 1 : 0;
+    int seeing = 0;
+    int walking = 0;
+    for (auto* u : field.units) {
+        seeing += u->getComponent<game::AISystem::AIVision>()->targetDetected ? 1 : 0;
+        walking += u->getComponent<engine::NavAgent>()->isStopped() ? 0 : 1;
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
-    state.counters["units_on_mesh"] = static_cast<double>(onMesh);
-    state.counters["units_walking"] = static_cast<double>(walking);
-    state.counters["turns_per_frame"] = benchmark::Counter(
-        static_cast<double>(field.shuttle->turns - turnsBefore) / static_cast<double>(frames));
+    state.counters["set_up_allocs"] = static_cast<double>(setUpAllocs);
+    state.counters["units_seeing_a_target"] = seeing;
+    state.counters["units_walking"] = walking;
+    state.counters["mesh_baked"] = engine::NavigationModule::current()->mesh() ? 1 : 0;
     state.SetLabel("target: 0 allocs_per_frame");
 }
-BENCHMARK(BM_HundredUnitsWalkingWithVision)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HundredUnitsOnAMesh)->Unit(benchmark::kMicrosecond);
 
-// The third level's scenery as the navigation module sees it when the level loads.
-struct LevelThree {
-    engine::World world;
-    engine::NavGeometry geometry;
-    engine::NavBakeParams params;
-
-    LevelThree() {
+// Loading the third level from its file: objects, prefabs and the navigation bake. Each run uses
+// a fresh world, so the bake is made again unless the cache keeps it across worlds.
+void BM_LoadThirdLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::World world;
         std::vector<std::string> errors;
         auto scene = engine::loadSceneFile("scenes/level3.json", true, 2, world.assets(), errors);
-        if (!scene) return;
-        world.setScene(std::move(scene));
-        engine::LayerMask layers = engine::LayerMask::all();
-        if (auto* s = world.scene().findObjectOfType<engine::NavMeshSettings>()) {
-            params = s->params();
-            layers = s->walkableLayers;
+        if (!scene) {
+            state.SkipWithError(errors.empty() ? "level 3 did not load" : errors.front().c_str());
+            return;
         }
-        geometry = engine::NavGeometry::fromScene(world.scene(), layers);
+        world.setScene(std::move(scene));
+        benchmark::DoNotOptimize(engine::NavigationModule::current()->mesh());
     }
-};
+}
+BENCHMARK(BM_LoadThirdLevel)->Unit(benchmark::kMillisecond);
 
-void BM_BakeLevelThree(benchmark::State& state) {
-    engine::Log::setEchoToStderr(false);
-    LevelThree level;
-    if (level.geometry.empty()) return state.SkipWithError("level 3 does not load");
+// The bake alone, from the third level's scenery as the navigation module collects it: what the
+// first load of the level in a process pays, which the cache spares every later one.
+void BM_BakeThirdLevel(benchmark::State& state) {
+    engine::World world;
+    std::vector<std::string> errors;
+    auto scene = engine::loadSceneFile("scenes/level3.json", true, 2, world.assets(), errors);
+    if (!scene) {
+        state.SkipWithError(errors.empty() ? "level 3 did not load" : errors.front().c_str());
+        return;
+    }
+    world.setScene(std::move(scene));
+    engine::NavBakeParams params;
+    engine::LayerMask layers = engine::LayerMask::all();
+    if (auto* settings = world.scene().findObjectOfType<engine::NavMeshSettings>()) {
+        params = settings->params();
+        layers = settings->walkableLayers;
+    }
+    const auto geometry = engine::NavGeometry::fromScene(world.scene(), layers);
     std::string error;
     for (auto _ : state) {
-        auto tile = engine::NavMeshBaker::bake(level.geometry, level.params, error);
+        const auto tile = engine::NavMeshBaker::bake(geometry, params, error);
         if (tile.empty()) return state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(tile.data());
     }
-    state.counters["triangles"] = level.geometry.triangleCount();
+    state.counters["triangles"] = geometry.triangleCount();
 }
-BENCHMARK(BM_BakeLevelThree)->Unit(benchmark::kMillisecond);
-
-// Loading the level again: collect the scenery, hash it, find the bake in the cache.
-void BM_LevelThreeFromCache(benchmark::State& state) {
-    engine::Log::setEchoToStderr(false);
-    LevelThree level;
-    if (level.geometry.empty()) return state.SkipWithError("level 3 does not load");
-    std::string error;
-    engine::NavMeshCache::instance().get(level.geometry, level.params, error);
-    engine::LayerMask layers = engine::LayerMask::all();
-    if (auto* s = level.world.scene().findObjectOfType<engine::NavMeshSettings>())
-        layers = s->walkableLayers;
-    for (auto _ : state) {
-        const auto geometry = engine::NavGeometry::fromScene(level.world.scene(), layers);
-        benchmark::DoNotOptimize(
-            engine::NavMeshCache::instance().get(geometry, level.params, error));
-    }
-}
-BENCHMARK(BM_LevelThreeFromCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeThirdLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
