@@ -14,8 +14,8 @@ namespace {
 constexpr float kReturnSeconds = 0.5f;
 
 void withPlayer(void (PlayerController::*step)()) {
-    if (PlayerController* player = GameManager::Instance()->playerController.get())
-        (player->*step)();
+    GameManager* gm = GameManager::Instance();
+    if (PlayerController* player = gm ? gm->playerController.get() : nullptr) (player->*step)();
 }
 }  // namespace
 
@@ -43,7 +43,10 @@ void CameraMovement::follow(const glm::vec3& goal) {
 }
 
 void CameraMovement::showTarget(engine::GameObject& showObject, float waitTime) {
-    const GameSettingsData& settings = *GameManager::Instance()->gameSettings;
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->gameSettings)
+        throw engine::MissingReference(gameObject().path() + ": the show needs the game settings");
+    const GameSettingsData& settings = *gm->gameSettings;
     const float zoom = settings.tutorialCamYOffset;
     // The zoom lowers the camera and brings it nearer along z at once: a diagonal move toward
     // the shown object. The height ignores the object's own.

@@ -9,7 +9,11 @@
 
 namespace game {
 
-void CastleManager::awake() { HPBarSlider = GameManager::Instance()->uiController->HPBarSlider; }
+void CastleManager::awake() {
+    // Without a game manager or its panels the bar stays empty, and setting it up reports that.
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->uiController) HPBarSlider = gm->uiController->HPBarSlider;
+}
 
 void CastleManager::start() { setupHPBar(); }
 
@@ -32,7 +36,8 @@ void CastleManager::updateHPBar() {
 }
 
 void CastleManager::checkCastleTotalHP() {
-    if (totalCastleHP <= 0) GameManager::Instance()->WinGame();
+    if (totalCastleHP > 0) return;
+    if (GameManager* gm = GameManager::Instance()) gm->WinGame();
 }
 
 struct CastleManagerFields {

@@ -14,7 +14,8 @@ const glm::vec3 kAimAbove(0.f, 1.f, 0.f);
 
 bool Archer::ready() const {
     if (paused) return false;
-    const PlayerController* player = GameManager::Instance()->playerController.get();
+    const GameManager* gm = GameManager::Instance();
+    const PlayerController* player = gm ? gm->playerController.get() : nullptr;
     return player != nullptr && player->IsLive();
 }
 

@@ -318,3 +318,18 @@ TEST_F(CastleTest, WithoutAutoDestroyTheRubbleKeepsItsPhysics) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level file without a game manager is a set-up fault: it is reported, and nothing crashes.
+TEST(CastleWithoutGameManager, TheMissingManagerIsReportedNotFatal) {
+    testing_support::LogCapture log;
+    engine::World world;
+    auto& manager = world.scene().createObject("Castles").addComponent<game::CastleManager>();
+    world.frame(1.f / 60.f);
+    EXPECT_TRUE(log.hasError("CastleManager")) << "the empty castle bar is reported";
+    manager.checkCastleTotalHP();  // a total of 0 would win, but there is nobody to tell
+    world.frame(1.f / 60.f);
+}
+
+}  // namespace
