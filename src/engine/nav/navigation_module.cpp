@@ -28,7 +28,7 @@ const ModuleRegistration navigationModule("navigation", [](World& w) {
 constexpr float kArrived = 0.05f;
 // A new destination closer than this to the old one is the same one.
 constexpr float kSameDestination = 0.1f;
-// The slowest an agent is let walk on its last stretch, so braking never stalls it short.
+// The slowest braking lets an agent walk on its last stretch.
 constexpr float kCreepSpeed = 0.2f;
 // Slower than this near the goal counts as come to rest.
 constexpr float kSettledSpeed = 0.05f;
@@ -205,22 +205,25 @@ void NavigationModule::steer(NavAgent& agent) {
         if (agent.crowdIndex_ < 0) return;
     }
     const int slot = agent.crowdIndex_;
-    const bool wantsToWalk = agent.hasDestination_ && !agent.stopped_;
+    bool wantsToWalk = agent.hasDestination_ && !agent.stopped_;
     if (agent.targetDirty_) {
         agent.targetDirty_ = false;
         agent.arrived_ = false;
+        // Set before the mesh existed (from a file, or while disabled): the goal is the mesh point.
+        if (wantsToWalk && !mesh_->nearestPoint(agent.destination_, agent.destination_))
+            agent.hasDestination_ = wantsToWalk = false;
         agent.walking_ = wantsToWalk && crowd_->moveTo(slot, agent.destination_);
         if (!agent.walking_) crowd_->halt(slot);
     }
     const float stopAt = std::max(agent.stoppingDistance, kArrived);
     const float remaining =
         agent.walking_ ? crowd_->remainingDistance(slot, agent.destination_) : 0.f;
-    // Brakes in time to halt at the stopping distance rather than overshoot it.
-    const float pace =
-        agent.walking_ ? std::min(agent.speed, brakingSpeed(remaining - stopAt, agent.acceleration))
-                       : agent.speed;
-    crowd_->reshape(slot,
-                    {agent.radius, agentHeight_, std::max(pace, kCreepSpeed), agent.acceleration});
+    // Brakes in time to halt at the stopping distance rather than overshoot it, but never
+    // crawls so slowly that it stalls short.
+    const float braking =
+        std::max(brakingSpeed(remaining - stopAt, agent.acceleration), kCreepSpeed);
+    const float pace = agent.walking_ ? std::min(agent.speed, braking) : agent.speed;
+    crowd_->reshape(slot, {agent.radius, agentHeight_, pace, agent.acceleration});
     if (!wantsToWalk) return;
     if (agent.walking_) {
         // Neighbours bound for spots close by hold each other a little off them; an agent that

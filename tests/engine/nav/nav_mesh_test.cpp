@@ -111,6 +111,15 @@ TEST_F(NavScene, TwentyAgentsThroughOneGapAllArriveWithoutOverlapping) {
 
 namespace {
 
+TEST_F(NavScene, AnAgentWithNoSpeedStaysPut) {
+    NavAgent& unit = agent({-4.f, 0.f, 0.f});
+    unit.speed = 0.f;
+    nav.bake(world.scene());
+    ASSERT_TRUE(unit.setDestination({4.f, 0.f, 0.f}));
+    testing_support::runFrames(world, 120);
+    EXPECT_NEAR(unit.transform().position().x, -4.f, 1e-3f);
+}
+
 TEST_F(NavScene, TheSameSceneryIsBakedOnceAndChangedSceneryAgain) {
     box("Wall", {0.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
     auto& cache = engine::NavMeshCache::instance();
