@@ -156,10 +156,12 @@ void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchS
         motion = &launch(muzzlePosition, lateralGravity, kLateralFlightSpeed);
     }
     motion->AddImpulse(launchVelocity);
-    launched();
+    // The shot is counted before the gun's show, so a gun set up without its animator reports
+    // that once per shot instead of firing again every frame.
     state = State::Firing;
     ++_fireCount;
     stopFire();
+    launched();
 }
 
 BallisticMotion& BallisticWeapon::launch(const glm::vec3& muzzlePosition, float g,

@@ -393,4 +393,25 @@ TEST_F(TurretTest, AnArcherShootsOnlyWhileThePlayerLivesAndAimsAboveItsTarget) {
     EXPECT_TRUE(archer.paused);  // allowance used: paused, with no station to call
 }
 
+// Outside the station rig, whose teardown refuses every logged error.
+TEST(TurretSetUpFault, AGunWithoutItsAnimatorIsReportedAndKeepsItsRateOfFire) {
+    testing_support::LogCapture log;
+    engine::World world;
+    game_rig::addGameManager(world.scene());
+    auto& castle = world.scene().createObject("Castle");
+    castle.tag = "Castle";
+    castle.transform().setPosition({0.f, 0.f, 12.f});
+    castle.addComponent<game::Target>();
+    auto& turret =
+        *engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/weapons/turret.json"))
+             .getComponent<Turret>();
+    turret._animatorWeapon.reset(nullptr);
+    turret.setFireMaxCount(5);
+    turret.startFire();
+    game_rig::frames(world, 30, kStep);
+    EXPECT_EQ(turret.fireCount(), 1);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("Turret"), std::string::npos) << log.errors()[0];
+}
+
 }  // namespace
