@@ -1,6 +1,9 @@
 #include "game/cameras/camera_movement.h"
 
+#include <stdexcept>
+
 #include "engine/core/mathf.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
@@ -60,6 +63,12 @@ void CameraMovement::showTarget(engine::GameObject& showObject, float waitTime) 
         });
 }
 
+void CameraMovement::showTargetAt(const std::string& showObjectPath, float waitTime) {
+    engine::GameObject* showObject = gameObject().scene().find(showObjectPath);
+    if (!showObject) throw std::invalid_argument("no object at " + showObjectPath + " to show");
+    showTarget(*showObject, waitTime);
+}
+
 void CameraMovement::playerReset() {
     tutorialMode = enabled();
     originalPosition = transform().position();
@@ -91,6 +100,7 @@ struct CameraMovementFields {
             .field("originalPosition", &CameraMovement::originalPosition)
             .field("originalOffset", &CameraMovement::originalOffset)
             .field("originalSpeed", &CameraMovement::originalSpeed);
+        t.method<&CameraMovement::showTargetAt>("showTarget");
     }
 };
 

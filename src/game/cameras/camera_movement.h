@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -26,6 +27,8 @@ class CameraMovement : public engine::Component {
 
     // Flies to `showObject`, holds `waitTime` seconds, flies back; the player is frozen meanwhile.
     void showTarget(engine::GameObject& showObject, float waitTime);
+    // The same, for callers by name (input scripts), which name the object by its scene path.
+    void showTargetAt(const std::string& showObjectPath, float waitTime);
 
     void start() override;
     void lateUpdate() override;

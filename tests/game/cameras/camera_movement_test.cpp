@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/reflect/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/cameras/camera_focus.h"
 #include "game/core/game_manager.h"
@@ -146,6 +147,19 @@ TEST(CameraMovementTest, AShowFliesToTheStationHoldsAndReturnsWhileThePlayerIsFr
     game_rig::frames(f.world, 30);
     EXPECT_GT(f.player->transform().position().x, 0.2f);
     EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
+}
+
+TEST(CameraMovementTest, AShowCanBeStartedByNameWithTheObjectsPath) {
+    CameraField f;
+    f.world.scene().createObject("Station").transform().setPosition({10.f, 0.f, 20.f});
+    const auto* type = engine::TypeRegistry::instance().findByType(typeid(CameraMovement));
+    const engine::MethodInfo* show = type->method("showTarget");
+    ASSERT_TRUE(show);
+    engine::invokeMethod(*f.camera, *show, nlohmann::json::array({"/Station", 1.0}));
+    runFor(f.world, 1.f);
+    expectNear(f.cameraAt(), {10.f, 12.f, 11.f}, 1e-3f, "at the station");
+    EXPECT_THROW(engine::invokeMethod(*f.camera, *show, nlohmann::json::array({"/Nowhere", 1.0})),
+                 std::invalid_argument);
 }
 
 TEST(CameraMovementTest, ARoutineWaitingOnTheFocusResumesAfterTheHoldOfGameTime) {
