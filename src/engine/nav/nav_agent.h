@@ -14,7 +14,8 @@ class NavigationModule;
 // turns to face where it walks.
 //
 // In a scene without a navigation mesh the agent walks straight at its destination, so scenes
-// built in code without walkable ground still behave.
+// built in code without walkable ground still behave. In a scene with one, an agent standing off
+// the mesh stays put until something moves it onto the mesh.
 //
 // Disabling the component (or its object) takes the agent off the mesh and halts it; enabling it
 // again puts it back where its transform stands, and it walks on to the destination it kept.
