@@ -25,12 +25,14 @@ bool RoundPlanner::inside(const engine::Bounds& area, const glm::vec3& p) {
 }
 
 const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::ResourceData* kind,
-                                       std::uint32_t avoided) const {
+                                       std::span<const std::uint32_t> avoided) const {
     // Items lying ready beat a centre that has yet to make them; nearer beats farther.
     const Source* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Source& s : survey.sources()) {
-        if (s.kind != kind || s.id == avoided || (s.ready < 1 && !s.renewable)) continue;
+        if (s.kind != kind || std::find(avoided.begin(), avoided.end(), s.id) != avoided.end() ||
+            (s.ready < 1 && !s.renewable))
+            continue;
         const float score =
             flatDistance(s.area, survey.playerPosition()) + (s.ready > 0 ? 0.f : 1000.f);
         if (score < bestScore) {
@@ -41,7 +43,8 @@ const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::Re
     return best;
 }
 
-const Need* RoundPlanner::nextNeed(const LevelSurvey& survey, std::uint32_t avoided) const {
+const Need* RoundPlanner::nextNeed(const LevelSurvey& survey,
+                                   std::span<const std::uint32_t> avoided) const {
     // The first requirement, in the level's order, that can be met now; a station that is firing
     // comes after every one that takes items. Failing both, the first one at all, to wait by.
     auto obtainable = [&](const Need& n) {
@@ -53,7 +56,7 @@ const Need* RoundPlanner::nextNeed(const LevelSurvey& survey, std::uint32_t avoi
     return survey.needs().empty() ? nullptr : &survey.needs().front();
 }
 
-Plan RoundPlanner::plan(const LevelSurvey& survey, std::uint32_t avoided) const {
+Plan RoundPlanner::plan(const LevelSurvey& survey, std::span<const std::uint32_t> avoided) const {
     Plan plan;
     const Need* need = nextNeed(survey, avoided);
     if (!need) return plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "bot/bot_phase.h"
 #include "bot/level_survey.h"
@@ -19,16 +20,16 @@ struct Plan {
 // survey always gives the same plan.
 class RoundPlanner {
   public:
-    // `avoided` is a source the bot could not reach lately (0 for none); it is passed over.
-    Plan plan(const LevelSurvey& survey, std::uint32_t avoided = 0) const;
+    // `avoided` lists sources the bot could not reach lately; they are passed over.
+    Plan plan(const LevelSurvey& survey, std::span<const std::uint32_t> avoided = {}) const;
 
     // Whether the player stands far enough inside `area` to count as in it.
     static bool inside(const engine::Bounds& area, const glm::vec3& position);
 
   private:
-    const Need* nextNeed(const LevelSurvey& survey, std::uint32_t avoided) const;
+    const Need* nextNeed(const LevelSurvey& survey, std::span<const std::uint32_t> avoided) const;
     const Source* bestSource(const LevelSurvey& survey, const game::ResourceData* kind,
-                             std::uint32_t avoided) const;
+                             std::span<const std::uint32_t> avoided) const;
 };
 
 }  // namespace bot

@@ -28,10 +28,17 @@ void StickDriver::checkProgress(std::uint32_t goalId, const glm::vec3& player, f
     sidestepUntil_ = now + kSidestepFor;
     sidestepSign_ = -sidestepSign_;
     if (stuckTries_ >= kTriesBeforeGivingUp) {
-        avoidedId_ = goalId;
-        avoidUntil_ = now + kAvoidFor;
+        givenUp_[nextGivenUp_] = {goalId, now + kAvoidFor};
+        nextGivenUp_ = (nextGivenUp_ + 1) % givenUp_.size();
         stuckTries_ = 0;
     }
+}
+
+std::span<const std::uint32_t> StickDriver::avoided(float now) {
+    std::size_t n = 0;
+    for (const GivenUp& g : givenUp_)
+        if (g.id != 0 && now < g.until) avoidedNow_[n++] = g.id;
+    return {avoidedNow_.data(), n};
 }
 
 void StickDriver::drive(engine::VirtualJoystick& stick, const engine::Bounds& goal,

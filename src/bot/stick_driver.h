@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 
 #include "engine/mesh/mesh_data.h"
 
@@ -21,8 +23,8 @@ class StickDriver {
     void drive(engine::VirtualJoystick& stick, const engine::Bounds& goal, std::uint32_t goalId,
                const glm::vec3& player, float now);
     void release(engine::VirtualJoystick& stick);
-    // The goal given up on, or 0.
-    std::uint32_t avoided(float now) const { return now < avoidUntil_ ? avoidedId_ : 0; }
+    // The goals given up on lately.
+    std::span<const std::uint32_t> avoided(float now);
 
   private:
     void checkProgress(std::uint32_t goalId, const glm::vec3& player, float now);
@@ -40,8 +42,14 @@ class StickDriver {
     float sidestepSign_ = 1.f;
     std::uint32_t stuckGoal_ = 0;
     int stuckTries_ = 0;
-    std::uint32_t avoidedId_ = 0;
-    float avoidUntil_ = 0.f;
+    // A few goals given up on, each for a while; the oldest makes room for a new one.
+    struct GivenUp {
+        std::uint32_t id = 0;
+        float until = 0.f;
+    };
+    std::array<GivenUp, 8> givenUp_{};
+    std::size_t nextGivenUp_ = 0;
+    std::array<std::uint32_t, 8> avoidedNow_{};
 };
 
 }  // namespace bot

@@ -53,7 +53,8 @@ TEST_P(RoundPlannerTest, ChoosesPhaseAndGoal) {
     survey.addCarried({&wood, c.woodCarried, 15});
     survey.addCarried({&stone, 0, 15});
     survey.setPlayerPosition(c.player);
-    const bot::Plan plan = bot::RoundPlanner().plan(survey, c.avoided);
+    const std::uint32_t avoided[] = {c.avoided};
+    const bot::Plan plan = bot::RoundPlanner().plan(survey, avoided);
     EXPECT_EQ(plan.phase, c.phase) << bot::phaseName(plan.phase);
     EXPECT_EQ(plan.hasGoal, c.goal != 0);
     if (c.goal != 0) {
