@@ -24,7 +24,7 @@ engine::Bounds areaOf(const engine::GameObject& object) {
 
 // The open rows of a station's panel: the build rows until it is built, then the work rows.
 template <class Station>
-void addStationNeeds(const engine::GameObject& object, const Station& station,
+void addStationNeeds(const engine::GameObject& object, const Station& station, bool levelsUp,
                      std::vector<Need>& out) {
     if (!station.isActive) return;
     const std::vector<game::Stack>& rows =
@@ -32,7 +32,7 @@ void addStationNeeds(const engine::GameObject& object, const Station& station,
     for (const game::Stack& row : rows)
         if (const int missing = row.resourceBuildRequiredCount() - row.resourceCount(); missing > 0)
             out.push_back({object.instanceId(), areaOf(object), row._resourceData.get(), missing,
-                           !station.isFire});
+                           !station.isFire, levelsUp && station.isBuild});
 }
 
 }  // namespace
@@ -55,9 +55,9 @@ void LevelSurvey::take(const engine::Scene& scene, const engine::GameObject& pla
 
 void LevelSurvey::surveyObject(const engine::GameObject& object) {
     if (const auto* weapon = object.getComponent<game::WeaponController>())
-        addStationNeeds(object, *weapon, needs_);
+        addStationNeeds(object, *weapon, false, needs_);
     if (const auto* tech = object.getComponent<game::TechBuildController>())
-        addStationNeeds(object, *tech, needs_);
+        addStationNeeds(object, *tech, true, needs_);
     if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
         sources_.push_back({object.instanceId(), areaOf(object), pickup->collectResource.get(),
                             pickup->collectCount(), false});

@@ -25,6 +25,7 @@ struct Need {
     const game::ResourceData* kind = nullptr;
     int missing = 0;
     bool accepting = true;  // false while the station fires: it takes nothing until it stops
+    bool levelsUp = false;  // a tech building's feed: it raises a level and brings no castle down
 };
 
 // Somewhere to get items of `kind`: a built centre (items on its grid, `renewable` while it

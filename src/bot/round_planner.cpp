@@ -45,14 +45,16 @@ const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::Re
 
 const Need* RoundPlanner::nextNeed(const LevelSurvey& survey,
                                    std::span<const std::uint32_t> avoided) const {
-    // The first requirement, in the level's order, that can be met now; a station that is firing
-    // comes after every one that takes items. Failing both, the first one at all, to wait by.
+    // The first requirement, in the level's order, that can be met now: one that takes items
+    // before one that is firing, and feeding a tech building's levels only when nothing that
+    // brings a castle down is left to do. Failing all, the first one at all, to wait by.
     auto obtainable = [&](const Need& n) {
         return survey.carried(n.kind) > 0 || bestSource(survey, n.kind, avoided);
     };
-    for (bool accepting : {true, false})
-        for (const Need& n : survey.needs())
-            if (n.accepting == accepting && obtainable(n)) return &n;
+    for (bool levelsUp : {false, true})
+        for (bool accepting : {true, false})
+            for (const Need& n : survey.needs())
+                if (n.levelsUp == levelsUp && n.accepting == accepting && obtainable(n)) return &n;
     return survey.needs().empty() ? nullptr : &survey.needs().front();
 }
 

@@ -22,8 +22,9 @@ engine::Bounds areaAt(float x, float z) {
 Need station(const game::ResourceData& kind, int missing, bool accepting = true) {
     return {1, areaAt(0, 10), &kind, missing, accepting};
 }
-Need tech(const game::ResourceData& kind, int missing) {
-    return {2, areaAt(-6, 10), &kind, missing, true};
+// `built`: its rows are the feed that raises its level.
+Need tech(const game::ResourceData& kind, int missing, bool built = false) {
+    return {2, areaAt(-6, 10), &kind, missing, true, built};
 }
 Source woodCentre(int ready) { return {10, areaAt(-5, 0), &wood, ready, true}; }
 Source woodPickup() { return {11, areaAt(3, 3), &wood, 1, false}; }
@@ -119,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                          1},
                     Case{"a station that takes items comes before one that fires",
                          {station(wood, 5, false), tech(wood, 3)},
+                         {woodCentre(9)},
+                         5,
+                         atStart,
+                         BotPhase::Carry,
+                         2},
+                    Case{"levelling a built tech building waits until the weapons need nothing",
+                         {tech(wood, 3, true), station(wood, 5, false)},
+                         {woodCentre(9)},
+                         5,
+                         atStart,
+                         BotPhase::Wait,
+                         1},
+                    Case{"with no weapon to feed, a built tech building is levelled",
+                         {tech(wood, 3, true)},
                          {woodCentre(9)},
                          5,
                          atStart,
