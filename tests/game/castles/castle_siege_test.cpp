@@ -71,7 +71,8 @@ struct CastleSiegeTest : station_rig::StationRig {
     }
     int merlons() {
         int n = 0;
-        for (auto* m : world.scene().find("/Castles/Castle/Rubble/Keep2/Battlements")->transform().children())
+        for (auto* m :
+             world.scene().find("/Castles/Castle/Rubble/Keep2/Battlements")->transform().children())
             n += m->gameObject().isDestroyPending() ? 0 : 1;
         return n;
     }
