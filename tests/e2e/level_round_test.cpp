@@ -1,0 +1,114 @@
+#include "e2e/level_round.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using json = nlohmann::json;
+
+int carried(const json& dump, const std::string& kind) {
+    for (const json& s : LevelRound::fields(dump, "/Player", "StackController")["_stack"])
+        if (s["_resourceName"] == kind) return s["_resourceCount"].get<int>();
+    return 0;
+}
+
+int hitPoints(const json& dump, const std::string& castle) {
+    return LevelRound::fields(dump, castle, "Health")["_hitPoints"].get<int>();
+}
+
+bool active(const json& dump, const std::string& path) {
+    const json* o = LevelRound::object(dump, path);
+    return o && (*o)["activeInHierarchy"].get<bool>();
+}
+
+bool built(const json& dump, const std::string& station, const std::string& type) {
+    return LevelRound::fields(dump, station, type)["isBuild"].get<bool>();
+}
+
+// A shot on its way: a projectile well above the ground, past the station towards the castles.
+bool shotInFlight(const json& dump, float stationZ) {
+    for (const json& o : dump["objects"])
+        if (o["path"].get<std::string>().rfind("/Projectiles/", 0) == 0 &&
+            o["position"][1].get<float>() > 3.f && o["position"][2].get<float>() > stationZ)
+            return true;
+    return false;
+}
+
+// Breakable pieces still standing: the castle's list empties in order as they are knocked off.
+int standingPieces(const json& dump, const std::string& castle) {
+    int n = 0;
+    for (const json& p : LevelRound::fields(dump, castle, "CastleController")["pieces"])
+        n += p.is_null() ? 0 : 1;
+    return n;
+}
+
+int thrownPickups(const json& dump) {
+    int n = 0;
+    for (const json& o : dump["objects"]) n += o["name"] == "ThrownPickup" ? 1 : 0;
+    return n;
+}
+
+// What every round shares once the castles are down: the win in the trace, nothing went wrong
+// on the way, and the win panel alone on screen.
+void expectWonCleanly(const LevelRound& round, const std::vector<std::string>& castles) {
+    const json* finished = round.finished();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_TRUE((*finished)["complete"].get<bool>());
+    EXPECT_EQ((*finished)["score"].get<double>(), 100.0);
+    for (const json& e : round.trace())
+        if (e["type"] == "log" && e["severity"] == "error") ADD_FAILURE() << e["text"];
+
+    const json& end = round.dumps().back();
+    for (const std::string& c : castles) {
+        EXPECT_EQ(hitPoints(end, c), 0) << c;
+        EXPECT_FALSE(active(end, c + "/TargetPoint")) << c;
+        // The collapse hands the rubble to physics.
+        const json& rubble = LevelRound::fields(end, c, "CastleController")["piecesDestroy"];
+        ASSERT_FALSE(rubble.empty()) << c;
+        EXPECT_FALSE(LevelRound::fields(end, rubble[0]["ref"], "Rigidbody")["isKinematic"]) << c;
+    }
+    EXPECT_TRUE(active(end, "/Canvas/UIWin"));
+    for (const char* panel : {"/Canvas/UIStart", "/Canvas/UIPlay", "/Canvas/UILose"})
+        EXPECT_FALSE(active(end, panel)) << panel;
+}
+
+// The player's stick alone, from the start button: gather the loose wood, build the catapult,
+// feed it until the castle is rubble.
+TEST(LevelRoundTest, LevelOnePlayedWithTheStickFromStartToWin) {
+    const LevelRound round = LevelRound::play(0, "level1_round_input.json", 200);
+    ASSERT_GT(round.finishedFrame(), 0) << "no win within 200 s";
+    const std::string castle = "/Castles/Castle";
+
+    bool started = false;
+    for (const json& e : round.trace())
+        started = started || (e["type"] == "analytics" && e["event"] == "game_started");
+    EXPECT_TRUE(started);
+
+    // Gathers before anything is built, then the catapult takes the wood and is built.
+    const json* gathered = round.firstDump([](const json& d) { return carried(d, "Wood") >= 10; });
+    ASSERT_NE(gathered, nullptr);
+    EXPECT_FALSE(built(*gathered, "/Catapult", "WeaponController"));
+    const json* build =
+        round.firstDump([](const json& d) { return built(d, "/Catapult", "WeaponController"); });
+    ASSERT_NE(build, nullptr);
+    EXPECT_LT(carried(*build, "Wood"), carried(*gathered, "Wood"));
+    EXPECT_FALSE(active(*build, "/Catapult/Blueprint"));
+    EXPECT_TRUE(active(*build, "/Catapult/Model"));
+
+    // Its turret lobs shots over the field, and they hit: the castle loses hit points, throws
+    // out pickups and loses its battlements one by one.
+    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 14.f); }), nullptr);
+    const json* hit = round.firstDump([&](const json& d) { return hitPoints(d, castle) < 150; });
+    ASSERT_NE(hit, nullptr);
+    EXPECT_GT((*hit)["frame"].get<long>(), (*build)["frame"].get<long>());
+    EXPECT_GT(thrownPickups(*hit), 0);
+    EXPECT_LT(standingPieces(*hit, castle), 10);
+    const json* halfway =
+        round.firstDump([&](const json& d) { return hitPoints(d, castle) <= 80; });
+    ASSERT_NE(halfway, nullptr);
+    EXPECT_LT(standingPieces(*halfway, castle), standingPieces(*hit, castle));
+
+    expectWonCleanly(round, {castle});
+}
+
+}  // namespace
