@@ -65,7 +65,11 @@ void expectWonCleanly(const LevelRound& round, const std::vector<std::string>& c
         // The collapse hands the rubble to physics.
         const json& rubble = LevelRound::fields(end, c, "CastleController")["piecesDestroy"];
         ASSERT_FALSE(rubble.empty()) << c;
-        EXPECT_FALSE(LevelRound::fields(end, rubble[0]["ref"], "Rigidbody")["isKinematic"]) << c;
+        // Falling under physics, or already frozen where it came to rest without its body.
+        bool released = true;
+        for (const json& comp : (*LevelRound::object(end, rubble[0]["ref"]))["components"])
+            if (comp["type"] == "Rigidbody") released = !comp["fields"]["isKinematic"].get<bool>();
+        EXPECT_TRUE(released) << c;
     }
     EXPECT_TRUE(active(end, "/Canvas/UIWin"));
     for (const char* panel : {"/Canvas/UIStart", "/Canvas/UIPlay", "/Canvas/UILose"})
@@ -109,6 +113,49 @@ TEST(LevelRoundTest, LevelOnePlayedWithTheStickFromStartToWin) {
     EXPECT_LT(standingPieces(*halfway, castle), standingPieces(*hit, castle));
 
     expectWonCleanly(round, {castle});
+}
+
+// Level 2 with the stick alone: stone builds the workshop, whose build reveals the hidden tower;
+// stone and wood build and feed the tower, whose two turrets bring down both castles, the first
+// one listed first.
+TEST(LevelRoundTest, LevelTwoPlayedWithTheStickFromStartToWin) {
+    const LevelRound round = LevelRound::play(1, "level2_round_input.json", 200);
+    ASSERT_GT(round.finishedFrame(), 0) << "no win within 200 s";
+    const std::string west = "/Castles/WestCastle", east = "/Castles/EastCastle";
+    const json& first = round.dumps().front();
+    EXPECT_FALSE(active(first, "/TwinTower"));
+    // The bar holds both castles' hit points.
+    EXPECT_EQ(LevelRound::fields(first, "/Canvas/UIPlay/HPBar", "UISlider")["maxValue"], 240);
+
+    const json* workshop =
+        round.firstDump([](const json& d) { return built(d, "/Workshop", "TechBuildController"); });
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_TRUE(active(*workshop, "/TwinTower"));
+
+    const json* tower =
+        round.firstDump([](const json& d) { return built(d, "/TwinTower", "WeaponController"); });
+    ASSERT_NE(tower, nullptr);
+    EXPECT_GT((*tower)["frame"].get<long>(), (*workshop)["frame"].get<long>());
+    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 15.f); }), nullptr);
+    for (const char* turret : {"/TwinTower/Model/Turret0", "/TwinTower/Model/Turret1"})
+        EXPECT_NE(round.firstDump([&](const json& d) {
+            return LevelRound::fields(d, turret, "Turret")["_fireCount"].get<int>() > 0;
+        }),
+                  nullptr)
+            << turret;
+
+    // The turrets take the castles in the order the level lists them: the west one falls while
+    // the east one still stands, and both shed pickups and pieces as they are hit.
+    const json* westDown = round.firstDump([&](const json& d) { return hitPoints(d, west) == 0; });
+    ASSERT_NE(westDown, nullptr);
+    EXPECT_GT(hitPoints(*westDown, east), 0);
+    EXPECT_LT(standingPieces(*westDown, west), 10);
+    EXPECT_GT(thrownPickups(*westDown), 0);
+    const json* eastHit = round.firstDump([&](const json& d) { return hitPoints(d, east) < 120; });
+    ASSERT_NE(eastHit, nullptr);
+    EXPECT_LT(standingPieces(round.dumps().back(), east), 10);
+
+    expectWonCleanly(round, {west, east});
 }
 
 }  // namespace
