@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/io/build_list.h"
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+int levelCount() {
+    engine::BuildList build;
+    std::vector<std::string> errors;
+    build.load(testing_support::dataDir().string(), errors);
+    return static_cast<int>(build.scenes().size());
+}
+
+// Whether the level as loaded holds a weapon station: without one no castle can be hit, by a
+// player or by the bot.
+bool hasWeaponStation(int level) {
+    TempDir out;
+    const auto dump = out.path() / "dump.json";
+    const auto r = runStackfort(
+        {"sim", "--level", std::to_string(level), "--frames", "1", "--dump", dump.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    json dumps;
+    std::ifstream(dump) >> dumps;
+    for (const json& o : dumps.back()["objects"])
+        for (const json& c : o["components"])
+            if (c["type"] == "WeaponController") return true;
+    return false;
+}
+
+// The bot plays every level of the build list that can be won from the start panel to the win,
+// the way the command line runs it, and a round takes between one and four minutes of game time.
+TEST(BotWinsTest, EveryLevelIsWonInOneToFourMinutes) {
+    const int levels = levelCount();
+    ASSERT_GE(levels, 2);
+    int played = 0;
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("build index " + std::to_string(level));
+        if (!hasWeaponStation(level)) continue;
+        ++played;
+        TempDir out;
+        const auto trace = out.path() / "trace.jsonl";
+        const auto r =
+            runStackfort({"sim", "--level", std::to_string(level), "--bot", "--seconds", "400",
+                          "--stop-on", "game_finished", "--trace", trace.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const json summary = json::parse(r.out);
+        EXPECT_EQ(summary["result"], "won");
+        EXPECT_GE(summary["gameTime"].get<double>(), 60.0);
+        EXPECT_LE(summary["gameTime"].get<double>(), 240.0);
+
+        bool complete = false;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            const json e = json::parse(line);
+            complete = complete || (e["type"] == "analytics" && e["event"] == "game_finished" &&
+                                    e["complete"] == true);
+            // A fault caught at a component's boundary is logged as an error: none may happen.
+            if (e["type"] == "log" && e["severity"] == "error") ADD_FAILURE() << e["text"];
+        }
+        EXPECT_TRUE(complete);
+    }
+    EXPECT_GE(played, 2);
+}
+
+}  // namespace
