@@ -12,7 +12,7 @@ struct NavBakeParams {
     float agentMaxSlope = 45.f;
     // Voxel size across and up; finer cells follow walls closer and bake slower.
     float cellSize = 0.15f;
-    float cellHeight = 0.05f;
+    float cellHeight = 0.02f;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class NavMeshSettings : public Component {
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.f;
     float cellSize = 0.15f;
-    float cellHeight = 0.05f;
+    float cellHeight = 0.02f;
     // Static colliders on these layers make up the walkable ground and the obstacles on it.
     LayerMask walkableLayers = LayerMask::all();
 
