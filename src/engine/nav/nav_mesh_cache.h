@@ -31,7 +31,6 @@ class NavMeshCache {
                                  std::string& error);
 
     std::size_t bakeCount() const { return bakes_; }
-    void clear() { entries_.clear(); }
 
   private:
     struct Entry {

@@ -111,6 +111,29 @@ TEST_F(NavScene, TwentyAgentsThroughOneGapAllArriveWithoutOverlapping) {
 
 namespace {
 
+TEST_F(NavScene, WarpAndResetPathLeaveTheAgentStandingWhereItIs) {
+    NavAgent& unit = agent({-4.f, 0.f, 0.f});
+    nav.bake(world.scene());
+    unit.setDestination({4.f, 0.f, 4.f});
+    testing_support::runFrames(world, 30);
+    unit.warp({5.f, 3.f, -5.f});  // dropped onto the floor below
+    EXPECT_FALSE(unit.hasPath());
+    testing_support::runFrames(world, 120);
+    EXPECT_NEAR(unit.transform().position().x, 5.f, 1e-3f);
+    EXPECT_NEAR(unit.transform().position().y, 0.f, 0.03f);
+    EXPECT_NEAR(unit.transform().position().z, -5.f, 1e-3f);
+
+    unit.setDestination({-5.f, 0.f, -5.f});
+    testing_support::runFrames(world, 60);
+    unit.resetPath();
+    testing_support::runFrames(world, 60);  // brakes to rest
+    const glm::vec3 halted = unit.transform().position();
+    testing_support::runFrames(world, 60);
+    EXPECT_LT(glm::length(unit.transform().position() - halted), 1e-3f);
+    EXPECT_GT(halted.x, -4.f);
+    EXPECT_EQ(unit.remainingDistance(), 0.f);
+}
+
 TEST_F(NavScene, AnAgentWithNoSpeedStaysPut) {
     NavAgent& unit = agent({-4.f, 0.f, 0.f});
     unit.speed = 0.f;
