@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routine/routine_frame_pool.h"
+
 namespace engine {
 
 // A wait object the scheduler polls once a frame; the routine resumes on the first `false`.
@@ -35,6 +37,12 @@ class Routine {
         PolledWait* polled = nullptr;
         long suspendedFrame = -1;
         std::exception_ptr error;
+
+        // Frames come from a pool: routines are short-lived and started often.
+        static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::release(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
