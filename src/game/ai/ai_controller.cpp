@@ -228,6 +228,10 @@ struct AIControllerFields {
             "_tree", [](const AIController& c) { return c._tree.activePath(); },
             // The tree is the unit's own, built when it is created; a copy builds its own.
             [](AIController&, const std::string&) {});
+        t.property<float>(
+            "baseSpeed", [](const AIController&) { return AIController::baseSpeed; },
+            // A constant: shown in dumps, and a written value changes nothing.
+            [](AIController&, const float&) {});
         t.method<&AIController::animAttack>("animAttack");
     }
 };
