@@ -141,13 +141,8 @@ void BM_BakeThirdLevel(benchmark::State& state) {
         return;
     }
     world.setScene(std::move(scene));
-    engine::NavBakeParams params;
-    engine::LayerMask layers = engine::LayerMask::all();
-    if (auto* settings = world.scene().findObjectOfType<engine::NavMeshSettings>()) {
-        params = settings->params();
-        layers = settings->walkableLayers;
-    }
-    const auto geometry = engine::NavGeometry::fromScene(world.scene(), layers);
+    const engine::NavBakeParams params = engine::NavMeshSettings::forScene(world.scene());
+    const auto geometry = engine::NavGeometry::fromScene(world.scene(), params.walkableLayers);
     std::string error;
     for (auto _ : state) {
         const auto tile = engine::NavMeshBaker::bake(geometry, params, error);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/reflect/values.h"
+
 namespace engine {
 
-// What a navigation mesh is baked for: the agents' size and reach, and the voxel grid.
+// What a navigation mesh is baked from and for: the layers of its ground, the agents' size and
+// reach, and the voxel grid.
 struct NavBakeParams {
+    LayerMask walkableLayers = LayerMask::all();
     float agentRadius = 0.5f;
     float agentHeight = 2.f;
     // Highest step an agent walks up.

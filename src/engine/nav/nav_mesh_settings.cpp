@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {
@@ -34,7 +35,13 @@ NavBakeParams NavMeshSettings::params() const {
     p.agentMaxSlope = std::clamp(atLeast(agentMaxSlope, 0.f), 0.f, 89.f);
     p.cellSize = atLeast(cellSize, 0.05f);
     p.cellHeight = atLeast(cellHeight, 0.02f);
+    p.walkableLayers = walkableLayers;
     return p;
+}
+
+NavBakeParams NavMeshSettings::forScene(const Scene& scene) {
+    const auto* settings = scene.findObjectOfType<NavMeshSettings>();
+    return settings ? settings->params() : NavBakeParams{};
 }
 
 }  // namespace engine

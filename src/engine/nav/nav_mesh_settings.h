@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Scene;
+
 // Put on any object of a scene to say how its navigation mesh is baked when the scene loads.
 // Without one, the mesh is baked for agents of radius 0.5 and height 2 on every layer.
 class NavMeshSettings : public Component {
@@ -20,6 +22,8 @@ class NavMeshSettings : public Component {
     LayerMask walkableLayers = LayerMask::all();
 
     NavBakeParams params() const;
+    // What `scene` asks for: its first active settings, or the defaults.
+    static NavBakeParams forScene(const Scene& scene);
 };
 
 }  // namespace engine

@@ -67,14 +67,9 @@ NavigationModule* NavigationModule::current() {
 void NavigationModule::bake(Scene& scene) {
     for (NavAgent* a : agents_) unplace(*a);
     crowd_.reset();
-    NavBakeParams params;
-    LayerMask layers = LayerMask::all();
-    if (const auto* settings = scene.findObjectOfType<NavMeshSettings>()) {
-        params = settings->params();
-        layers = settings->walkableLayers;
-    }
+    const NavBakeParams params = NavMeshSettings::forScene(scene);
     agentHeight_ = params.agentHeight;
-    const NavGeometry geometry = NavGeometry::fromScene(scene, layers);
+    const NavGeometry geometry = NavGeometry::fromScene(scene, params.walkableLayers);
     mesh_ = NavMeshCache::instance().get(geometry, params, bakeError_);
     baked_ = true;
     if (!mesh_) {
