@@ -1,5 +1,6 @@
 #include "game/ai/ai_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/transform.h"
 #include "game/player/game_rig.h"
 #include "unit_rig.h"
@@ -56,6 +58,29 @@ TEST_F(AIControllerTest, ChasesADetectedTargetBeyondRangeToItsCurrentPositionEve
     }
     EXPECT_EQ(unit.target.get(), &enemy.transform());
     EXPECT_EQ(unit.attacks, 0);
+}
+
+TEST_F(AIControllerTest, PassesOverInvulnerableDeadAndStatuslessCandidates) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject&)> spoil;
+    };
+    const Case cases[] = {
+        {"invulnerable",
+         [](engine::GameObject& o) { o.getComponent<EntityStatus>()->isInvulnerable = true; }},
+        {"dead", [](engine::GameObject& o) { o.getComponent<EntityStatus>()->health = 0.f; }},
+        {"without a status",
+         [&](engine::GameObject& o) { world.scene().destroy(*o.getComponent<EntityStatus>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& candidate = unit_rig::target(world, "Candidate", {0.f, 0.f, 4.f});
+        c.spoil(candidate);
+        game_rig::runFor(world, 0.6f);
+        EXPECT_FALSE(unitObject.getComponent<game::AISystem::AIVision>()->targetDetected);
+        world.scene().destroy(candidate);
+        world.frame(kDt);
+    }
 }
 
 TEST_F(AIControllerTest, InRangeItStopsFirstThenAttacksOncePerAttackPeriod) {
