@@ -12,14 +12,26 @@ namespace bot {
 
 namespace {
 
-// Where the player must stand to be "in" an object: its trigger volume, or a small square around
-// it when it has none.
-engine::Bounds areaOf(const engine::GameObject& object) {
+// Where the player must stand to be "in" an object: its trigger volume (a small square around it
+// when it has none), on the area marker when the marker lies inside it.
+Spot spotOf(const engine::GameObject& object, const engine::GameObject* marker = nullptr) {
+    Spot spot;
+    const glm::vec3 p = object.transform().position();
+    spot.area = {p - glm::vec3(0.5f), p + glm::vec3(0.5f)};
     for (const auto& component : object.components())
         if (const auto* c = dynamic_cast<const engine::Collider*>(component.get()))
-            if (c->isTrigger && c->enabled()) return c->bounds();
-    const glm::vec3 p = object.transform().position();
-    return {p - glm::vec3(0.5f), p + glm::vec3(0.5f)};
+            if (c->isTrigger && c->enabled()) {
+                spot.area = c->bounds();
+                break;
+            }
+    spot.standAt = spot.area.center();
+    if (marker) {
+        const glm::vec3 m = marker->transform().position();
+        if (m.x > spot.area.min.x && m.x < spot.area.max.x && m.z > spot.area.min.z &&
+            m.z < spot.area.max.z)
+            spot.standAt = m;
+    }
+    return spot;
 }
 
 // The open rows of a station's panel: the build rows until it is built, then the work rows.
@@ -31,8 +43,9 @@ void addStationNeeds(const engine::GameObject& object, const Station& station, b
         station.isBuild ? station._stackWork : station._stackBuild;
     for (const game::Stack& row : rows)
         if (const int missing = row.resourceBuildRequiredCount() - row.resourceCount(); missing > 0)
-            out.push_back({object.instanceId(), areaOf(object), row._resourceData.get(), missing,
-                           !station.isFire, levelsUp && station.isBuild});
+            out.push_back({object.instanceId(), spotOf(object, station.areaVisual.get()),
+                           row._resourceData.get(), missing, !station.isFire,
+                           levelsUp && station.isBuild});
 }
 
 }  // namespace
@@ -59,7 +72,7 @@ void LevelSurvey::surveyObject(const engine::GameObject& object) {
     if (const auto* tech = object.getComponent<game::TechBuildController>())
         addStationNeeds(object, *tech, true, needs_);
     if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
-        sources_.push_back({object.instanceId(), areaOf(object), pickup->collectResource.get(),
+        sources_.push_back({object.instanceId(), spotOf(object), pickup->collectResource.get(),
                             pickup->collectCount(), false});
 }
 

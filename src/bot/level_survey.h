@@ -17,11 +17,18 @@ class ResourceData;
 
 namespace bot {
 
+// Where to stand to be served: inside the trigger volume `area`, on its marker `standAt` (the disc
+// a player sees) when it has one, else at the volume's centre.
+struct Spot {
+    engine::Bounds area;
+    glm::vec3 standAt{0.f};
+};
+
 // One requirement a station or an unbuilt centre still has: `missing` items of `kind`, handed over
-// while the player stands in `area`.
+// while the player stands at `spot`.
 struct Need {
     std::uint32_t site = 0;
-    engine::Bounds area;
+    Spot spot;
     const game::ResourceData* kind = nullptr;
     int missing = 0;
     bool accepting = true;  // false while the station fires: it takes nothing until it stops
@@ -32,7 +39,7 @@ struct Need {
 // produces) or a pickup lying in the world.
 struct Source {
     std::uint32_t id = 0;
-    engine::Bounds area;
+    Spot spot;
     const game::ResourceData* kind = nullptr;
     int ready = 0;
     bool renewable = false;

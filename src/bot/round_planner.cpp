@@ -7,21 +7,25 @@ namespace bot {
 
 namespace {
 
-float flatDistance(const engine::Bounds& area, const glm::vec3& from) {
-    const glm::vec3 d = area.center() - from;
+float flatDistance(const glm::vec3& to, const glm::vec3& from) {
+    const glm::vec3 d = to - from;
     return glm::length(glm::vec2(d.x, d.z));
 }
 
+// Close enough to the marker: the character's own width.
+constexpr float kOnTheMarker = 0.8f;
+
 }  // namespace
 
-bool RoundPlanner::inside(const engine::Bounds& area, const glm::vec3& p) {
+bool RoundPlanner::inside(const Spot& spot, const glm::vec3& p) {
+    const engine::Bounds& area = spot.area;
     // A margin of a quarter of the area, at most half a unit, so the character's capsule is well
     // within the volume and not flickering across its edge.
     const glm::vec3 half = area.size() * 0.5f;
     const float mx = std::min(0.5f, half.x * 0.5f);
     const float mz = std::min(0.5f, half.z * 0.5f);
     return p.x > area.min.x + mx && p.x < area.max.x - mx && p.z > area.min.z + mz &&
-           p.z < area.max.z - mz;
+           p.z < area.max.z - mz && flatDistance(spot.standAt, p) < kOnTheMarker;
 }
 
 const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::ResourceData* kind,
@@ -34,7 +38,7 @@ const Source* RoundPlanner::bestSource(const LevelSurvey& survey, const game::Re
             (s.ready < 1 && !s.renewable))
             continue;
         const float score =
-            flatDistance(s.area, survey.playerPosition()) + (s.ready > 0 ? 0.f : 1000.f);
+            flatDistance(s.spot.standAt, survey.playerPosition()) + (s.ready > 0 ? 0.f : 1000.f);
         if (score < bestScore) {
             bestScore = score;
             best = &s;
@@ -68,16 +72,16 @@ Plan RoundPlanner::plan(const LevelSurvey& survey, std::span<const std::uint32_t
     const bool deliver = have >= wanted || (have > 0 && !source);
     plan.hasGoal = true;
     if (deliver || !source) {
-        plan.goal = need->area;
+        plan.goal = need->spot;
         plan.goalId = need->site;
         if (!need->accepting || have == 0)
             plan.phase = BotPhase::Wait;
         else
             plan.phase =
-                inside(need->area, survey.playerPosition()) ? BotPhase::Feed : BotPhase::Carry;
+                inside(need->spot, survey.playerPosition()) ? BotPhase::Feed : BotPhase::Carry;
     } else {
         plan.phase = BotPhase::Gather;
-        plan.goal = source->area;
+        plan.goal = source->spot;
         plan.goalId = source->id;
     }
     return plan;

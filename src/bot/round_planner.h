@@ -11,7 +11,7 @@ namespace bot {
 struct Plan {
     BotPhase phase = BotPhase::Wait;
     bool hasGoal = false;
-    engine::Bounds goal;       // the area to walk into and stand in
+    Spot goal;                 // where to walk to and stand
     std::uint32_t goalId = 0;  // the station, centre or pickup the goal belongs to
 };
 
@@ -23,8 +23,8 @@ class RoundPlanner {
     // `avoided` lists sources the bot could not reach lately; they are passed over.
     Plan plan(const LevelSurvey& survey, std::span<const std::uint32_t> avoided = {}) const;
 
-    // Whether the player stands far enough inside `area` to count as in it.
-    static bool inside(const engine::Bounds& area, const glm::vec3& position);
+    // Whether the player stands at `spot`: well inside its volume and near its marker.
+    static bool inside(const Spot& spot, const glm::vec3& position);
 
   private:
     const Need* nextNeed(const LevelSurvey& survey, std::span<const std::uint32_t> avoided) const;

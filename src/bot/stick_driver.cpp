@@ -41,11 +41,11 @@ std::span<const std::uint32_t> StickDriver::avoided(float now) {
     return {avoidedNow_.data(), n};
 }
 
-void StickDriver::drive(engine::VirtualJoystick& stick, const engine::Bounds& goal,
-                        std::uint32_t goalId, const glm::vec3& player, float now) {
+void StickDriver::drive(engine::VirtualJoystick& stick, const Spot& goal, std::uint32_t goalId,
+                        const glm::vec3& player, float now) {
     if (RoundPlanner::inside(goal, player)) return release(stick);
     checkProgress(goalId, player, now);
-    const glm::vec3 d = goal.center() - player;
+    const glm::vec3 d = goal.standAt - player;
     glm::vec2 dir(d.x, d.z);
     if (glm::length(dir) < 1e-4f) return release(stick);
     dir = glm::normalize(dir);

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <span>
 
-#include "engine/mesh/mesh_data.h"
+#include "bot/level_survey.h"
 
 namespace engine {
 class VirtualJoystick;
@@ -13,14 +13,14 @@ class VirtualJoystick;
 
 namespace bot {
 
-// Turns "walk into that area" into stick input, the way a thumb would: full deflection towards
-// the area's centre, released once inside. When the character has not moved for a while although
+// Turns "walk to that spot" into stick input, the way a thumb would: full deflection towards the
+// spot's marker, released once there. When the character has not moved for a while although
 // the stick is held (a wall, a building in the way), it steps aside for a moment, and after a few
 // failed tries it gives up on the goal for a while.
 class StickDriver {
   public:
     // Once a frame. `now` is real time.
-    void drive(engine::VirtualJoystick& stick, const engine::Bounds& goal, std::uint32_t goalId,
+    void drive(engine::VirtualJoystick& stick, const Spot& goal, std::uint32_t goalId,
                const glm::vec3& player, float now);
     void release(engine::VirtualJoystick& stick);
     // The goals given up on lately.

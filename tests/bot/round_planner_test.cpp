@@ -12,9 +12,9 @@ using bot::Source;
 
 const game::ResourceData wood, stone;
 
-// A 2 × 2 area around (x, z).
-engine::Bounds areaAt(float x, float z) {
-    return {{x - 1.f, 0.f, z - 1.f}, {x + 1.f, 2.f, z + 1.f}};
+// A 2 × 2 area around (x, z) with its marker in the middle.
+bot::Spot areaAt(float x, float z) {
+    return {{{x - 1.f, 0.f, z - 1.f}, {x + 1.f, 2.f, z + 1.f}}, {x, 0.f, z}};
 }
 
 // Ids: 1 the weapon station at (0, 10), 2 the tech building at (-6, 10), 10 the wood centre at
@@ -177,12 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                          11}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
-TEST(RoundPlannerAreaTest, InsideMeansWellWithinTheArea) {
-    const engine::Bounds area = areaAt(0, 0);
-    EXPECT_TRUE(bot::RoundPlanner::inside(area, {0.f, 0.f, 0.f}));
-    EXPECT_TRUE(bot::RoundPlanner::inside(area, {0.4f, 0.f, -0.4f}));
-    EXPECT_FALSE(bot::RoundPlanner::inside(area, {0.6f, 0.f, 0.f}));
-    EXPECT_FALSE(bot::RoundPlanner::inside(area, {0.f, 0.f, 1.5f}));
+TEST(RoundPlannerAreaTest, InsideMeansWellWithinTheAreaAndOnItsMarker) {
+    const bot::Spot centred = areaAt(0, 0);
+    EXPECT_TRUE(bot::RoundPlanner::inside(centred, {0.f, 0.f, 0.f}));
+    EXPECT_TRUE(bot::RoundPlanner::inside(centred, {0.4f, 0.f, -0.4f}));
+    EXPECT_FALSE(bot::RoundPlanner::inside(centred, {0.6f, 0.f, 0.f}));
+    EXPECT_FALSE(bot::RoundPlanner::inside(centred, {0.f, 0.f, 1.5f}));
+    // A wide volume with its marker at the front: inside the volume is not enough.
+    const bot::Spot front{{{-3.f, 0.f, -3.f}, {3.f, 2.f, 3.f}}, {0.f, 0.f, -2.f}};
+    EXPECT_FALSE(bot::RoundPlanner::inside(front, {0.f, 0.f, 1.f}));
+    EXPECT_TRUE(bot::RoundPlanner::inside(front, {0.3f, 0.f, -1.8f}));
 }
 
 }  // namespace
