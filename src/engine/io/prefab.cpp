@@ -4,6 +4,20 @@
 
 namespace engine {
 
+glm::vec3 ObjectTemplate::rootLocalScale() const {
+    if (GameObject* o = object.get()) return o->transform().localScale();
+    if (prefab && prefab->root.contains("transform")) {
+        const json& t = prefab->root["transform"];
+        if (t.contains("scale")) {
+            const json& s = t["scale"];
+            if (s.is_array() && s.size() == 3 && s[0].is_number() && s[1].is_number() &&
+                s[2].is_number())
+                return {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
+        }
+    }
+    return glm::vec3(1.f);
+}
+
 void Codec<ObjectTemplate>::read(ObjectTemplate& v, const json& j, ReadContext& c) {
     v = {};
     if (j.is_null()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
@@ -21,6 +22,9 @@ struct ObjectTemplate {
     AssetRef<Prefab> prefab;
     Ref<GameObject> object;
     explicit operator bool() const { return prefab || object; }
+    // The local scale of the template's root: a live object's, or the one its prefab file states
+    // (1, 1, 1 when it states none). Game code sizes and places copies by it before making them.
+    glm::vec3 rootLocalScale() const;
 };
 
 template <>

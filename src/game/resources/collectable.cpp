@@ -20,19 +20,6 @@ namespace {
 
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 
-// Local scale height of a template's root: a live object's, or the one its prefab file states.
-float templateScaleHeight(const engine::ObjectTemplate& t) {
-    if (engine::GameObject* o = t.object.get()) return o->transform().localScale().y;
-    if (t.prefab) {
-        const auto& root = t.prefab->root;
-        if (root.contains("transform") && root["transform"].contains("scale")) {
-            const auto& s = root["transform"]["scale"];
-            if (s.is_array() && s.size() == 3 && s[1].is_number()) return s[1].get<float>();
-        }
-    }
-    return 1.f;
-}
-
 engine::GameObject* gamePlayer() {
     GameManager* gm = GameManager::Instance();
     return (gm && gm->playerController) ? &gm->playerController->gameObject() : nullptr;
@@ -58,7 +45,7 @@ void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData)
     for (const std::shared_ptr<ResourceData>& r : gm->gameSettings->gameResources) {
         if (!r || r->resourceName != resourceData->resourceName) continue;
         if (modelSnapSurfece) {
-            const float h = templateScaleHeight(r->resourceModel);
+            const float h = r->resourceModel.rootLocalScale().y;
             const float y = transform().localPosition().y;
             container.setLocalPosition(glm::vec3(0.f, h * 0.5f - y, 0.f));
         } else {
