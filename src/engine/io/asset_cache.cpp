@@ -91,7 +91,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         Scene scratch("prefab check");
         Scene::Construction building(scratch);
         ObjectBuilder builder(scratch, *this, entry.errors);
-        builder.build(prefab->root, path, "/root", nullptr, nullptr);
+        builder.buildPrefab(prefab->root, path, nullptr);
         builder.resolveFields();
         return prefab;
     }

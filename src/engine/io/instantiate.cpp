@@ -54,7 +54,7 @@ GameObject& instantiate(const Prefab& prefab, Transform* parent) {
     {
         Scene::Construction building(scene);
         ObjectBuilder builder(scene, world.assets(), errors);
-        root = builder.build(prefab.root, prefab.assetPath(), "/root", parent, nullptr);
+        root = builder.buildPrefab(prefab.root, prefab.assetPath(), parent);
         if (!root) root = &scene.createObject("(broken prefab)", parent);
         builder.resolveFields();
     }

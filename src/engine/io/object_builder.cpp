@@ -170,7 +170,7 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
         errors_.push_back(file + ": " + pointer + ": expected an object");
         return nullptr;
     }
-    if (j.contains("prefab")) return buildPrefabInstance(j, file, pointer, parent);
+    if (j.contains("prefab")) return buildPrefabInstance(j, file, pointer, parent, localRoot);
 
     GameObject& o = scene_.createObject("GameObject", parent);
     if (!localRoot) localRoot = &o;
@@ -242,7 +242,8 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
 }
 
 GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string& file,
-                                               const std::string& pointer, Transform* parent) {
+                                               const std::string& pointer, Transform* parent,
+                                               GameObject* localRoot) {
     if (!j["prefab"].is_string()) {
         errors_.push_back(file + ": " + pointer + "/prefab: expected a prefab path");
         return nullptr;
@@ -260,16 +261,17 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     // The instance root is the local root of the prefab's own "./" references.
     std::vector<std::string> prefabErrors;
     ObjectBuilder inner(scene_, assets_, prefabErrors);
-    GameObject* root = inner.build(prefab->root, path, "/root", parent, nullptr);
+    GameObject* root = inner.buildPrefab(prefab->root, path, parent);
     for (auto& p : inner.pending_) pending_.push_back(p);
     for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
     for (auto& e : prefabErrors) errors_.push_back(e);
     if (!root) return nullptr;
 
-    SceneReadContext hc(file, errors_, scene_, assets_, root, pointer);
+    GameObject& refRoot = insidePrefab_ && localRoot ? *localRoot : *root;
+    SceneReadContext hc(file, errors_, scene_, assets_, &refRoot, pointer);
     readHeader(*root, j, hc, true);
     if (j.contains("overrides"))
-        applyOverrides(*root, j["overrides"], file, pointer + "/overrides");
+        applyOverrides(*root, j["overrides"], file, pointer + "/overrides", refRoot);
     if (j.contains("children")) {
         const json& children = j["children"];
         if (!children.is_array())
@@ -283,7 +285,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
 }
 
 void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,
-                                   const std::string& pointer) {
+                                   const std::string& pointer, GameObject& refRoot) {
     if (!overrides.is_object()) {
         errors_.push_back(file + ": " + pointer + ": expected an object");
         return;
@@ -324,8 +326,14 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
             continue;
         }
         const TypeInfo* actual = TypeRegistry::instance().findByType(typeid(*comp));
-        pending_.push_back({actual->fromComponent(comp), actual, &fields, file, op, &root});
+        pending_.push_back({actual->fromComponent(comp), actual, &fields, file, op, &refRoot});
     }
+}
+
+GameObject* ObjectBuilder::buildPrefab(const json& root, const std::string& file,
+                                       Transform* parent) {
+    insidePrefab_ = true;
+    return build(root, file, "/root", parent, nullptr);
 }
 
 void ObjectBuilder::resolveFields() {

@@ -47,6 +47,8 @@ class ObjectBuilder {
     // prefab instance).
     GameObject* build(const json& j, const std::string& file, const std::string& pointer,
                       Transform* parent, GameObject* localRoot);
+    // Builds the hierarchy a prefab file describes (its "root").
+    GameObject* buildPrefab(const json& root, const std::string& file, Transform* parent);
     void resolveFields();
 
   private:
@@ -59,16 +61,21 @@ class ObjectBuilder {
         GameObject* localRoot;
     };
     GameObject* buildPrefabInstance(const json& j, const std::string& file,
-                                    const std::string& pointer, Transform* parent);
+                                    const std::string& pointer, Transform* parent,
+                                    GameObject* localRoot);
     void readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance);
+    // `refRoot` is what "./" names in the overridden values.
     void applyOverrides(GameObject& root, const json& overrides, const std::string& file,
-                        const std::string& pointer);
+                        const std::string& pointer, GameObject& refRoot);
 
     Scene& scene_;
     AssetCache& assets_;
     std::vector<std::string>& errors_;
     std::vector<PendingFields> pending_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
+    // Building the inside of a prefab file: an instance nested there takes its "./" references
+    // from the enclosing prefab's root, as every other reference written in that file does.
+    bool insidePrefab_ = false;
 };
 
 }  // namespace engine

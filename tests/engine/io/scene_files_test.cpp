@@ -194,6 +194,47 @@ TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
     EXPECT_EQ(copyRoot->count, 11);
 }
 
+// A prefab that nests another: what its file writes as "./" names its own root, also inside the
+// overrides of the nested instance; in a scene, an instance's overrides name the instance.
+TEST_F(SceneFilesTest, OverridesOfANestedInstanceReferToTheFileTheyAreWrittenIn) {
+    data.write(
+        "prefabs/holder.json",
+        json{{"type", "Prefab"},
+             {"root",
+              widgetObject(
+                  "Holder", {{"count", 1}},
+                  json::array(
+                      {{{"prefab", "prefabs/pair.json"},
+                        {"name", "Inner"},
+                        {"overrides",
+                         {{"Half:Widget", {{"target", {{"ref", "."}}}}},
+                          {"Widget", {{"buddy", {{"ref", "."}, {"component", "Widget"}}}}}}}}}))}});
+    std::unique_ptr<engine::Scene> scene;
+    auto errors = loadScene({{"objects",
+                              {{{"prefab", "prefabs/holder.json"}, {"name", "H"}},
+                               {{"prefab", "prefabs/pair.json"},
+                                {"name", "P"},
+                                {"overrides", {{"Half:Widget", {{"target", {{"ref", "."}}}}}}}}}}},
+                            &scene);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    world->setScene(std::move(scene));
+    auto& holder = *world->scene().find("/H");
+    EXPECT_EQ(world->scene().find("/H/Inner/Half")->getComponent<Widget>()->target.get(), &holder);
+    EXPECT_EQ(world->scene().find("/H/Inner")->getComponent<Widget>()->buddy.get(),
+              holder.getComponent<Widget>());
+    EXPECT_EQ(world->scene().find("/P/Half")->getComponent<Widget>()->target.get(),
+              world->scene().find("/P"));
+
+    // Made at run time from the asset, the copy's nested references stay inside the copy.
+    std::vector<std::string> e;
+    auto prefab =
+        std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/holder.json", e));
+    engine::GameObject& made = engine::instantiate(*prefab);
+    EXPECT_EQ(
+        made.transform().find("Inner/Half")->gameObject().getComponent<Widget>()->target.get(),
+        &made);
+}
+
 // One row per kind of problem a level designer can make; every row must be reported with its
 // JSON pointer, and all problems of a file at once.
 TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
