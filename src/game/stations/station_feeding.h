@@ -11,6 +11,7 @@
 #include "engine/io/instantiate.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
+#include "game/cameras/camera_focus.h"
 #include "game/core/better_wait_for_seconds.h"
 #include "game/core/game_manager.h"
 #include "game/core/tag_manager.h"
@@ -33,6 +34,7 @@ class StationFeeding {
     static constexpr float kWorkerIdleAfter = 2.0f;
     static constexpr float kBuildRowSpacing = 0.5f;
     static constexpr float kWorkRowSpacing = 1.0f;
+    static constexpr float kFocusHold = 1.0f;
 
     static void initialize(Station& s) {
         if (!s.isBuild)
@@ -114,7 +116,10 @@ class StationFeeding {
         s._stopEvent.raise();
     }
 
-    static void showForBuildThis(Station& s) { s.gameObject().setActive(true); }
+    static void showForBuildThis(Station& s) {
+        s.gameObject().setActive(true);
+        if (s.onBuildFocusCam) CameraFocus::cameraFocus(s.gameObject(), kFocusHold);
+    }
 
     static void WorkerSet(Station& s, const std::string& animation) {
         if (animation == "Work") {

@@ -1,0 +1,369 @@
+#include "game/stations/resource_controller.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/core/mathf.h"
+#include "engine/core/scene.h"
+#include "engine/io/instantiate.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/render/gizmos.h"
+#include "engine/tween/tween.h"
+#include "game/cameras/camera_focus.h"
+#include "game/core/better_wait_for_seconds.h"
+#include "game/core/game_manager.h"
+#include "game/core/tag_manager.h"
+#include "game/resources/game_settings_data.h"
+#include "game/resources/resource_component.h"
+#include "game/resources/resource_data.h"
+#include "game/resources/resource_go_manager.h"
+#include "game/resources/stack.h"
+#include "game/resources/stack_controller.h"
+#include "game/stations/area_component.h"
+
+namespace game {
+
+namespace {
+const glm::quat kNoRotation(1.f, 0.f, 0.f, 0.f);
+
+void setShown(engine::GameObject& object, bool shown) {
+    if (object.activeSelf() != shown) object.setActive(shown);
+}
+
+// The collider's stack when the collider is the player's; null otherwise.
+StackController* playerStackOf(engine::Collider& other) {
+    engine::GameObject& o = other.gameObject();
+    return o.tag == TagManager::PLAYER_TAG ? o.getComponent<StackController>() : nullptr;
+}
+
+AreaComponent* areaOf(const engine::Ref<engine::GameObject>& areaVisual) {
+    engine::GameObject* area = areaVisual.get();
+    return area ? area->getComponent<AreaComponent>() : nullptr;
+}
+
+// The player's record of a kind. The level gives the player one for every kind a centre deals
+// in; without it the centre has nothing to count against, so it does nothing.
+Stack* playerRecord(StackController& stack, const std::shared_ptr<ResourceData>& kind) {
+    return kind ? Stack::find(stack._stack, kind->resourceName) : nullptr;
+}
+}  // namespace
+
+// ---- production ----
+
+void ResourceController::awake() {
+    spawnStackTextContainer->setActive(false);
+    buildTextContainer->setActive(false);
+}
+
+void ResourceController::start() {
+    _buildResoucePriceFirst = buildResoucePrice;
+    _points = EvaluatePoints();
+    setUI();
+    ResourceData& product = *productResource;
+    if (product.resourceCenterBuildModel)
+        engine::instantiate(product.resourceCenterBuildModel, modelContainer->position(),
+                            kNoRotation, &*modelContainer);
+}
+
+void ResourceController::setUI() {
+    spawnIcon->sprite = productResource->resourceIcon;
+    if (isBuilded && isActive) {
+        updateSpawnText();
+        modelContainer->gameObject().setActive(true);
+        spawnIconContainer->setActive(false);
+    } else if (!isBuilded && isActive) {
+        updateBuildText();
+        modelContainer->gameObject().setActive(false);
+    }
+}
+
+void ResourceController::Initialization() {
+    if (!isBuilded || !isActive) return;
+    spawnProgressBarContainer->setActive(true);
+    spawnCoroutine = startRoutine(SpawnResource());
+}
+
+void ResourceController::startSpawn() {
+    updateSpawnText();
+    spawnProgressBarContainer->setActive(true);
+    spawnCoroutine = startRoutine(SpawnResource());
+}
+
+void ResourceController::stopSpawn() {
+    isActive = false;
+    if (spawnCoroutine) stopRoutine(spawnCoroutine);
+    spawnProgressBarContainer->setActive(false);
+}
+
+// One cycle: the bar fills on game time and produces the item when full, while the pace of the
+// cycles is kept on real time.
+engine::Routine ResourceController::SpawnResource() {
+    if (spawnCount == capacity()) {
+        stopSpawn();
+        co_return;
+    }
+    ltID = engine::Tween::value(gameObject(), 0.f, 1.f, spawnDelay, [this](float v) {
+               updateProgressBar(v);
+           }).setOnComplete([this] { Spawn(spawnCount); });
+    co_await BetterWaitForSeconds::WaitRealtime(spawnDelay);
+    if (isActive) spawnCoroutine = startRoutine(SpawnResource());
+}
+
+glm::vec3 ResourceController::itemScale() const {
+    return productResource->resourceModel.rootLocalScale();
+}
+
+void ResourceController::Spawn(int spawnPointAddress) {
+    // Real time may run ahead of the ramps; this keeps the items within the grid.
+    if (spawnPointAddress < 0 || spawnPointAddress >= static_cast<int>(_points.size())) return;
+    ResourceData& product = *productResource;
+    const glm::vec3 p = _points[static_cast<std::size_t>(spawnPointAddress)];
+    const float h = itemScale().y;
+    engine::GameObject& item = engine::instantiate(
+        product.resourceModel, stackPoint->position() + p + glm::vec3(0.f, h * 0.5f, 0.f),
+        kNoRotation, &*stackPoint);
+    item.name = product.resourceName + "-" + std::to_string(spawnCount);
+    GameManager* gm = GameManager::Instance();
+    const GameSettingsData* settings = gm ? gm->gameSettings.get() : nullptr;
+    if (settings && settings->useAnimation && settings->scaleAnim &&
+        item.transform().childCount() > 0)
+        item.transform().getChild(0)->setLocalScale(glm::vec3(0.f));
+    item.addComponent<ResourceGOManager>();
+    if (auto* resource = item.getComponent<ResourceComponent>())
+        resource->set_thisResource(productResource);
+    _spawnedResources.emplace_back(&item);
+    spawnCount += 1;
+    updateSpawnText();
+}
+
+std::vector<glm::vec3> ResourceController::EvaluatePoints() const {
+    std::vector<glm::vec3> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, capacity())));
+    const glm::vec3 m(_unitWidth * 0.5f, 0.f, _unitDepth * 0.5f);
+    for (int x = 0; x < _unitWidth; ++x)
+        for (int z = 0; z < _unitDepth; ++z) {
+            const float o = z % 2 == 1 ? _nthOffset : 0.f;
+            const glm::vec3 q(static_cast<float>(x) + o - m.x, 0.f - m.y,
+                              static_cast<float>(z) - m.z);
+            out.push_back(Spread * (q + GetNoise(q)));
+        }
+    return out;
+}
+
+// One value for both axes: the noise moves a point along the diagonal only.
+glm::vec3 ResourceController::GetNoise(const glm::vec3& pos) const {
+    const float v = engine::Mathf::perlinNoise(pos.x * _noise, pos.z * _noise);
+    return {v, 0.f, v};
+}
+
+void ResourceController::updateProgressBar(float val) { spawnProgressBar->fillAmount = val; }
+
+void ResourceController::updateSpawnText() {
+    setShown(*spawnStackTextContainer, true);
+    spawnStackText->text = std::to_string(spawnCount) + " / " + std::to_string(capacity());
+}
+
+void ResourceController::onDrawGizmos() {
+    if (!draw || !stackPoint || !productResource) return;
+    engine::Gizmos::setColor(engine::Color{drawColor.r / 255.f, drawColor.g / 255.f,
+                                           drawColor.b / 255.f, drawColor.a / 255.f});
+    const glm::vec3 size = itemScale();
+    const glm::vec3 origin =
+        transform().position() + stackPoint->localPosition() + glm::vec3(0.f, size.y * 0.5f, 0.f);
+    for (const glm::vec3& p : EvaluatePoints()) engine::Gizmos::drawCube(origin + p, size);
+}
+
+// ---- the area: hand-overs to the player and payments for the building ----
+
+void ResourceController::onTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().getComponent<StackController>())
+        if (AreaComponent* area = areaOf(areaVisual))
+            area->Initialization(AreaComponent::ActionType::Enter);
+}
+
+void ResourceController::onTriggerStay(engine::Collider& other) {
+    if (!isWait) return;
+    StackController* player = playerStackOf(other);
+    if (!player) return;
+    if (isBuilded) {
+        Stack* record = playerRecord(*player, productResource);
+        if (!record) return;
+        if (record->resourceCount() < record->resourceMaxCount())
+            waitCoroutine = startRoutine(WaitASecond(player));
+        else
+            player->showFullUI();
+    }
+    if (isWait && !isBuilded) {
+        Stack* record = playerRecord(*player, buildResource);
+        if (record && record->resourceCount() > 0 && buildResoucePrice > 0)
+            waitCoroutine = startRoutine(WaitAForBuild(player));
+    }
+}
+
+void ResourceController::onTriggerExit(engine::Collider& other) {
+    StackController* stack = other.gameObject().getComponent<StackController>();
+    if (!isWait && playerStackOf(other)) {
+        stack->stopWaitProgress();
+        stopRoutine(waitCoroutine);
+        isWait = true;
+        stack->remapStackList();
+    } else if (stack) {
+        if (engine::GameObject* full = stack->fullUIContainer.get()) full->setActive(false);
+        stack->remapStackList();
+    }
+    if (stack)
+        if (AreaComponent* area = areaOf(areaVisual))
+            area->Initialization(AreaComponent::ActionType::Exit);
+}
+
+engine::Routine ResourceController::WaitASecond(engine::Ref<StackController> stackController) {
+    isWait = false;
+    stackController->startWaitProgress(collectTime);
+    co_await BetterWaitForSeconds::WaitRealtime(collectTime);
+    // The player may be gone by now (a new scene, a removed character): then nothing moves.
+    if (StackController* stack = stackController.get()) {
+        stack->stopWaitProgress();
+        sendResourcesPlayer(*stack);
+    }
+    isWait = true;
+}
+
+engine::Routine ResourceController::WaitAForBuild(engine::Ref<StackController> stackController) {
+    isWait = false;
+    co_await BetterWaitForSeconds::WaitRealtime(kPaymentWait);
+    if (StackController* stack = stackController.get()) sendResourcesBuild(*stack);
+    isWait = true;
+}
+
+void ResourceController::sendResourcesPlayer(StackController& stackController) {
+    Stack* record = playerRecord(stackController, productResource);
+    if (!record) return;
+    const int freeSpace = record->resourceMaxCount() - record->resourceCount();
+    // Flipped on every hand-over: newest first this time, the oldest of the rest next time.
+    std::reverse(_spawnedResources.begin(), _spawnedResources.end());
+    if (freeSpace < 1 || spawnCount < 1) return;
+    const std::vector<engine::Ref<engine::GameObject>> snapshot = _spawnedResources;
+    for (const auto& ref : snapshot) {
+        engine::GameObject* item = ref.get();
+        if (!item) continue;
+        spawnCount -= 1;
+        _spawnedResources.erase(std::find(_spawnedResources.begin(), _spawnedResources.end(), ref));
+        ResourceComponent& resource = *item->getComponent<ResourceComponent>();
+        resource.stackControlSet(stackController);
+        resource.sendToPlayer(stackController.stackCounter);
+        stackController.addResource(productResource, 1, *item);
+        updateSpawnText();
+        const bool done =
+            spawnCount < 1 || record->resourceMaxCount() - record->resourceCount() <= 0;
+        if (!isActive) {
+            isActive = true;
+            startSpawn();
+        }
+        if (done || isOneByOne) return;
+    }
+}
+
+void ResourceController::sendResourcesBuild(StackController& stackController) {
+    Stack* record = playerRecord(stackController, buildResource);
+    if (!record) return;
+    const std::vector<engine::Ref<engine::GameObject>> snapshot = stackController._addedResources;
+    for (const auto& ref : snapshot) {
+        engine::GameObject* item = ref.get();
+        ResourceComponent* resource = item ? item->getComponent<ResourceComponent>() : nullptr;
+        if (!resource || resource->_thisResource() != buildResource) continue;
+        auto& carried = stackController._addedResources;
+        if (auto at = std::find(carried.begin(), carried.end(), ref); at != carried.end())
+            carried.erase(at);
+        buildResoucePrice -= 1;
+        record->setResourceCount(record->resourceCount() - 1);
+        resource->sendToBuild(*this);
+        updateBuildText();
+        if (buildResoucePrice <= 0) return buildStructure();
+    }
+}
+
+void ResourceController::buildStructure() {
+    if (buildEffect) engine::instantiate(buildEffect, transform().position(), kNoRotation, nullptr);
+    isBuilded = true;
+    engine::GameObject& model = modelContainer->gameObject();
+    modelContainer->setLocalScale(glm::vec3(0.f));
+    engine::Tween::scale(model, glm::vec3(1.f), kBuildGrowTime)
+        .setEase(engine::EaseType::easeInOutElastic)
+        .setOnStart([&model] { model.setActive(true); });
+    updateBuildText();
+    showHideBuildText();
+    startSpawn();
+    _buildEvent.raise();
+    spawnIconContainer->setActive(false);
+}
+
+void ResourceController::updateBuildText() {
+    setShown(*buildTextContainer, true);
+    buildText->text = std::to_string(_buildResoucePriceFirst - buildResoucePrice) + "/" +
+                      std::to_string(_buildResoucePriceFirst);
+}
+
+void ResourceController::showHideBuildText() {
+    buildTextContainer->setActive(!buildTextContainer->activeSelf());
+}
+
+void ResourceController::showForBuildThis() {
+    gameObject().setActive(true);
+    if (onBuildFocusCam) CameraFocus::cameraFocus(gameObject(), kFocusHold);
+}
+
+struct ResourceControllerFields {
+    static void describe(engine::TypeBuilder<ResourceController>& t) {
+        using R = ResourceController;
+        t.base<engine::Component>()
+            .field("productResource", &R::productResource)
+            .field("isBuilded", &R::isBuilded)
+            .field("buildResource", &R::buildResource)
+            .field("buildResoucePrice", &R::buildResoucePrice)
+            .field("_buildResoucePriceFirst", &R::_buildResoucePriceFirst)
+            .field("_buildEvent", &R::_buildEvent)
+            .field("onBuildFocusCam", &R::onBuildFocusCam)
+            .field("isActive", &R::isActive)
+            .field("spawnCount", &R::spawnCount)
+            .field("spawnDelay", &R::spawnDelay)
+            .field("stackPoint", &R::stackPoint)
+            .field("collectTime", &R::collectTime)
+            .field("isWait", &R::isWait)
+            .field("isOneByOne", &R::isOneByOne)
+            .field("modelContainer", &R::modelContainer)
+            .field("areaVisual", &R::areaVisual)
+            .field("spawnProgressBarContainer", &R::spawnProgressBarContainer)
+            .field("spawnProgressBar", &R::spawnProgressBar)
+            .field("spawnIconContainer", &R::spawnIconContainer)
+            .field("spawnIcon", &R::spawnIcon)
+            .field("spawnStackTextContainer", &R::spawnStackTextContainer)
+            .field("spawnStackText", &R::spawnStackText)
+            .field("buildTextContainer", &R::buildTextContainer)
+            .field("buildText", &R::buildText)
+            .field("buildEffect", &R::buildEffect)
+            .field("draw", &R::draw)
+            .field("drawColor", &R::drawColor)
+            .field("_noise", &R::_noise)
+            .field("Spread", &R::Spread)
+            .field("_unitWidth", &R::_unitWidth)
+            .field("_unitDepth", &R::_unitDepth)
+            .field("_nthOffset", &R::_nthOffset)
+            .field("_points", &R::_points)
+            .field("_spawnedResources", &R::_spawnedResources)
+            .field("ltID", &R::ltID);
+        t.method<&R::Initialization>("Initialization")
+            .method<&R::startSpawn>("startSpawn")
+            .method<&R::stopSpawn>("stopSpawn")
+            .method<&R::showForBuildThis>("showForBuildThis");
+    }
+};
+
+namespace {
+const engine::TypeRegistration<ResourceController> reg(
+    "ResourceController",
+    [](engine::TypeBuilder<ResourceController>& t) { ResourceControllerFields::describe(t); });
+}  // namespace
+
+}  // namespace game
