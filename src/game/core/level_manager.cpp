@@ -4,6 +4,8 @@
 #include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
 #include "game/core/tag_manager.h"
+#include "game/stations/resource_controller.h"
+#include "game/stations/weapon_controller.h"
 
 namespace game {
 
@@ -15,25 +17,26 @@ std::vector<engine::Ref<engine::GameObject>> tagged(const std::string& tag) {
     return out;
 }
 
-// Element i is the named component of object i; a tagged object without one is reported and
+// Element i is the station component of object i; a tagged object without one is reported and
 // leaves an empty slot that the bulk calls skip.
-std::vector<engine::Ref<engine::Component>> componentsOf(
-    const std::vector<engine::Ref<engine::GameObject>>& objects, std::string_view typeName) {
-    std::vector<engine::Ref<engine::Component>> out(objects.size());
+template <class Station>
+std::vector<engine::Ref<Station>> componentsOf(
+    const std::vector<engine::Ref<engine::GameObject>>& objects, const char* typeName) {
+    std::vector<engine::Ref<Station>> out(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         engine::GameObject* o = objects[i].get();
         if (!o) continue;
-        out[i].reset(engine::findComponentByTypeName(*o, typeName));
+        out[i].reset(o->getComponent<Station>());
         if (!out[i])
-            engine::Log::error(o->path() + " is tagged \"" + o->tag + "\" but has no " +
-                               std::string(typeName));
+            engine::Log::error(o->path() + " is tagged \"" + o->tag + "\" but has no " + typeName);
     }
     return out;
 }
 
-void callEach(const std::vector<engine::Ref<engine::Component>>& list, std::string_view op,
-              const engine::json& args = engine::json::array()) {
-    for (auto& c : list) engine::invokeIfPresent(c.get(), op, args);
+template <class Station, class Call>
+void callEach(const std::vector<engine::Ref<Station>>& list, Call call) {
+    for (const auto& station : list)
+        if (Station* s = station.get()) call(*s);
 }
 }  // namespace
 
@@ -48,16 +51,20 @@ void LevelManager::start() {
 }
 
 void LevelManager::fillResourceCenters() {
-    resourceControllers = componentsOf(resourceGobj, "ResourceController");
+    resourceControllers = componentsOf<ResourceController>(resourceGobj, "ResourceController");
 }
 void LevelManager::fillWeapons() {
-    weaponControllers = componentsOf(weaponGobj, "WeaponController");
+    weaponControllers = componentsOf<WeaponController>(weaponGobj, "WeaponController");
 }
 
-void LevelManager::startAllResourceCenters() { callEach(resourceControllers, "Initialization"); }
-void LevelManager::stopAllResourceCenters() { callEach(resourceControllers, "stopSpawn"); }
+void LevelManager::startAllResourceCenters() {
+    callEach(resourceControllers, [](ResourceController& c) { c.Initialization(); });
+}
+void LevelManager::stopAllResourceCenters() {
+    callEach(resourceControllers, [](ResourceController& c) { c.stopSpawn(); });
+}
 void LevelManager::stopAllWeapons(bool isForWin) {
-    callEach(weaponControllers, "stopFireAndWork", {isForWin});
+    callEach(weaponControllers, [isForWin](WeaponController& w) { w.stopFireAndWork(isForWin); });
 }
 
 void LevelManager::loadNextLevel() { engine::World::current().requestLoad(nextLevelIndex); }

@@ -11,16 +11,18 @@ class GameObject;
 
 namespace game {
 
+class ResourceController;
+class WeaponController;
+
 // Finds the level's resource centres and weapon stations at start-up, starts and stops them for
 // the game manager, and loads the next or the same level.
 class LevelManager : public engine::Component {
   public:
     int level = 1;
     int nextLevelIndex = 0;
-    // Station components, in the order the tag search returned their objects. They are reached by
-    // their registered type names, so a level may hold none of a kind.
-    std::vector<engine::Ref<engine::Component>> resourceControllers;
-    std::vector<engine::Ref<engine::Component>> weaponControllers;
+    // Station components, in the order the tag search returned their objects.
+    std::vector<engine::Ref<ResourceController>> resourceControllers;
+    std::vector<engine::Ref<WeaponController>> weaponControllers;
 
     void startAllResourceCenters();
     void stopAllResourceCenters();

@@ -8,6 +8,7 @@
 #include "game/core/managers.h"
 #include "game/core/tag_manager.h"
 #include "game/core/ui_controller.h"
+#include "game/stations/resource_controller.h"
 #include "game/stations/weapon_controller.h"
 #include "support/test_support.h"
 
@@ -16,26 +17,28 @@ namespace {
 using game::GameStates;
 using game::StateValue;
 
-// Stand-ins for the stations: registered under the names the level manager looks for, they
-// record the calls it makes.
+// The stations record the level manager's calls in one journal.
 std::vector<std::string>* stationJournal = nullptr;
 
-class ResourceController : public engine::Component {
+// A real centre whose overridable start records itself; its own set-up is skipped, since all
+// these tests need of it is the progress bar that stopSpawn hides.
+class JournalCentre : public game::ResourceController {
   public:
-    void Initialization() { stationJournal->push_back(name() + ".Initialization"); }
-    void stopSpawn() { stationJournal->push_back(name() + ".stopSpawn"); }
+    void Initialization() override { stationJournal->push_back(name() + ".Initialization"); }
+    void awake() override {}
+    void start() override {}
+};
+// On a centre's progress bar: hiding it is what stopping the centre shows.
+class BarProbe : public engine::Component {
+  public:
+    std::string centre;
+    void onDisable() override { stationJournal->push_back(centre + ".stopSpawn"); }
 };
 // Bound to a real station's stop event, it records that the level manager stopped the station.
 class StopProbe : public engine::Component {
   public:
     void stopped() { stationJournal->push_back(name() + ".stopped"); }
 };
-const engine::TypeRegistration<ResourceController> rc(
-    "ResourceController", [](engine::TypeBuilder<ResourceController>& t) {
-        t.base<engine::Component>()
-            .method<&ResourceController::Initialization>("Initialization")
-            .method<&ResourceController::stopSpawn>("stopSpawn");
-    });
 const engine::TypeRegistration<StopProbe> sp("StopProbe", [](engine::TypeBuilder<StopProbe>& t) {
     t.base<engine::Component>().method<&StopProbe::stopped>("stopped");
 });
@@ -66,7 +69,9 @@ struct GameFlowTest : ::testing::Test {
         for (int i = 0; i < centres; ++i) {
             auto& o = s.createObject("Centre" + std::to_string(i));
             o.tag = game::TagManager::RESOURCE_CENTER_TAG;
-            o.addComponent<ResourceController>();
+            auto& bar = s.createObject("ProgressBar", &o.transform());
+            bar.addComponent<BarProbe>().centre = o.name;
+            o.addComponent<JournalCentre>().spawnProgressBarContainer = &bar;
         }
         for (int i = 0; i < weapons; ++i) {
             auto& o = s.createObject("Weapon" + std::to_string(i));
