@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The station prefabs dropped into a small scene: the player stands where the sawmill's area and
+// a catapult's area overlap, so it gathers the sawmill's wood and feeds the catapult until it is
+// built; the other stations wait as blueprints showing what they need.
+TEST(StationPrefabsTest, DroppedIntoASceneTheyWorkWithoutFurtherWiring) {
+    testing_support::TempDir out;
+    const std::string dump = (out.path() / "dump.json").string();
+    const std::string trace = (out.path() / "trace.jsonl").string();
+    const auto dir = testing_support::scenarioDir();
+    const auto r =
+        testing_support::runStackfort({"sim", "--scene", (dir / "station_prefabs.json").string(),
+                                       "--input", (dir / "station_prefabs_input.json").string(),
+                                       "--seconds", "6", "--dump", dump, "--trace", trace});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::ifstream in(dump);
+    const json frames = json::parse(in);
+    const json& last = frames.is_array() ? frames.back() : frames;
+    std::map<std::string, json> fields;                    // "path:Type" -> fields
+    std::map<std::string, std::vector<std::string>> rows;  // station -> its live row texts
+    for (const json& o : last["objects"]) {
+        const std::string path = o["path"];
+        for (const json& c : o["components"]) {
+            fields[path + ":" + std::string(c["type"])] = c["fields"];
+            const auto at = path.find("/Panel/Rows/");
+            if (c["type"] == "UIText" && at != std::string::npos && o["activeInHierarchy"])
+                rows[path.substr(0, at)].push_back(c["fields"]["text"]);
+        }
+    }
+
+    const json& catapult = fields.at("/Catapult:WeaponController");
+    EXPECT_TRUE(catapult["isBuild"]);
+    EXPECT_TRUE(catapult["isFire"]);
+    EXPECT_EQ(fields.at("/Catapult/Model/Turret:Turret")["weaponController"],
+              (json{{"ref", "/Catapult"}, {"component", "WeaponController"}}));
+    EXPECT_EQ(fields.at("/Tower/Model/TurretRight:Turret")["weaponController"],
+              (json{{"ref", "/Tower"}, {"component", "WeaponController"}}));
+
+    EXPECT_GT(fields.at("/Player:StackController")["_stack"][0]["_resourceCount"], 0);
+    EXPECT_GT(fields.at("/Sawmill:ResourceController")["spawnCount"], 0);
+
+    EXPECT_EQ(rows["/Tower"], (std::vector<std::string>{"0/10", "0/6"}));
+    EXPECT_EQ(rows["/Workshop"], (std::vector<std::string>{"0/6"}));
+    EXPECT_TRUE(rows["/Catapult"].empty());
+    EXPECT_EQ(fields.at("/Quarry/BuildText:UIText")["text"], "0/10");
+    EXPECT_EQ(fields.at("/Workshop/Model/LevelLabel:UIText")["text"], "LEVEL 1");
+
+    std::ifstream t(trace);
+    for (std::string line; std::getline(t, line);)
+        EXPECT_EQ(line.find("\"severity\":\"error\""), std::string::npos) << line;
+}
+
+}  // namespace
