@@ -356,6 +356,8 @@ struct ResourceControllerFields {
         t.method<&R::Initialization>("Initialization")
             .method<&R::startSpawn>("startSpawn")
             .method<&R::stopSpawn>("stopSpawn")
+            .method<&R::EvaluatePoints>("EvaluatePoints")
+            .method<&R::GetNoise>("GetNoise")
             .method<&R::showForBuildThis>("showForBuildThis");
     }
 };
