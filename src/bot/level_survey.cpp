@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/resources/collectable.h"
 #include "game/resources/stack_controller.h"
+#include "game/stations/resource_controller.h"
 #include "game/stations/tech_build_controller.h"
 #include "game/stations/weapon_controller.h"
 
@@ -71,6 +72,17 @@ void LevelSurvey::surveyObject(const engine::GameObject& object) {
         addStationNeeds(object, *weapon, false, needs_);
     if (const auto* tech = object.getComponent<game::TechBuildController>())
         addStationNeeds(object, *tech, true, needs_);
+    if (const auto* centre = object.getComponent<game::ResourceController>()) {
+        const Spot spot = spotOf(object, centre->areaVisual.get());
+        // An unbuilt centre asks for its price; a built one is a source while it produces or
+        // still has items on its grid.
+        if (!centre->isBuilded && centre->buildResoucePrice > 0)
+            needs_.push_back({object.instanceId(), spot, centre->buildResource.get(),
+                              centre->buildResoucePrice, true});
+        else if (centre->isBuilded && (centre->isActive || centre->spawnCount > 0))
+            sources_.push_back({object.instanceId(), spot, centre->productResource.get(),
+                                centre->spawnCount, centre->isActive});
+    }
     if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
         sources_.push_back({object.instanceId(), spotOf(object), pickup->collectResource.get(),
                             pickup->collectCount(), false});

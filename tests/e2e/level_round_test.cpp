@@ -21,6 +21,17 @@ bool active(const json& dump, const std::string& path) {
     return o && (*o)["activeInHierarchy"].get<bool>();
 }
 
+const json& centre(const json& dump, const std::string& path) {
+    return LevelRound::fields(dump, path, "ResourceController");
+}
+
+// A hand-over from a centre between two dumps: its grid count fell while the stack grew.
+bool handedOver(const json& before, const json& after, const std::string& path,
+                const std::string& kind) {
+    return centre(after, path)["spawnCount"] < centre(before, path)["spawnCount"] &&
+           carried(after, kind) > carried(before, kind);
+}
+
 bool built(const json& dump, const std::string& station, const std::string& type) {
     return LevelRound::fields(dump, station, type)["isBuild"].get<bool>();
 }
@@ -76,8 +87,8 @@ void expectWonCleanly(const LevelRound& round, const std::vector<std::string>& c
         EXPECT_FALSE(active(end, panel)) << panel;
 }
 
-// The player's stick alone, from the start button: gather the loose wood, build the catapult,
-// feed it until the castle is rubble.
+// The player's stick alone, from the start button: walk to the sawmill and wait there for its
+// wood, carry it to the catapult, which builds and fires, and feed it until the castle is rubble.
 TEST(LevelRoundTest, LevelOnePlayedWithTheStickFromStartToWin) {
     const LevelRound round = LevelRound::play(0, "level1_round_input.json", 200);
     ASSERT_GT(round.finishedFrame(), 0) << "no win within 200 s";
@@ -88,20 +99,26 @@ TEST(LevelRoundTest, LevelOnePlayedWithTheStickFromStartToWin) {
         started = started || (e["type"] == "analytics" && e["event"] == "game_started");
     EXPECT_TRUE(started);
 
-    // Gathers before anything is built, then the catapult takes the wood and is built.
-    const json* gathered = round.firstDump([](const json& d) { return carried(d, "Wood") >= 10; });
-    ASSERT_NE(gathered, nullptr);
-    EXPECT_FALSE(built(*gathered, "/Catapult", "WeaponController"));
+    // The sawmill hands its wood over while the player waits in its area, before anything is
+    // built.
+    const json* collected = nullptr;
+    for (std::size_t i = 1; i < round.dumps().size() && !collected; ++i)
+        if (handedOver(round.dumps()[i - 1], round.dumps()[i], "/Sawmill", "Wood"))
+            collected = &round.dumps()[i];
+    ASSERT_NE(collected, nullptr);
+    EXPECT_FALSE(built(*collected, "/Catapult", "WeaponController"));
+
+    // The catapult takes the wood and is built.
     const json* build =
         round.firstDump([](const json& d) { return built(d, "/Catapult", "WeaponController"); });
     ASSERT_NE(build, nullptr);
-    EXPECT_LT(carried(*build, "Wood"), carried(*gathered, "Wood"));
+    EXPECT_GT((*build)["frame"].get<long>(), (*collected)["frame"].get<long>());
     EXPECT_FALSE(active(*build, "/Catapult/Blueprint"));
     EXPECT_TRUE(active(*build, "/Catapult/Model"));
 
     // Its turret lobs shots over the field, and they hit: the castle loses hit points, throws
     // out pickups and loses its battlements one by one.
-    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 14.f); }), nullptr);
+    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 14.5f); }), nullptr);
     const json* hit = round.firstDump([&](const json& d) { return hitPoints(d, castle) < 150; });
     ASSERT_NE(hit, nullptr);
     EXPECT_GT((*hit)["frame"].get<long>(), (*build)["frame"].get<long>());
@@ -115,9 +132,9 @@ TEST(LevelRoundTest, LevelOnePlayedWithTheStickFromStartToWin) {
     expectWonCleanly(round, {castle});
 }
 
-// Level 2 with the stick alone: stone builds the workshop, whose build reveals the hidden tower;
-// stone and wood build and feed the tower, whose two turrets bring down both castles, the first
-// one listed first.
+// Level 2 with the stick alone: wood pays for the quarry, the quarry's stone builds the workshop,
+// whose build reveals the hidden tower with a camera show; stone and wood build and feed the
+// tower, whose two turrets bring down both castles, the first one listed first.
 TEST(LevelRoundTest, LevelTwoPlayedWithTheStickFromStartToWin) {
     const LevelRound round = LevelRound::play(1, "level2_round_input.json", 200);
     ASSERT_GT(round.finishedFrame(), 0) << "no win within 200 s";
@@ -127,17 +144,36 @@ TEST(LevelRoundTest, LevelTwoPlayedWithTheStickFromStartToWin) {
     // The bar holds both castles' hit points.
     EXPECT_EQ(LevelRound::fields(first, "/Canvas/UIPlay/HPBar", "UISlider")["maxValue"], 240);
 
+    // The quarry starts unbuilt, is paid in wood and then hands over stone.
+    EXPECT_FALSE(centre(first, "/Quarry")["isBuilded"].get<bool>());
+    EXPECT_EQ(centre(first, "/Quarry")["buildResource"]["asset"], "assets/resources/wood.json");
+    const json* quarry = round.firstDump(
+        [](const json& d) { return centre(d, "/Quarry")["isBuilded"].get<bool>(); });
+    ASSERT_NE(quarry, nullptr);
+    bool stoneHandedOver = false;
+    for (std::size_t i = 1; i < round.dumps().size(); ++i)
+        stoneHandedOver = stoneHandedOver ||
+                          handedOver(round.dumps()[i - 1], round.dumps()[i], "/Quarry", "Stone");
+    EXPECT_TRUE(stoneHandedOver);
+
     const json* workshop =
         round.firstDump([](const json& d) { return built(d, "/Workshop", "TechBuildController"); });
     ASSERT_NE(workshop, nullptr);
+    EXPECT_GT((*workshop)["frame"].get<long>(), (*quarry)["frame"].get<long>());
     EXPECT_TRUE(active(*workshop, "/TwinTower"));
+    // The camera flies over to show the tower while the player waits.
+    const json* show = round.firstDump([](const json& d) {
+        return LevelRound::fields(d, "/Main Camera", "CameraMovement")["tutorialMode"].get<bool>();
+    });
+    ASSERT_NE(show, nullptr);
+    EXPECT_GE((*show)["frame"].get<long>(), (*workshop)["frame"].get<long>() - 60);
 
     const json* tower =
         round.firstDump([](const json& d) { return built(d, "/TwinTower", "WeaponController"); });
     ASSERT_NE(tower, nullptr);
     EXPECT_GT((*tower)["frame"].get<long>(), (*workshop)["frame"].get<long>());
-    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 15.f); }), nullptr);
-    for (const char* turret : {"/TwinTower/Model/Turret0", "/TwinTower/Model/Turret1"})
+    EXPECT_NE(round.firstDump([](const json& d) { return shotInFlight(d, 16.f); }), nullptr);
+    for (const char* turret : {"/TwinTower/Model/TurretLeft", "/TwinTower/Model/TurretRight"})
         EXPECT_NE(round.firstDump([&](const json& d) {
             return LevelRound::fields(d, turret, "Turret")["_fireCount"].get<int>() > 0;
         }),
