@@ -69,4 +69,22 @@ TEST(BotWinsTest, EveryLevelIsWonInOneToFourMinutes) {
     EXPECT_GE(played, 2);
 }
 
+// On the win panel the bot taps next level, as a player would, and the next level loads.
+TEST(BotWinsTest, TheWinPanelsNextLevelButtonLoadsTheNextLevel) {
+    TempDir out;
+    const auto trace = out.path() / "trace.jsonl";
+    const auto r = runStackfort({"sim", "--level", "0", "--bot", "--seconds", "240", "--stop-on",
+                                 "scene_loaded", "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    long wonAt = -1, loadedAt = -1;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        if (e["type"] == "analytics" && e["event"] == "game_finished") wonAt = e["frame"];
+        if (e["type"] == "scene_loaded" && e["buildIndex"] == 1) loadedAt = e["frame"];
+    }
+    ASSERT_GE(wonAt, 0);
+    EXPECT_GT(loadedAt, wonAt);
+}
+
 }  // namespace
