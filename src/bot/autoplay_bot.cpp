@@ -79,15 +79,13 @@ void AutoplayBot::playRound(game::GameManager& gm) {
 }
 
 void AutoplayBot::step() {
-    engine::Scene& scene = engine::World::current().scene();
-    if (scene.name() != sceneName_) {
-        // A new level: its phases are reported afresh.
-        sceneName_ = scene.name();
+    // Found once per level (the search walks the whole scene); a new game manager means a new
+    // or restarted level, whose phases are reported afresh.
+    if (!gameManager_) {
+        gameManager_.reset(engine::World::current().scene().findObjectOfType<game::GameManager>());
         reported_ = false;
         nextSurveyAt_ = 0.f;
     }
-    // Found once per level: the search walks the whole scene.
-    if (!gameManager_) gameManager_.reset(scene.findObjectOfType<game::GameManager>());
     game::GameManager* gm = gameManager_.get();
     if (!gm) return;
     const float now = engine::Time::realtimeSinceStartup();

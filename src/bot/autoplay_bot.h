@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <string>
 
 #include "bot/bot_phase.h"
 #include "bot/level_survey.h"
@@ -40,7 +39,6 @@ class AutoplayBot {
     BotPhase phase_ = BotPhase::Start;
     bool reported_ = false;
     engine::Ref<game::GameManager> gameManager_;
-    std::string sceneName_;
     float nextSurveyAt_ = 0.f;
     float tapAt_ = 0.f;
     std::ostream* progress_ = nullptr;
