@@ -1,8 +1,10 @@
 #include "engine/io/asset_cache.h"
 
 #include "engine/io/data_path.h"
+#include "engine/io/name_suggestion.h"
 #include "engine/io/object_builder.h"
 #include "engine/io/prefab.h"
+#include "engine/io/registry_names.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -97,7 +99,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
     }
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
     if (!type || type->kind != TypeKind::Asset || !type->createAsset) {
-        entry.errors.push_back(path + ": /type: unknown asset type \"" + typeName + "\"");
+        entry.errors.push_back(path + ": /type: unknown asset type \"" + typeName + "\"" +
+                               didYouMean(typeName, typeNames(TypeKind::Asset)));
         return nullptr;
     }
     for (auto& [key, value] : j->items())
@@ -118,7 +121,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
             ReadContext::Scope s(c, key);
             const FieldInfo* f = type->field(key);
             if (!f) {
-                c.error("unknown field \"" + key + "\" of " + typeName);
+                c.error("unknown field \"" + key + "\" of " + typeName +
+                        didYouMean(key, fieldNames(*type)));
                 continue;
             }
             f->read(self, value, c);

@@ -2,42 +2,16 @@
 
 #include "engine/core/object_registry.h"
 #include "engine/io/asset_cache.h"
+#include "engine/io/name_suggestion.h"
 #include "engine/io/prefab.h"
+#include "engine/io/registry_names.h"
+#include "engine/io/scene_path.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
 
 namespace {
-
-// Every object matching a "/"-separated path below `candidates`; stops at two (enough to know
-// whether the path is ambiguous).
-void collectMatches(const std::vector<Transform*>& candidates,
-                    const std::vector<std::string>& parts, std::size_t i,
-                    std::vector<GameObject*>& out) {
-    for (Transform* t : candidates) {
-        if (out.size() >= 2) return;
-        GameObject& o = t->gameObject();
-        if (o.isDestroyPending() || o.name != parts[i]) continue;
-        if (i + 1 == parts.size())
-            out.push_back(&o);
-        else
-            collectMatches(t->children(), parts, i + 1, out);
-    }
-}
-
-std::vector<std::string> splitPath(const std::string& p) {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    while (begin <= p.size()) {
-        std::size_t end = p.find('/', begin);
-        if (end == std::string::npos) end = p.size();
-        std::string part = p.substr(begin, end - begin);
-        if (!part.empty() && part != ".") parts.push_back(std::move(part));
-        begin = end + 1;
-    }
-    return parts;
-}
 
 const std::string kTransformKeys[] = {"position", "rotation", "scale"};
 
@@ -62,7 +36,7 @@ Object* SceneReadContext::resolveTarget(const json& value) {
     }
     const std::string path = value["ref"].get<std::string>();
     std::vector<GameObject*> matches;
-    const auto parts = splitPath(path);
+    const auto parts = parsePath(path);
     if (!path.empty() && path[0] == '/') {
         if (parts.empty()) {
             error("reference \"/\" names no object");
@@ -70,14 +44,14 @@ Object* SceneReadContext::resolveTarget(const json& value) {
         }
         std::vector<Transform*> roots;
         for (GameObject* r : scene_.roots()) roots.push_back(&r->transform());
-        collectMatches(roots, parts, 0, matches);
+        matchPath(roots, parts, 0, matches);
     } else if (path == "." || path.rfind("./", 0) == 0) {
         if (!localRoot_) {
             error("reference \"" + path + "\" is relative but there is no prefab root here");
             return nullptr;
         }
         if (parts.empty()) return localRoot_;
-        collectMatches(localRoot_->transform().children(), parts, 0, matches);
+        matchPath(localRoot_->transform().children(), parts, 0, matches);
     } else {
         error("reference \"" + path + "\" must start with \"/\" (scene) or \"./\" (prefab)");
         return nullptr;
@@ -87,7 +61,8 @@ Object* SceneReadContext::resolveTarget(const json& value) {
         return nullptr;
     }
     if (matches.size() > 1) {
-        error("reference \"" + path + "\" matches more than one object");
+        error("reference \"" + path + "\" matches " + std::to_string(matches.size()) +
+              " objects: " + listPaths(matches) + "; add the index of the one meant");
         return nullptr;
     }
     return matches.front();
@@ -197,7 +172,8 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
                 const TypeInfo* type = TypeRegistry::instance().find(typeName);
                 if (!type || type->kind != TypeKind::Component) {
                     errors_.push_back(file + ": " + cp + "/type: unknown component type \"" +
-                                      typeName + "\"");
+                                      typeName + "\"" +
+                                      didYouMean(typeName, typeNames(TypeKind::Component)));
                     continue;
                 }
                 void* self = nullptr;
@@ -312,7 +288,8 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
         }
         const TypeInfo* type = TypeRegistry::instance().find(typeName);
         if (!type || type->kind != TypeKind::Component) {
-            errors_.push_back(file + ": " + op + ": unknown component type \"" + typeName + "\"");
+            errors_.push_back(file + ": " + op + ": unknown component type \"" + typeName + "\"" +
+                              didYouMean(typeName, typeNames(TypeKind::Component)));
             continue;
         }
         Component* comp = codec_detail::findComponent(*target, typeName);
@@ -343,7 +320,8 @@ void ObjectBuilder::resolveFields() {
             ReadContext::Scope s(lc, key);
             const FieldInfo* f = p.type->field(key);
             if (!f) {
-                lc.error("unknown field \"" + key + "\" of " + p.type->name);
+                lc.error("unknown field \"" + key + "\" of " + p.type->name +
+                         didYouMean(key, fieldNames(*p.type)));
                 continue;
             }
             f->read(p.self, value, lc);

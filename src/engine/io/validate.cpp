@@ -6,6 +6,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/data_path.h"
+#include "engine/io/problem_report.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     // Scenes list objects; everything else names its type.
     if (j->is_object() && !j->contains("type")) {
         loadSceneFile(path, !outsideData, -1, assets, errors);
+        explainProblems(path, *j, errors);
         return errors;
     }
     if (outsideData) {
@@ -44,6 +46,7 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
         return errors;
     }
     assets.load(path, errors);
+    explainProblems(path, *j, errors);
     return errors;
 }
 

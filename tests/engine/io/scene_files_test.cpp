@@ -260,7 +260,8 @@ TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
         {"dangling ref", widgetObject("X", {{"target", {{"ref", "/Nobody"}}}}),
          "/objects/0/components/0/fields/target: reference \"/Nobody\" matches no object"},
         {"ambiguous ref", widgetObject("X", {{"target", {{"ref", "/Twin"}}}}),
-         "/objects/0/components/0/fields/target: reference \"/Twin\" matches more than one object"},
+         "/objects/0/components/0/fields/target: reference \"/Twin\" matches 2 objects: /Twin[0], "
+         "/Twin[1]"},
         {"asset outside", widgetObject("X", {{"note", {{"asset", "../secret.json"}}}}),
          "leaves the data folder"},
         {"absolute asset", widgetObject("X", {{"note", {{"asset", "/etc/passwd"}}}}),
@@ -352,7 +353,8 @@ TEST_F(SceneFilesTest, ValidateChecksEachKindOfFile) {
     EXPECT_NE(buildErrors[0].find("does not exist"), std::string::npos);
     auto assetErrors = engine::validateDataFile(world->assets(), "assets/bad.json");
     ASSERT_EQ(assetErrors.size(), 1u);
-    EXPECT_EQ(assetErrors[0], "assets/bad.json: /fields/weight: expected a number");
+    EXPECT_EQ(assetErrors[0],
+              "assets/bad.json: /fields/weight: expected a number, found the text \"heavy\"");
     EXPECT_TRUE(engine::validateDataFile(world->assets(), "prefabs/pair.json").empty());
 }
 

@@ -1,0 +1,90 @@
+#include "engine/io/scene_path.h"
+
+#include <cctype>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+namespace {
+
+PathStep parseStep(const std::string& text) {
+    const auto open = text.rfind('[');
+    if (open == std::string::npos || open == 0 || text.back() != ']' || open + 2 >= text.size())
+        return {text, std::nullopt};
+    const std::string digits = text.substr(open + 1, text.size() - open - 2);
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return {text, std::nullopt};
+    if (digits.size() > 9) return {text, std::nullopt};
+    return {text.substr(0, open), static_cast<std::size_t>(std::stoul(digits))};
+}
+
+std::vector<Transform*> siblingsOf(const GameObject& object) {
+    if (const Transform* parent = object.transform().parent()) return parent->children();
+    std::vector<Transform*> roots;
+    for (GameObject* r : object.scene().roots()) roots.push_back(&r->transform());
+    return roots;
+}
+
+}  // namespace
+
+std::vector<PathStep> parsePath(const std::string& path) {
+    std::vector<PathStep> steps;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(begin, end - begin);
+        if (!part.empty() && part != ".") steps.push_back(parseStep(part));
+        begin = end + 1;
+    }
+    return steps;
+}
+
+void matchPath(const std::vector<Transform*>& candidates, const std::vector<PathStep>& steps,
+               std::size_t first, std::vector<GameObject*>& out) {
+    if (first >= steps.size()) return;
+    const PathStep& step = steps[first];
+    std::size_t seen = 0;
+    for (Transform* t : candidates) {
+        GameObject& o = t->gameObject();
+        if (o.isDestroyPending() || o.name != step.name) continue;
+        if (step.index && seen++ != *step.index) continue;
+        if (first + 1 == steps.size())
+            out.push_back(&o);
+        else
+            matchPath(t->children(), steps, first + 1, out);
+    }
+}
+
+std::vector<GameObject*> findAll(const Scene& scene, const std::string& path) {
+    std::vector<Transform*> roots;
+    for (GameObject* r : scene.roots()) roots.push_back(&r->transform());
+    std::vector<GameObject*> out;
+    matchPath(roots, parsePath(path), 0, out);
+    return out;
+}
+
+std::string indexedPath(const GameObject& object) {
+    std::string step = object.name;
+    std::size_t index = 0, sameName = 0;
+    for (Transform* t : siblingsOf(object)) {
+        const GameObject& s = t->gameObject();
+        if (s.isDestroyPending() || s.name != object.name) continue;
+        if (&s == &object) index = sameName;
+        ++sameName;
+    }
+    if (sameName > 1) step += "[" + std::to_string(index) + "]";
+    const Transform* parent = object.transform().parent();
+    return (parent ? indexedPath(parent->gameObject()) : "") + "/" + step;
+}
+
+std::string listPaths(const std::vector<GameObject*>& objects) {
+    std::string out;
+    for (const GameObject* o : objects) out += (out.empty() ? "" : ", ") + indexedPath(*o);
+    return out;
+}
+
+}  // namespace engine

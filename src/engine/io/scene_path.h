@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// One step of an object path: a name and, for same-named siblings, the 0-based index among
+// them ("Wood[2]").
+struct PathStep {
+    std::string name;
+    std::optional<std::size_t> index;
+};
+
+// The steps of "/A/B[1]/C" (or "./A"): empty steps and "." are skipped.
+std::vector<PathStep> parsePath(const std::string& path);
+
+// Every live object below `candidates` that the steps from `first` on lead to, in scene order.
+void matchPath(const std::vector<Transform*>& candidates, const std::vector<PathStep>& steps,
+               std::size_t first, std::vector<GameObject*>& out);
+
+// Every live object at `path` from the scene root.
+std::vector<GameObject*> findAll(const Scene& scene, const std::string& path);
+
+// The object's path from the scene root, each step indexed where siblings share its name, so
+// that it names this one object.
+std::string indexedPath(const GameObject& object);
+
+// "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart.
+std::string listPaths(const std::vector<GameObject*>& objects);
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/asset_cache.h"
+#include "engine/io/build_list.h"
+#include "engine/io/dump.h"
+#include "engine/io/validate.h"
+#include "engine/ui/ui_widgets.h"
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+json named(const std::string& name, json components = json::array(),
+           json children = json::array()) {
+    return {{"name", name}, {"components", components}, {"children", children}};
+}
+
+json button(const std::string& targetPath) {
+    return {{"type", "UIButton"},
+            {"fields",
+             {{"onClick",
+               {{{"target", {{"ref", targetPath}}},
+                 {"component", "UIButton"},
+                 {"method", "Click"}}}}}}};
+}
+
+struct ProblemReportTest : ::testing::Test {
+    TempDir data;
+    std::unique_ptr<engine::World> world;
+
+    void SetUp() override {
+        engine::WorldConfig config;
+        config.dataDir = data.path().string();
+        world = std::make_unique<engine::World>(config);
+    }
+};
+
+TEST_F(ProblemReportTest, ValidateNamesObjectsSaysWhatItFoundSuggestsAndSortsByLocation) {
+    json objects = json::array();
+    for (int i = 0; i < 11; ++i) objects.push_back(named("Filler" + std::to_string(i)));
+    objects[10] = named("Quarry", {{{"type", "BoxCollider"}, {"fields", {{"sizee", {1, 1, 1}}}}}});
+    objects[2] = named("Floor", {{{"type", "BoxColider"}}});
+    objects[3] = named("Wall", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", "yes"}}}}});
+    data.write("scenes/bad.json", json{{"name", "Bad"}, {"objects", objects}});
+
+    const auto problems = engine::validateDataFile(world->assets(), "scenes/bad.json");
+    const std::vector<std::string> expected = {
+        "scenes/bad.json: /objects/2 (Floor)/components/0 (BoxColider)/type: unknown component "
+        "type \"BoxColider\" (did you mean BoxCollider?)",
+        "scenes/bad.json: /objects/3 (Wall)/components/0 (BoxCollider)/fields/isTrigger: expected "
+        "true or false, found the text \"yes\"",
+        "scenes/bad.json: /objects/10 (Quarry)/components/0 (BoxCollider)/fields/sizee: unknown "
+        "field \"sizee\" of BoxCollider (did you mean size?)",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
+    const json wood = named("Wood", {{{"type", "UIButton"}}});
+    const json pile = named("Pile", json::array(), {wood, wood, wood});
+    data.write(
+        "scenes/ambiguous.json",
+        json{{"name", "Ambiguous"}, {"objects", {pile, named("Button", {button("/Pile/Wood")})}}});
+    const auto problems = engine::validateDataFile(world->assets(), "scenes/ambiguous.json");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("reference \"/Pile/Wood\" matches 3 objects: /Pile/Wood[0], "
+                               "/Pile/Wood[1], /Pile/Wood[2]"),
+              std::string::npos)
+        << problems[0];
+
+    data.write(
+        "scenes/indexed.json",
+        json{{"name", "Indexed"}, {"objects", {pile, named("Button", {button("/Pile/Wood[2]")})}}});
+    std::vector<std::string> errors;
+    auto scene = engine::loadSceneFile("scenes/indexed.json", true, 0, world->assets(), errors);
+    ASSERT_TRUE(scene) << errors.front();
+    world->setScene(std::move(scene));
+    const json dump = engine::dumpWorld(*world);
+    std::vector<std::string> paths;
+    for (const json& o : dump["objects"]) paths.push_back(o["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Pile", "/Pile/Wood[0]", "/Pile/Wood[1]",
+                                               "/Pile/Wood[2]", "/Button"}));
+    const auto& woods = world->scene().find("/Pile")->transform().children();
+    auto* clicked = world->scene().find("/Button")->getComponent<engine::UIButton>();
+    ASSERT_EQ(clicked->onClick.calls().size(), 1u);
+    EXPECT_EQ(clicked->onClick.calls()[0].target.get(),
+              woods[2]->gameObject().getComponent<engine::UIButton>());
+}
+
+}  // namespace
