@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/io/name_suggestion.h"
+
 namespace app {
 
-bool CommandLine::parse(const std::vector<std::string>& args,
-                        const std::vector<std::string>& valued,
-                        const std::vector<std::string>& flags, std::string& error) {
+bool CommandLine::parse(const std::vector<std::string>& args, const CommandHelp& command,
+                        std::string& error) {
+    const std::vector<std::string> valued = command.valuedOptions();
+    const std::vector<std::string> flags = command.flagOptions();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
@@ -24,7 +27,9 @@ bool CommandLine::parse(const std::vector<std::string>& args,
             }
             values_[name] = args[++i];
         } else {
-            error = "unknown option " + a;
+            std::vector<std::string> known;
+            for (const OptionHelp& o : command.options) known.push_back("--" + o.name);
+            error = "unknown option " + a + engine::didYouMean(a, known);
             return false;
         }
     }

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/command_help.h"
+
 namespace app {
 
 // Parsed "--name value" options and positional arguments of one command.
 class CommandLine {
   public:
-    // `flags` are options without a value (--bot); everything else in `valued` takes one.
-    bool parse(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-               const std::vector<std::string>& flags, std::string& error);
+    // Accepts the options `command` lists: those with a value take the next argument, flags
+    // (--bot) none. An unknown option is an error that names the closest known one.
+    bool parse(const std::vector<std::string>& args, const CommandHelp& command,
+               std::string& error);
 
     bool has(const std::string& name) const { return values_.count(name) > 0; }
     std::optional<std::string> get(const std::string& name) const;

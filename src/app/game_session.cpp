@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/core/log.h"
 #include "engine/io/asset_cache.h"
-#include "engine/platform/user_data.h"
 
 namespace app {
 
@@ -73,12 +71,6 @@ std::unique_ptr<GameSession> GameSession::startOrReport(const SessionOptions& op
     auto session = start(options, errors);
     for (auto& e : errors) std::cerr << e << '\n';
     return session;
-}
-
-void GameSession::prepareHeadless(const std::optional<std::string>& userDir) {
-    engine::UserData::setDirectory(userDir ? std::filesystem::path(*userDir)
-                                           : engine::UserData::makeTemporary());
-    engine::Log::setEchoToStderr(false);
 }
 
 }  // namespace app

@@ -27,9 +27,6 @@ class GameSession {
                                               std::vector<std::string>& errors);
     // The same, printing the problems on stderr, as the commands do.
     static std::unique_ptr<GameSession> startOrReport(const SessionOptions& options);
-    // Headless runs write their analytics into `userDir`, or a fresh temporary folder, and keep
-    // the log off the terminal (it goes to the trace).
-    static void prepareHeadless(const std::optional<std::string>& userDir = std::nullopt);
 
     engine::World& world() { return *world_; }
     const engine::BuildList& buildList() const { return build_; }

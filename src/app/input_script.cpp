@@ -1,9 +1,16 @@
 #include "app/input_script.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "app/key_names.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/data_path.h"
+#include "engine/io/name_suggestion.h"
 #include "engine/io/object_builder.h"
+#include "engine/io/scene_path.h"
 #include "engine/platform/keyboard.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/ui_input.h"
@@ -12,24 +19,68 @@
 namespace app {
 
 namespace {
-const char* const kActions[] = {"click", "invoke", "set", "timeScale", "key", "stick"};
+const std::vector<std::string> kActions = {"click", "invoke", "set", "timeScale", "key", "stick"};
 
 bool isAction(const std::string& k) {
-    for (const char* a : kActions)
-        if (k == a) return true;
-    return false;
+    return std::find(kActions.begin(), kActions.end(), k) != kActions.end();
+}
+
+std::string unknownKey(const std::string& k) {
+    std::vector<std::string> known = kActions;
+    known.insert(known.end(), {"at", "until"});
+    return "unknown key \"" + k + "\"" + engine::didYouMean(k, known);
+}
+
+// The first object at `path`; same-named siblings are told apart by index ("Wood[2]").
+engine::GameObject* objectAt(const std::string& path) {
+    const auto found = engine::findAll(engine::World::current().scene(), path);
+    return found.empty() ? nullptr : found.front();
+}
+
+// "no object /A/Bx", naming the closest child of /A when the last segment looks misspelt.
+std::string missingObject(const std::string& path) {
+    std::string why = "no object " + path;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return why;
+    const std::string parentPath = path.substr(0, slash);
+    std::vector<std::string> siblings;
+    if (parentPath.empty()) {
+        for (engine::GameObject* root : engine::World::current().scene().roots())
+            siblings.push_back(root->name);
+    } else if (engine::GameObject* parent = objectAt(parentPath)) {
+        for (engine::Transform* child : parent->transform().children())
+            siblings.push_back(child->gameObject().name);
+    }
+    const std::string best = engine::closestName(path.substr(slash + 1), siblings);
+    return best.empty() ? why : why + " (did you mean " + parentPath + "/" + best + "?)";
 }
 
 engine::Component* componentAt(const nlohmann::json& body, std::string& why) {
-    engine::GameObject* o = engine::World::current().scene().find(body["ref"].get<std::string>());
+    const std::string path = body["ref"].get<std::string>();
+    engine::GameObject* o = objectAt(path);
     if (!o) {
-        why = "no object " + body["ref"].get<std::string>();
+        why = missingObject(path);
         return nullptr;
     }
     const std::string type = body["component"].get<std::string>();
     engine::Component* c = engine::findComponentByTypeName(*o, type);
     if (!c) why = o->path() + " has no " + type;
     return c;
+}
+
+// The reader says "FILE: /pointer: what"; the failure line names the file already, and the
+// pointer only matters when it points inside the value.
+std::string valueProblem(const std::string& message) {
+    const auto at = message.find(": /");
+    if (at == std::string::npos) return message;
+    const std::string rest = message.substr(at + 2);
+    return rest.rfind("/: ", 0) == 0 ? "value: " + rest.substr(3) : "value at " + rest;
+}
+
+std::string formatSeconds(float t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(t));
+    return text;
 }
 }  // namespace
 
@@ -60,7 +111,7 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
             continue;
         }
         Entry entry;
-        int actions = 0;
+        int actions = 0, unknownKeys = 0;
         for (auto& [k, v] : e.items()) {
             if (k == "at" || k == "until") {
                 if (!v.is_number() || v.get<double>() < 0)
@@ -70,12 +121,15 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
                 entry.kind = k;
                 entry.body = v;
             } else {
-                err(p + "/" + k, "unknown key \"" + k + "\"");
+                err(p + "/" + k, unknownKey(k));
+                ++unknownKeys;
             }
         }
         if (!e.contains("at")) err(p + "/at", "every event needs \"at\"");
         if (actions != 1) {
-            err(p, "an event needs exactly one of click, invoke, set, timeScale, key, stick");
+            // A misspelt action already said what is wrong with the event.
+            if (actions > 1 || unknownKeys == 0)
+                err(p, "an event needs exactly one of click, invoke, set, timeScale, key, stick");
             continue;
         }
         if (e.contains("at") && e["at"].is_number()) entry.at = e["at"].get<float>();
@@ -85,6 +139,8 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
                 err(p + "/until", "only stick and key events hold until a time");
             else if (e["until"].is_number())
                 entry.until = e["until"].get<float>();
+            if (entry.until >= 0.f && entry.until <= entry.at)
+                err(p + "/until", "holds for no time: \"until\" must come after \"at\"");
         }
         const std::string bp = p + "/" + entry.kind;
         const auto& b = entry.body;
@@ -93,7 +149,11 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
                 err(bp + "/" + key, std::string("expected a string \"") + key + "\"");
         };
         if (entry.kind == "click" || entry.kind == "key") {
-            if (!b.is_string()) err(bp, "expected a string");
+            if (!b.is_string())
+                err(bp, "expected a string");
+            else if (entry.kind == "key" && !isKeyName(b.get<std::string>()))
+                err(bp, "unknown key name \"" + b.get<std::string>() + "\"" +
+                            engine::didYouMean(b.get<std::string>(), keyNames()));
         } else if (entry.kind == "timeScale") {
             if (!b.is_number() || b.get<double>() < 0) err(bp, "expected a non-negative number");
         } else if (entry.kind == "stick") {
@@ -113,6 +173,7 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
                 if (!b.contains("value")) err(bp + "/value", "expected a value");
             }
         }
+        entry.index = i;
         entries_.push_back(std::move(entry));
     }
     return errors.size() == before;
@@ -137,47 +198,65 @@ void InputScript::apply(float realtime) {
 }
 
 void InputScript::fire(Entry& e) {
-    const std::string where = file_ + ": event at " + std::to_string(e.at) + " (" + e.kind + "): ";
     engine::World& world = engine::World::current();
     try {
         if (e.kind == "click") {
-            engine::GameObject* o = world.scene().find(e.body.get<std::string>());
-            engine::UIButton* b = o ? o->getComponent<engine::UIButton>() : nullptr;
-            if (!b) return engine::Log::error(where + "no button at " + e.body.get<std::string>());
+            const std::string path = e.body.get<std::string>();
+            engine::GameObject* o = objectAt(path);
+            if (!o) return fail(e, missingObject(path));
+            engine::UIButton* b = o->getComponent<engine::UIButton>();
+            if (!b) return fail(e, path + " has no UIButton");
             b->click();
         } else if (e.kind == "timeScale") {
             engine::Time::setTimeScale(e.body.get<float>());
         } else if (e.kind == "key") {
             engine::Keyboard::setHeld(e.body.get<std::string>(), true);
         } else if (e.kind == "stick") {
-            if (auto* j = engine::UiInput::instance().firstJoystick())
-                j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
+            auto* j = engine::UiInput::instance().firstJoystick();
+            if (!j) return fail(e, "no virtual joystick in the scene");
+            j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
         } else {
             std::string why;
             engine::Component* c = componentAt(e.body, why);
-            if (!c) return engine::Log::error(where + why);
+            if (!c) return fail(e, why);
             const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(*c));
             if (e.kind == "invoke") {
-                const engine::MethodInfo* m = t->method(e.body["method"].get<std::string>());
-                if (!m)
-                    return engine::Log::error(where + c->typeName() + " has no operation " +
-                                              e.body["method"].get<std::string>());
+                const std::string name = e.body["method"].get<std::string>();
+                const engine::MethodInfo* m = t->method(name);
+                if (!m) {
+                    std::vector<std::string> known;
+                    for (const engine::MethodInfo& mi : t->methods) known.push_back(mi.name);
+                    return fail(e, c->typeName() + " has no operation " + name +
+                                       engine::didYouMean(name, known));
+                }
                 engine::invokeMethod(*c, *m, e.body.value("args", nlohmann::json::array()));
             } else {
-                const engine::FieldInfo* f = t->field(e.body["field"].get<std::string>());
-                if (!f)
-                    return engine::Log::error(where + c->typeName() + " has no field " +
-                                              e.body["field"].get<std::string>());
+                const std::string name = e.body["field"].get<std::string>();
+                const engine::FieldInfo* f = t->field(name);
+                if (!f) {
+                    std::vector<std::string> known;
+                    for (const engine::FieldInfo& fi : t->fields) known.push_back(fi.name);
+                    return fail(e, c->typeName() + " has no field " + name +
+                                       engine::didYouMean(name, known));
+                }
                 std::vector<std::string> errors;
                 engine::SceneReadContext ctx(file_, errors, world.scene(), world.assets(),
                                              &c->gameObject());
                 f->read(t->fromComponent(c), e.body["value"], ctx);
-                for (auto& msg : errors) engine::Log::error(where + msg);
+                if (!errors.empty()) fail(e, valueProblem(errors.front()));
             }
         }
     } catch (const std::exception& ex) {
-        engine::Log::error(where + ex.what());
+        fail(e, ex.what());
     }
+}
+
+void InputScript::fail(const Entry& e, const std::string& what) {
+    ++failures_;
+    const std::string line = file_ + ": event " + std::to_string(e.index) + " at " +
+                             formatSeconds(e.at) + " s (" + e.kind + "): " + what;
+    std::cerr << line << '\n';
+    engine::Log::error(line);
 }
 
 void InputScript::release(Entry& e) {

@@ -17,8 +17,13 @@ class InputScript {
     // Runs at the input stage of every frame.
     void apply(float realtime);
 
+    // Events that could not be carried out; each was reported on stderr and in the log as it
+    // failed, and the run should end as a failure.
+    int failures() const { return failures_; }
+
   private:
     struct Entry {
+        std::size_t index = 0;
         float at = 0.f;
         float until = -1.f;
         std::string kind;
@@ -28,9 +33,11 @@ class InputScript {
     };
     void fire(Entry& e);
     void release(Entry& e);
+    void fail(const Entry& e, const std::string& what);
 
     std::vector<Entry> entries_;
     std::string file_;
+    int failures_ = 0;
 };
 
 }  // namespace app

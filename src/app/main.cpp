@@ -1,16 +1,43 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/command_help.h"
 #include "app/command_line.h"
+#include "engine/io/name_suggestion.h"
+
+namespace {
+
+bool isHelpOption(const std::string& a) { return a == "--help" || a == "-h"; }
+
+int runHelp(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::cout << app::programHelp();
+        return app::kExitOk;
+    }
+    if (const app::CommandHelp* c = app::findCommand(args.front())) {
+        std::cout << c->text();
+        return app::kExitOk;
+    }
+    std::cerr << "stackfort help: unknown command \"" << args.front() << "\""
+              << engine::didYouMean(args.front(), app::commandNames()) << "\n";
+    return app::kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && isHelpOption(args.front())) return runHelp({});
     std::string command = "play";
-    if (!args.empty() && args.front().rfind("--", 0) != 0) {
+    if (!args.empty() && args.front().rfind("-", 0) != 0) {
         command = args.front();
         args.erase(args.begin());
     }
+    if (command == "help") return runHelp(args);
+    if (app::findCommand(command) && std::any_of(args.begin(), args.end(), isHelpOption))
+        return runHelp({command});
     try {
         if (command == "play") return app::runPlay(args);
         if (command == "sim") return app::runSim(args);
@@ -21,7 +48,8 @@ int main(int argc, char** argv) {
         std::cerr << "stackfort: " << e.what() << '\n';
         return app::kExitFailure;
     }
-    std::cerr << "stackfort: unknown command \"" << command << "\"\n"
-              << "commands: play, sim, validate, schema, screenshot\n";
+    std::cerr << "stackfort: unknown command \"" << command << "\""
+              << engine::didYouMean(command, app::commandNames())
+              << "\nTry 'stackfort help' for the list of commands.\n";
     return app::kExitUsage;
 }

@@ -3,44 +3,50 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/headless_user_dir.h"
+#include "app/play_progress.h"
+#include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
-#include "game/core/game_manager.h"
 
 namespace app {
 
 namespace {
 
-std::string stateOf(engine::World& world) {
-    auto* gm = world.scene().findObjectOfType<game::GameManager>();
-    return gm && gm->currentState() ? gm->currentState()->name() : "-";
-}
-
-// Without a display the level is played headless by the bot, which prints a line per phase.
-int playHeadless(const SessionOptions& options, double seconds) {
-    std::cout << "No display: playing level " << options.level.value_or(0)
+// Without a display the level is played headless by the bot, with a progress line about every
+// ten seconds of game time and the same summary as sim at the end.
+int playHeadless(const SessionOptions& options, double seconds,
+                 const std::optional<std::string>& userDir) {
+    std::cout << "No display: playing "
+              << (options.scene ? *options.scene
+                                : "level " + std::to_string(options.level.value_or(0)))
               << " headless with the bot.\n";
-    GameSession::prepareHeadless();
+    const HeadlessUserDir headless(userDir);
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
     engine::World& world = session->world();
     ScriptedInput input;
-    input.enableBot(&std::cout);
+    input.enableBot();
     input.attach(world);
+    PlayProgress progress(std::cout);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt);
-    for (long f = 0; f <= frames; ++f) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    bool won = false;
+    for (long f = 0; f <= frames && !won; ++f) {
         world.frame(dt);
-        if (stateOf(world) == "GameWin") {
-            std::cout << "Level won after " << world.clock().time << " s.\n";
-            return kExitOk;
-        }
+        won = hasWon(world);
+        progress.update(world);
     }
-    std::cout << "Stopped after " << seconds << " s without a win.\n";
+    if (won) std::cout << PlayProgress::describe(world) << '\n';
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cout << runSummary(world, won, false, wall).dump() << std::endl;
     return kExitOk;
 }
 
@@ -110,11 +116,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
 int runPlay(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
-    if (!cl.parse(args, {"level", "data", "size", "seconds"}, {}, error)) {
-        std::cerr << "stackfort play: " << error
-                  << "\nusage: stackfort [play] [--level N] [--data DIR] [--size 540x960]\n";
-        return kExitUsage;
-    }
+    if (!cl.parse(args, *findCommand("play"), error)) return usageError("play", error);
     double level = 0, seconds = 300;
     if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error)) {
         std::cerr << "stackfort play: " << error << '\n';
@@ -125,25 +127,23 @@ int runPlay(const std::vector<std::string>& args) {
         std::cerr << "stackfort play: --size expects WIDTHxHEIGHT, got \"" << *s << "\"\n";
         return kExitUsage;
     }
+    if (cl.has("level") && cl.has("scene"))
+        return usageError("play", "give at most one of --level and --scene");
     SessionOptions options;
     options.level = static_cast<int>(level);
+    if (auto s = cl.get("scene")) options.scene = *s;
     if (auto d = cl.get("data")) options.dataDir = *d;
-    if (!engine::hasDisplay()) return playHeadless(options, seconds);
+    if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.get("user-dir"));
+    if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
     return playInWindow(options, windowOptions);
 }
 
 int runScreenshot(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
-    if (!cl.parse(args, {"level", "scene", "seconds", "input", "out", "data", "size", "seed"},
-                  {"bot"}, error) ||
-        !cl.has("out") || cl.has("level") == cl.has("scene")) {
-        std::cerr << "stackfort screenshot: "
-                  << (error.empty() ? "give --out and one of --level, --scene" : error)
-                  << "\nusage: stackfort screenshot (--level N | --scene FILE) [--seconds S] "
-                     "[--input FILE] [--bot] --out F.png\n";
-        return kExitUsage;
-    }
+    if (!cl.parse(args, *findCommand("screenshot"), error)) return usageError("screenshot", error);
+    if (!cl.has("out") || cl.has("level") == cl.has("scene"))
+        return usageError("screenshot", "give --out and one of --level, --scene");
     double level = 0, seconds = 0, seed = 1;
     if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error) ||
         !cl.number("seed", seed, error)) {
@@ -162,7 +162,7 @@ int runScreenshot(const std::vector<std::string>& args) {
         for (auto& e : errors) std::cerr << e << '\n';
         return kExitUsage;
     }
-    GameSession::prepareHeadless();
+    const HeadlessUserDir headless(cl.get("user-dir"));
     auto view = engine::GameView::open(windowOptions, &error);
     if (!view) {
         std::cerr << "stackfort screenshot: " << error << '\n';
@@ -189,7 +189,7 @@ int runScreenshot(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     std::cout << *cl.get("out") << '\n';
-    return kExitOk;
+    return input.scriptFailures() > 0 ? kExitFailure : kExitOk;
 }
 
 }  // namespace app

@@ -26,6 +26,8 @@ class ScriptedInput {
         useBot_ = true;
         bot_.setProgressOut(progress);
     }
+    // Script events that failed while running (each already reported on stderr).
+    int scriptFailures() const { return script_.failures(); }
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 

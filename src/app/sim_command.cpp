@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -6,25 +7,18 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/headless_user_dir.h"
+#include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "app/trace.h"
 #include "engine/io/dump.h"
-#include "game/core/game_manager.h"
+#include "engine/io/name_suggestion.h"
 
 namespace app {
 
 namespace {
 
-int usage(const std::string& message) {
-    std::cerr << "stackfort sim: " << message << "\n"
-              << "usage: stackfort sim (--level N | --scene FILE) [--seconds S | --frames N] [--dt "
-                 "S] [--fixed-dt S]\n"
-                 "                     [--time-scale X] [--input FILE] [--bot] [--seed N] "
-                 "[--stop-on EVENT]\n"
-                 "                     [--dump FILE] [--dump-at F1,F2,...] [--trace FILE] [--data "
-                 "DIR] [--user-dir DIR]\n";
-    return kExitUsage;
-}
+int usage(const std::string& message) { return usageError("sim", message); }
 
 bool parseFrameList(const std::string& text, std::set<long>& out) {
     std::stringstream ss(text);
@@ -38,22 +32,12 @@ bool parseFrameList(const std::string& text, std::set<long>& out) {
     return true;
 }
 
-bool hasWon(engine::World& world) {
-    auto* gm = world.scene().findObjectOfType<game::GameManager>();
-    return gm && gm->currentState() &&
-           *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
-}
-
 }  // namespace
 
 int runSim(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
-    if (!cl.parse(args,
-                  {"level", "scene", "seconds", "frames", "dt", "fixed-dt", "time-scale", "input",
-                   "seed", "stop-on", "dump", "dump-at", "trace", "data", "user-dir"},
-                  {"bot"}, error))
-        return usage(error);
+    if (!cl.parse(args, *findCommand("sim"), error)) return usage(error);
     if (!cl.positional().empty()) return usage("unexpected argument " + cl.positional().front());
     if (cl.has("level") == cl.has("scene")) return usage("give exactly one of --level and --scene");
     if (cl.has("seconds") && cl.has("frames"))
@@ -71,11 +55,22 @@ int runSim(const std::vector<std::string>& args) {
         if (!cl.number(name, *out, error)) return usage(error);
     if (dt <= 0 || fixedDt <= 0) return usage("--dt and --fixed-dt must be positive");
     if (timeScale < 0) return usage("--time-scale must not be negative");
+    if (seconds < 0) return usage("--seconds must not be negative");
+    const auto stopOn = cl.get("stop-on");
+    if (stopOn && std::find(Trace::eventTypes().begin(), Trace::eventTypes().end(), *stopOn) ==
+                      Trace::eventTypes().end())
+        return usage("--stop-on: no trace event is called \"" + *stopOn + "\"" +
+                     engine::didYouMean(*stopOn, Trace::eventTypes()));
     std::set<long> dumpAt;
     if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt))
         return usage("--dump-at expects frame numbers");
+    const long frameLimit =
+        frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
+    if (!dumpAt.empty() && *dumpAt.rbegin() >= frameLimit)
+        return usage("--dump-at " + std::to_string(*dumpAt.rbegin()) +
+                     " is past the last frame of the run (" + std::to_string(frameLimit - 1) + ")");
 
-    GameSession::prepareHeadless(cl.get("user-dir"));
+    const HeadlessUserDir headless(cl.get("user-dir"));
 
     Trace trace;
     if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usage(error);
@@ -104,12 +99,10 @@ int runSim(const std::vector<std::string>& args) {
                   {"buildIndex", world.scene().buildIndex()},
                   {"name", world.scene().name()}});
     // Only what happens while running can stop the run, not the first scene's load.
-    if (auto s = cl.get("stop-on")) trace.setStopOn(*s);
+    if (stopOn) trace.setStopOn(*stopOn);
 
     input.attach(world);
 
-    const long frameLimit =
-        frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
     nlohmann::json dumps = nlohmann::json::array();
     bool won = false, stopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -138,16 +131,9 @@ int runSim(const std::vector<std::string>& args) {
         }
         out << dumps.dump(1) << '\n';
     }
-    const engine::Clock& c = world.clock();
-    nlohmann::json summary = {{"result", won       ? "won"
-                                         : stopped ? "stopped"
-                                                   : "running"},
-                              {"frames", c.frameCount + 1},
-                              {"gameTime", c.time},
-                              {"realTime", c.realtimeSinceStartup},
-                              {"wallSeconds", wall}};
+    const nlohmann::json summary = runSummary(world, won, stopped, wall);
     std::cout << summary.dump() << std::endl;
-    return kExitOk;
+    return input.scriptFailures() > 0 ? kExitFailure : kExitOk;
 }
 
 }  // namespace app

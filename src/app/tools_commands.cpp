@@ -10,11 +10,7 @@ namespace app {
 int runValidate(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
-    if (!cl.parse(args, {"data"}, {}, error)) {
-        std::cerr << "stackfort validate: " << error
-                  << "\nusage: stackfort validate [--data DIR] [FILE...]\n";
-        return kExitUsage;
-    }
+    if (!cl.parse(args, *findCommand("validate"), error)) return usageError("validate", error);
     const std::string dataDir = cl.get("data").value_or(STACKFORT_DATA_DIR);
     engine::AssetCache assets(dataDir);
     std::vector<std::string> files = cl.positional();
@@ -51,10 +47,7 @@ int runValidate(const std::vector<std::string>& args) {
 }
 
 int runSchema(const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        std::cerr << "usage: stackfort schema\n";
-        return kExitUsage;
-    }
+    if (!args.empty()) return usageError("schema", "unexpected argument " + args.front());
     std::cout << engine::buildFileSchema().dump(2) << '\n';
     return kExitOk;
 }

@@ -23,6 +23,12 @@ Trace::~Trace() {
     engine::AnalyticsSdk::removeListener(analyticsHandle_);
 }
 
+const std::vector<std::string>& Trace::eventTypes() {
+    static const std::vector<std::string> types = {"log", "analytics", "scene_loaded",
+                                                   "game_started", "game_finished"};
+    return types;
+}
+
 bool Trace::open(const std::string& path, std::string& error) {
     out_.open(path, std::ios::trunc);
     if (!out_) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -17,6 +18,8 @@ class Trace {
     Trace& operator=(const Trace&) = delete;
 
     bool open(const std::string& path, std::string& error);
+    // What --stop-on may name: the record types and the analytics event names.
+    static const std::vector<std::string>& eventTypes();
     void setStopOn(std::string eventType) { stopOn_ = std::move(eventType); }
     bool stopRequested() const { return stopRequested_; }
 

@@ -126,8 +126,10 @@ TEST(CommandLineTest, ValidatePassesOnTheShippedDataAndFailsOnABrokenFile) {
               {{{"name", "A"}, {"layer", 99}, {"components", {{{"type", "NoSuchThing"}}}}}}}});
     const auto bad = runStackfort({"validate", (dir.path() / "broken.json").string()});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("/objects/0/layer: layer must be 0..31"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("/objects/0/components/0/type: unknown component type \"NoSuchThing\""),
+    EXPECT_NE(bad.err.find("/objects/0 (A)/layer: layer must be 0..31"), std::string::npos)
+        << bad.err;
+    EXPECT_NE(bad.err.find("/objects/0 (A)/components/0 (NoSuchThing)/type: unknown component type "
+                           "\"NoSuchThing\""),
               std::string::npos);
 }
 

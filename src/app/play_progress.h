@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Progress of a headless game, one line about every `every` seconds of game time: the level,
+// the game state, what the player carries and the castles' hit points.
+class PlayProgress {
+  public:
+    explicit PlayProgress(std::ostream& out, float every = 10.f) : out_(out), every_(every) {}
+
+    // Called after every frame; prints when game time has passed the next mark.
+    void update(engine::World& world);
+    static std::string describe(engine::World& world);
+
+  private:
+    std::ostream& out_;
+    float every_;
+    float nextAt_ = 0.f;
+};
+
+}  // namespace app

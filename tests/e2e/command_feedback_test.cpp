@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+TEST(CommandHelpTest, ProgramAndEveryCommandExplainThemselves) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"help"}, {"--help"}, {"-h"}}) {
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 0) << args.front();
+        for (const char* command : {"play", "sim", "validate", "schema", "screenshot", "help"})
+            EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos)
+                << args.front() << " lists " << command << "\n"
+                << r.out;
+    }
+    for (const char* command : {"play", "sim", "validate", "schema", "screenshot"}) {
+        const auto viaHelp = runStackfort({"help", command});
+        const auto viaOption = runStackfort({command, "--help"});
+        const auto viaShort = runStackfort({command, "--level", "0", "-h"});
+        EXPECT_EQ(viaHelp.exitCode, 0) << command;
+        EXPECT_EQ(viaOption.out, viaHelp.out) << command;
+        EXPECT_EQ(viaShort.out, viaHelp.out) << command;
+        EXPECT_EQ(viaHelp.out.rfind("usage: stackfort", 0), 0u) << viaHelp.out;
+        EXPECT_NE(viaHelp.out.find("example:\n  stackfort "), std::string::npos) << viaHelp.out;
+    }
+    const auto sim = runStackfort({"help", "sim"});
+    EXPECT_NE(sim.out.find("--dt S"), std::string::npos) << sim.out;
+    EXPECT_NE(sim.out.find("(default: 0.02)"), std::string::npos) << sim.out;
+    EXPECT_NE(sim.out.find("--bot"), std::string::npos) << sim.out;
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(CommandHelpTest, MistypedCommandsAndOptionsAreRefusedWithTheClosestName) {
+    const std::vector<UsageCase> cases = {
+        {{"smi", "--level", "0"}, "unknown command \"smi\" (did you mean sim?)"},
+        {{"help", "screenshoot"}, "unknown command \"screenshoot\" (did you mean screenshot?)"},
+        {{"sim", "--level", "0", "--secnds", "3"},
+         "unknown option --secnds (did you mean --seconds?)"},
+        {{"validate", "--dta", "x"}, "unknown option --dta (did you mean --data?)"},
+        {{"play", "--levle", "1"}, "unknown option --levle (did you mean --level?)"},
+        {{"sim", "--level", "0", "--zzz"}, "unknown option --zzz\n"},
+        {{"sim", "--level", "0", "--seconds", "-5"}, "--seconds"},
+        {{"sim", "--level", "0", "--stop-on", "gamefinished"},
+         "--stop-on: no trace event is called \"gamefinished\" (did you mean game_finished?)"},
+        {{"sim", "--level", "0", "--frames", "10", "--dump-at", "5,50"},
+         "--dump-at 50 is past the last frame of the run (9)"},
+    };
+    for (const UsageCase& c : cases) {
+        const auto r = runStackfort(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.front() << " " << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+struct ScriptCase {
+    std::string name;
+    json event;
+    int exitCode;
+    std::string message;
+};
+
+// Each case runs a start click followed by one event; mistakes the file shows are refused before
+// the run, the others fail as they fire and turn the run into a failure.
+TEST(InputScriptErrorsTest, EveryBadEventIsReportedOnItsOwnLine) {
+    const std::vector<ScriptCase> cases = {
+        {"unknown event",
+         {{"at", 0.6}, {"clik", "/Canvas/UIStart/StartButton"}},
+         2,
+         "/events/1/clik: unknown key \"clik\" (did you mean click?)"},
+        {"unknown key name",
+         {{"at", 0.6}, {"until", 0.8}, {"key", "F13"}},
+         2,
+         "/events/1/key: unknown key name \"F13\""},
+        {"misspelt key name",
+         {{"at", 0.6}, {"until", 0.8}, {"key", "Spcae"}},
+         2,
+         "unknown key name \"Spcae\" (did you mean Space?)"},
+        {"zero duration",
+         {{"at", 0.6}, {"until", 0.6}, {"stick", {1, 0}}},
+         2,
+         "/events/1/until: holds for no time"},
+        {"negative duration",
+         {{"at", 0.6}, {"until", 0.2}, {"key", "Space"}},
+         2,
+         "/events/1/until: holds for no time"},
+        {"misspelt click path",
+         {{"at", 0.6}, {"click", "/Canvas/UIStart/StartButon"}},
+         1,
+         ": event 1 at 0.6 s (click): no object /Canvas/UIStart/StartButon (did you mean "
+         "/Canvas/UIStart/StartButton?)"},
+        {"click on no button",
+         {{"at", 0.6}, {"click", "/Managers"}},
+         1,
+         "(click): /Managers has no UIButton"},
+        {"unknown operation",
+         {{"at", 0.6},
+          {"invoke", {{"ref", "/Managers"}, {"component", "GameManager"}, {"method", "WinGam"}}}},
+         1,
+         "(invoke): GameManager has no operation WinGam (did you mean WinGame?)"},
+        {"missing component",
+         {{"at", 0.6},
+          {"invoke", {{"ref", "/Managers"}, {"component", "Health"}, {"method", "TakeDamage"}}}},
+         1,
+         "(invoke): /Managers has no Health"},
+        {"wrong argument type",
+         {{"at", 0.6},
+          {"invoke",
+           {{"ref", "/Player"},
+            {"component", "Health"},
+            {"method", "TakeDamage"},
+            {"args", {"lots"}}}}},
+         1,
+         "event 1 at 0.6 s (invoke): "},
+        {"unknown field",
+         {{"at", 0.6},
+          {"set",
+           {{"ref", "/Player"}, {"component", "Health"}, {"field", "_hitPoint"}, {"value", 1}}}},
+         1,
+         "(set): Health has no field _hitPoint (did you mean _hitPoints?)"},
+        {"wrong value kind",
+         {{"at", 0.6},
+          {"set",
+           {{"ref", "/Player"}, {"component", "Health"}, {"field", "_hitPoints"}, {"value", "x"}}}},
+         1,
+         "(set): value: "},
+    };
+    TempDir dir;
+    for (const ScriptCase& c : cases) {
+        const json script = {
+            {"events", {{{"at", 0.5}, {"click", "/Canvas/UIStart/StartButton"}}, c.event}}};
+        dir.write("script.json", script);
+        const std::string file = (dir.path() / "script.json").string();
+        const auto r = runStackfort({"sim", "--level", "0", "--seconds", "1", "--input", file});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << "\n" << r.err;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(r.err.rfind(file + ": event 1 at 0.6 s", 0), 0u) << r.err;
+            EXPECT_EQ(json::parse(r.out)["result"], "running") << c.name;
+        }
+    }
+}
+
+}  // namespace
