@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
-#include "engine/physics/shape_desc.h"
 #include "engine/mesh/mesh_data.h"
+#include "engine/physics/shape_desc.h"
 
 namespace engine {
 

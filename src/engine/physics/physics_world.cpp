@@ -10,11 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/mesh/mesh_registry.h"
 #include "engine/physics/bullet.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/mesh/mesh_registry.h"
 
 namespace engine {
 
@@ -46,6 +46,13 @@ constexpr float kChildPoseTolerance = 1e-5f;
 constexpr float kMaxRayLength = 1e6f;
 constexpr float kMinMass = 1e-4f;
 constexpr std::size_t kReserve = 1024;
+// A body slower than this, turning slower than this, for Bullet's deactivation time (2 s) falls
+// asleep with its island. Low enough that a slowly walked character or a settling stack keeps
+// moving.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepSpin = 0.1f;
+// How far beyond the box of something that leaves or moves resting bodies are woken.
+constexpr float kWakeSlop = 0.05f;
 
 bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
@@ -104,32 +111,44 @@ class PooledSolver : public btSequentialImpulseConstraintSolver {
     }
 };
 
-// Nothing sleeps in our worlds, so Bullet's islands buy nothing; sorting contacts into them every
-// step costs time and grows arrays we cannot reserve. Every body and contact is solved as one
-// (the engine has no joints, so contacts are all there is).
-class OneIslandWorld : public btDiscreteDynamicsWorld {
+// Bullet's islands decide who sleeps: a body sleeps only with everything it touches. The awake
+// part is then solved as one group from lists kept here, since Bullet's own per-island sorting
+// grows arrays we cannot reserve, and sleeping bodies are left out of the solver altogether.
+class SleepingWorld : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SleepingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config, std::size_t reserve)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // Without split islands Bullet keeps no manifold list of its own.
+        m_islandManager->setSplitIslands(false);
+        manifolds_.reserve(reserve);
+        awake_.reserve(reserve);
+    }
 
     void solveConstraints(btContactSolverInfo& info) override {
+        m_islandManager->buildIslands(m_dispatcher1, this);
+        awake_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
         manifolds_.clear();
         for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
             btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
             if (m->getNumContacts() > 0 &&
+                (m->getBody0()->isActive() || m->getBody1()->isActive()) &&
                 m_dispatcher1->needsResponse(m->getBody0(), m->getBody1()))
                 manifolds_.push_back(m);
         }
-        const int bodies = m_collisionObjects.size();
-        if (bodies == 0) return;
+        if (awake_.empty()) return;
+        const int bodies = static_cast<int>(awake_.size());
         const int manifolds = static_cast<int>(manifolds_.size());
         m_constraintSolver->prepareSolve(bodies, manifolds);
-        m_constraintSolver->solveGroup(&m_collisionObjects[0], bodies, manifolds_.data(), manifolds,
-                                       nullptr, 0, info, m_debugDrawer, m_dispatcher1);
+        m_constraintSolver->solveGroup(awake_.data(), bodies, manifolds_.data(), manifolds, nullptr,
+                                       0, info, m_debugDrawer, m_dispatcher1);
         m_constraintSolver->allSolved(info, m_debugDrawer);
     }
-    void reserve(std::size_t manifolds) { manifolds_.reserve(manifolds); }
 
   private:
+    std::vector<btCollisionObject*> awake_;
     std::vector<btPersistentManifold*> manifolds_;
 };
 }  // namespace
@@ -158,9 +177,19 @@ struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
         if (((a->getCollisionFlags() | b->getCollisionFlags()) &
              btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             return btCollisionDispatcher::defaultNearCallback(pair, d, info);
-        if (d.needsCollision(a, b)) static_cast<Dispatcher&>(d).world.testTriggerPair(a, b);
+        // Tested whether or not either side sleeps: a trigger keeps reporting a body at rest in it.
+        static_cast<Dispatcher&>(d).world.testTriggerPair(a, b);
     }
     PhysicsWorld& world;
+};
+
+// Wakes the bodies whose boxes meet a region: what rested on or against something that went away.
+struct PhysicsWorld::Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() >= 0 && o->getUserIndex2() == kBodyObject) o->activate(true);
+        return true;
+    }
 };
 
 struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
@@ -233,12 +262,11 @@ PhysicsWorld::PhysicsWorld(World&)
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
-      world_(std::make_unique<OneIslandWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                              config_.get())),
+      world_(std::make_unique<SleepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get(), 4 * kReserve)),
       filter_(std::make_unique<Filter>(*this)),
       shapes_(MeshRegistry::global()) {
     // Gravity is per body (useGravity), so the world's own stays zero.
-    static_cast<OneIslandWorld&>(*world_).reserve(kReserve);
     world_->setGravity(btVector3(0, 0, 0));
     // Boxes are refreshed for awake objects only: parked spares sleep.
     world_->setForceUpdateAllAabbs(false);
@@ -462,6 +490,9 @@ btRigidBody* PhysicsWorld::takeBody() {
 }
 
 void PhysicsWorld::park(btCollisionObject* o) {
+    if (o->getUserIndex() >= 0 &&
+        !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+        wakeAround(o);
     broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
         o->getBroadphaseHandle(), dispatcher_.get());
     o->setUserIndex(-1);  // the filter and the queries pass over it
@@ -489,10 +520,20 @@ void PhysicsWorld::refresh(btCollisionObject* o) {
         proxy, dispatcher_.get());
     const btVector3 away(-1e6f, -1e6f, -1e6f);
     broadphase_->setAabb(proxy, away, away + btVector3(1, 1, 1), dispatcher_.get());
-    // Nothing sleeps: game code moves things and sets velocities at any time, and a sleeping pair
-    // would stop reporting its trigger stays.
-    o->forceActivationState(DISABLE_DEACTIVATION);
+    // A body starts awake and may fall asleep; scenery sleeps for good, as Bullet keeps it, so
+    // that bodies resting on it cost nothing. Scenery boxes are refreshed by sync when it moves.
+    if (btRigidBody::upcast(o))
+        o->activate(true);
+    else
+        o->forceActivationState(ISLAND_SLEEPING);
     world_->updateSingleAabb(o);
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btVector3 slop(kWakeSlop, kWakeSlop, kWakeSlop);
+    Waker waker;
+    broadphase_->aabbTest(proxy->m_aabbMin - slop, proxy->m_aabbMax + slop, waker);
 }
 
 void PhysicsWorld::detach(ColliderSlot& c) {
@@ -506,6 +547,7 @@ void PhysicsWorld::detach(ColliderSlot& c) {
             break;
         case Role::Child: {
             BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
+            if (b.body && b.inWorld) wakeAround(b.body);
             const int self = static_cast<int>(&c - colliders_.data());
             std::erase(b.children, self);
             b.rebuild = true;
@@ -656,10 +698,13 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
     if (role == Role::Standalone) {
         if (refilter_) refresh(c.object);
         if (pos != c.pos || rot != c.rot) {
+            // Moved scenery wakes what rested against it where it was and what it reaches now.
+            if (!trigger) wakeAround(c.object);
             c.pos = pos;
             c.rot = rot;
             c.object->setWorldTransform(bt::toBt(pos, rot));
-            if (!stepping) world_->updateSingleAabb(c.object);
+            world_->updateSingleAabb(c.object);
+            if (!trigger) wakeAround(c.object);
         }
     } else if (role == Role::Child) {
         if (!nearlyEqual(pos, c.pos) || !nearlyEqual(rot, c.rot)) {
@@ -675,6 +720,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
                 const auto it = std::find(b.children.begin(), b.children.end(), index);
                 b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()),
                                                  bt::toBt(pos, rot));
+                b.body->activate(true);
                 if (!stepping && b.inWorld) world_->updateSingleAabb(b.body);
             }
         }
@@ -726,6 +772,9 @@ void PhysicsWorld::rebuildBody(int index) {
         b.body->clearForces();
         b.body->setDamping(0.f, 0.f);
         b.body->setUserIndex2(kBodyObject);
+        b.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
+        b.velocityOut = b.spinOut = glm::vec3(0.f);
+        b.asleep = false;
         b.mass = -1.f;
         b.constraints = RigidbodyConstraints::None;
         b.body->setLinearFactor(btVector3(1, 1, 1));
@@ -784,15 +833,26 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
         b.pos = p;
         b.rot = q;
         b.shapeMoved = false;
+        b.body->activate(true);
         if (!stepping) world_->updateSingleAabb(b.body);
     }
     if (!stepping) return;
     if (!b.kinematic) {
-        if (r.mass != b.mass) applyMass(b);
+        // Anything the game does to a body wakes it; a sleeping body's velocity is zero, so any
+        // other value found in the component was written by game code.
+        bool acted =
+            r.velocity != b.velocityOut || r.angularVelocity != b.spinOut ||
+            r.pendingForce_ != glm::vec3(0.f) || r.pendingAcceleration_ != glm::vec3(0.f) ||
+            r.pendingImpulse_ != glm::vec3(0.f) || r.pendingVelocityChange_ != glm::vec3(0.f);
+        if (r.mass != b.mass) {
+            applyMass(b);
+            acted = true;
+        }
         const glm::vec3 g = r.useGravity ? gravity_ : glm::vec3(0.f);
         if (g != b.gravity) {
             b.gravity = g;
             b.body->setGravity(bt::toBt(g));
+            acted = true;
         }
         const glm::vec3 linearFree = freeAxes(r.constraints, kFreezePosition);
         const glm::vec3 angularFree = freeAxes(r.constraints, kFreezeRotation);
@@ -800,6 +860,14 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
             b.constraints = r.constraints;
             b.body->setLinearFactor(bt::toBt(linearFree));
             b.body->setAngularFactor(bt::toBt(angularFree));
+            acted = true;
+        }
+        if (acted) b.body->activate(true);
+        if (!b.body->isActive()) {
+            b.velocityIn = b.spinIn = glm::vec3(0.f);
+            r.pendingForce_ = r.pendingAcceleration_ = r.pendingImpulse_ =
+                r.pendingVelocityChange_ = glm::vec3(0.f);
+            return;
         }
         const float m = std::max(r.mass, kMinMass);
         glm::vec3 v = r.velocity + (r.pendingForce_ / m + r.pendingAcceleration_) * dt +
@@ -840,6 +908,8 @@ void PhysicsWorld::pullBody(BodySlot& b) {
     r.velocity = bt::toGlm(b.body->getLinearVelocity()) * freeAxes(r.constraints, kFreezePosition);
     r.angularVelocity =
         bt::toGlm(b.body->getAngularVelocity()) * freeAxes(r.constraints, kFreezeRotation);
+    b.velocityOut = r.velocity;
+    b.spinOut = r.angularVelocity;
     Transform& t = r.transform();
     t.setPosition(p);
     t.setRotation(q);
@@ -856,8 +926,14 @@ void PhysicsWorld::physicsStep(float dt) {
     sync(true, dt);
     triggerHits_.clear();
     world_->stepSimulation(dt, 0, dt);
-    for (BodySlot& b : bodies_)
-        if (b.rb && b.inWorld && !b.kinematic) pullBody(b);
+    for (BodySlot& b : bodies_) {
+        if (!b.rb || !b.inWorld || b.kinematic) continue;
+        // A body that slept through the step has not moved; the step it fell asleep in is pulled,
+        // as Bullet zeroes its velocity then.
+        const bool active = b.body->isActive();
+        if (active || !b.asleep) pullBody(b);
+        b.asleep = !active;
+    }
     collectContacts();
     dispatch();
 }
@@ -1140,6 +1216,17 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         hit->distance = query.m_closestHitFraction * reach;
     }
     return true;
+}
+
+bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
+    if (rb.world_ != this || rb.slot_ < 0) return false;
+    const BodySlot& b = bodies_[static_cast<std::size_t>(rb.slot_)];
+    return b.body && b.inWorld && !b.body->isActive();
+}
+
+void PhysicsWorld::wakeUp(Rigidbody& rb) {
+    if (rb.world_ != this || rb.slot_ < 0) return;
+    if (btRigidBody* body = bodies_[static_cast<std::size_t>(rb.slot_)].body) body->activate(true);
 }
 
 int PhysicsWorld::objectsInPlay() {

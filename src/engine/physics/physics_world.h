@@ -76,6 +76,10 @@ class PhysicsWorld final : public WorldModule {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit);
 
+    // Asleep: at rest long enough that Bullet stopped moving it. Woken by anything done to it.
+    bool isSleeping(const Rigidbody& rb) const;
+    void wakeUp(Rigidbody& rb);
+
     // For tests and benchmarks: Bullet objects taking part (parked spares are not counted), after
     // bringing Bullet up to date.
     int objectsInPlay();
@@ -84,6 +88,7 @@ class PhysicsWorld final : public WorldModule {
   private:
     struct Filter;
     struct Dispatcher;
+    struct Waker;
     struct SphereQuery;
     struct RayQuery;
     enum class Role : std::uint8_t { None, Standalone, Child };
@@ -128,7 +133,11 @@ class PhysicsWorld final : public WorldModule {
         // by the time they are read the solver has already stopped the body.
         glm::vec3 velocityIn{0.f};
         glm::vec3 spinIn{0.f};
-        glm::vec3 pos{0.f};  // the transform's pose when Bullet and the transform last agreed
+        // What the last pull wrote into the component: a different value there is a game write.
+        glm::vec3 velocityOut{0.f};
+        glm::vec3 spinOut{0.f};
+        bool asleep = false;  // asleep after the last step
+        glm::vec3 pos{0.f};   // the transform's pose when Bullet and the transform last agreed
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
     };
     // A contact call waiting to go out after a step.
@@ -166,6 +175,7 @@ class PhysicsWorld final : public WorldModule {
     btRigidBody* takeBody();
     void park(btCollisionObject* o);
     void refresh(btCollisionObject* o);
+    void wakeAround(const btCollisionObject* o);
     void freeBodyObjects(BodySlot& b);
 
     int ownerOf(const Collider& c) const;

@@ -28,6 +28,7 @@ const TypeRegistration<Rigidbody> rigidbodyType("Rigidbody", [](TypeBuilder<Rigi
     t.method<&Rigidbody::movePosition>("movePosition");
     t.method<&Rigidbody::moveRotation>("moveRotation");
     t.method<&Rigidbody::setVelocity>("setVelocity");
+    t.method<&Rigidbody::wakeUp>("wakeUp");
 });
 }  // namespace
 
@@ -62,6 +63,11 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& position, float 
 
 void Rigidbody::movePosition(const glm::vec3& p) { movePosition_ = p; }
 void Rigidbody::moveRotation(const glm::quat& r) { moveRotation_ = glm::normalize(r); }
+
+bool Rigidbody::isSleeping() const { return world_ && world_->isSleeping(*this); }
+void Rigidbody::wakeUp() {
+    if (world_) world_->wakeUp(*this);
+}
 
 glm::vec3 Rigidbody::position() const { return transform().position(); }
 glm::quat Rigidbody::rotation() const { return transform().rotation(); }

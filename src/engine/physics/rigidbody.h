@@ -44,6 +44,12 @@ class Rigidbody : public Component {
     void moveRotation(const glm::quat& rotation);
     void setVelocity(const glm::vec3& v) { velocity = v; }
 
+    // A body at rest long enough is put to sleep and costs nothing until something acts on it:
+    // a velocity, force or impulse, a pose set by code, a change of kind, mass or gravity, or a
+    // moving body touching it.
+    bool isSleeping() const;
+    void wakeUp();
+
     glm::vec3 position() const;
     glm::quat rotation() const;
     bool isRegistered() const { return world_ != nullptr; }

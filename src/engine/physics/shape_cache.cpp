@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/physics/bullet.h"
 #include "engine/mesh/mesh_registry.h"
+#include "engine/physics/bullet.h"
 
 namespace engine {
 

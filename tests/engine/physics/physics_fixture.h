@@ -60,8 +60,8 @@ class Recorder : public engine::Component {
     }
 };
 
-class PhysicsTest : public ::testing::Test {
-  protected:
+// A world of its own with helpers to fill it, for tests that need several in turn.
+struct PhysicsRig {
     engine::World world;
 
     engine::GameObject& object(const std::string& name, const glm::vec3& position = glm::vec3(0.f),
@@ -90,5 +90,7 @@ class PhysicsTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) world.frame(0.02f);
     }
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsRig {};
 
 }  // namespace physics_test
