@@ -227,6 +227,46 @@ void BM_FrameDynamicSpheres(benchmark::State& state) { frameBench(state, Movers:
 void BM_StepKinematicSpheres(benchmark::State& state) { stepBench(state, Movers::Kinematic); }
 void BM_StepDynamicSpheres(benchmark::State& state) { stepBench(state, Movers::Dynamic); }
 
+// One object carrying many trigger spheres (a prefab built from them), carried along every step
+// through a row of static boxes. Its own triggers never pair with one another, so the work should
+// grow with the pairs that do overlap, not with the square or cube of the colliders on it.
+void BM_FrameTriggersOnOneObject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    Scene& scene = world.scene();
+    for (int i = 0; i < 20; ++i) {
+        GameObject& post = scene.createObject("Post");
+        post.transform().setPosition(glm::vec3(2.f * static_cast<float>(i) - 20.f, 0.f, 0.f));
+        post.addComponent<BoxCollider>().size = glm::vec3(0.5f, 4.f, 0.5f);
+    }
+    GameObject& carrier = scene.createObject("Carrier");
+    carrier.addComponent<Rigidbody>().isKinematic = true;
+    auto& counter = carrier.addComponent<TriggerCounter>();
+    const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<float>(count))));
+    for (int i = 0; i < count; ++i) {
+        auto& sphere = carrier.addComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.3f;
+        sphere.center = 0.25f * glm::vec3(i % side, (i / side) % side, i / (side * side));
+    }
+    float x = -20.f;
+    auto frame = [&] {
+        x = x > 20.f ? -20.f : x + 0.05f;
+        carrier.transform().setPosition(glm::vec3(x, 0.f, 0.f));
+        world.frame(kStep);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    const long before = allocations.load();
+    const long callsBefore = counter.calls;
+    for (auto _ : state) frame();
+    report(state, allocations.load() - before, counter.calls - callsBefore);
+}
+
+BENCHMARK(BM_FrameTriggersOnOneObject)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameKinematicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDynamicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepKinematicSpheres)->Unit(benchmark::kMicrosecond);
