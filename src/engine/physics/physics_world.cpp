@@ -37,6 +37,7 @@ int takeSlot(std::vector<Slot>& slots, std::vector<int>& freeSlots) {
 // What a Bullet object stands for, in its user index 2; its user index is the slot.
 constexpr int kColliderObject = 0;
 constexpr int kBodyObject = 1;
+constexpr int kGroupObject = 2;
 
 // Sphere queries count a touch within this distance.
 constexpr float kTriggerSlop = 1e-4f;
@@ -198,11 +199,8 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
         : world(w), probe(p), mask(m), triggers(t), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() < 0) return false;
-        if (o->getUserIndex2() == kBodyObject)
-            return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
-        return world.queryAccepts(o->getUserIndex(), mask, triggers);
+        return world.queryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                 triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
@@ -231,11 +229,8 @@ struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() < 0) return false;
-        if (o->getUserIndex2() == kBodyObject)
-            return !world.bodies_[static_cast<std::size_t>(o->getUserIndex())].children.empty();
-        return world.queryAccepts(o->getUserIndex(), mask, triggers);
+        return world.queryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                 triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
@@ -284,6 +279,11 @@ PhysicsWorld::PhysicsWorld(World&)
     compoundPool_.reserve(kReserve);
     freeCompounds_.reserve(kReserve);
     bodyOf_.reserve(kReserve);
+    groups_.reserve(kReserve);
+    freeGroups_.reserve(kReserve);
+    groupCompoundPool_.reserve(kReserve);
+    freeGroupCompounds_.reserve(kReserve);
+    treeStack_.reserve(256);
     pending_.reserve(2 * kReserve);
     triggerHits_.reserve(kReserve);
     removedTouches_.reserve(64);
@@ -545,6 +545,9 @@ void PhysicsWorld::detach(ColliderSlot& c) {
             freeObjects_.push_back(c.object);
             c.object = nullptr;
             break;
+        case Role::Grouped:
+            leaveGroup(c);
+            break;
         case Role::Child: {
             BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
             if (b.body && b.inWorld) wakeAround(b.body);
@@ -567,9 +570,7 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
     if (c.role == Role::Standalone) {
         btCollisionObject* o = takeObject();
         o->setCollisionShape(c.shape);
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        o->setCollisionFlags(flags);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o->setWorldTransform(bt::toBt(pos, rot));
         o->setInterpolationWorldTransform(o->getWorldTransform());
         o->setUserIndex(index);
@@ -580,6 +581,106 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
         BodySlot& b = bodies_[static_cast<std::size_t>(c.owner)];
         b.children.push_back(index);
         b.rebuild = true;
+    } else if (c.role == Role::Grouped) {
+        joinGroup(index);
+    }
+}
+
+// ---- trigger groups
+// ------------------------------------------------------------------------------
+
+const Transform& PhysicsWorld::anchorOf(const TriggerGroup& g) const {
+    return g.owner >= 0 ? bodies_[static_cast<std::size_t>(g.owner)].rb->transform() : *g.anchor;
+}
+
+void PhysicsWorld::joinGroup(int index) {
+    ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
+    const std::uint32_t objectId = c.owner >= 0 ? 0 : c.objectId;
+    int gi = -1;
+    for (std::size_t i = 0; i < groups_.size() && gi < 0; ++i) {
+        const TriggerGroup& g = groups_[i];
+        if (g.object && g.owner == c.owner && g.objectId == objectId && g.layer == c.layer)
+            gi = static_cast<int>(i);
+    }
+    if (gi < 0) {
+        gi = takeSlot(groups_, freeGroups_);
+        TriggerGroup& g = groups_[static_cast<std::size_t>(gi)];
+        g.owner = c.owner;
+        g.objectId = objectId;
+        g.layer = c.layer;
+        g.anchor = &c.collider->transform();
+        g.members.clear();
+        g.members.reserve(4);  // a no-op for a reused slot
+        if (!freeGroupCompounds_.empty()) {
+            g.compound = freeGroupCompounds_.back();
+            freeGroupCompounds_.pop_back();
+        } else {
+            // With its own box tree: a pair with the group tests only the members it reaches.
+            groupCompoundPool_.push_back(std::make_unique<btCompoundShape>(true, 4));
+            g.compound = groupCompoundPool_.back().get();
+        }
+        g.object = takeObject();
+        g.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        g.object->setUserIndex(gi);
+        g.object->setUserIndex2(kGroupObject);
+        g.placed = false;
+    }
+    TriggerGroup& g = groups_[static_cast<std::size_t>(gi)];
+    c.group = gi;
+    c.child = g.compound->getNumChildShapes();
+    g.compound->addChildShape(bt::toBt(c.pos, c.rot), c.shape);
+    g.members.push_back(index);
+    g.reshaped = true;
+}
+
+void PhysicsWorld::leaveGroup(ColliderSlot& c) {
+    const auto gi = static_cast<std::size_t>(c.group);
+    TriggerGroup& g = groups_[gi];
+    // Bullet moves the last child into the hole; the member list does the same.
+    g.compound->removeChildShapeByIndex(c.child);
+    const int last = static_cast<int>(g.members.size()) - 1;
+    if (c.child != last) {
+        g.members[static_cast<std::size_t>(c.child)] = g.members.back();
+        colliders_[static_cast<std::size_t>(g.members.back())].child = c.child;
+    }
+    g.members.pop_back();
+    g.reshaped = true;
+    c.group = c.child = -1;
+    if (!g.members.empty()) return;
+    park(g.object);
+    freeObjects_.push_back(g.object);
+    freeGroupCompounds_.push_back(g.compound);
+    g.object = nullptr;
+    g.compound = nullptr;
+    g.anchor = nullptr;
+    freeGroups_.push_back(static_cast<int>(gi));
+}
+
+void PhysicsWorld::syncGroups() {
+    for (TriggerGroup& g : groups_) {
+        if (!g.object) continue;
+        const Transform& anchor = anchorOf(g);
+        const glm::vec3 p = anchor.position();
+        const glm::quat q = anchor.rotation();
+        const bool moved = !g.placed || p != g.pos || q != g.rot;
+        if (moved) {
+            g.pos = p;
+            g.rot = q;
+            g.object->setWorldTransform(bt::toBt(p, q));
+        }
+        if (g.reshaped) g.compound->recalculateLocalAabb();
+        if (!g.placed) {
+            // A spare object given a new shape and filter data: its pairs are found afresh.
+            g.object->setCollisionShape(g.compound);
+            refresh(g.object);
+            g.placed = true;
+        } else if (refilter_) {
+            refresh(g.object);
+        } else if (moved || g.reshaped) {
+            world_->updateSingleAabb(g.object);
+        }
+        g.reshaped = false;
     }
 }
 
@@ -637,6 +738,7 @@ void PhysicsWorld::sync(bool stepping, float dt) {
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider) syncCollider(static_cast<int>(i), stepping);
+    syncGroups();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodySlot& b = bodies_[i];
         if (!b.rb) continue;
@@ -660,14 +762,16 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
     const int owner = ownerOf(col);
     const bool trigger = col.isTrigger;
     const int layer = col.gameObject().layer;
-    Role role = desc.kind == ShapeDesc::Kind::None
-                    ? Role::None
-                    : (owner >= 0 && !trigger ? Role::Child : Role::Standalone);
+    Role role = desc.kind == ShapeDesc::Kind::None ? Role::None
+                : trigger                          ? Role::Grouped
+                : owner >= 0                       ? Role::Child
+                                                   : Role::Standalone;
 
-    // The shape's pose: in the world for a standalone object, within the body for a child.
+    // The shape's pose: in the world for a standalone object, within the body for a child or a
+    // trigger of a body, within its own object for a trigger of scenery.
     glm::vec3 pos = col.localCenter() * scale;
     glm::quat rot(1.f, 0.f, 0.f, 0.f);
-    if (role == Role::Child) {
+    if (role == Role::Child || (role == Role::Grouped && owner >= 0)) {
         const BodySlot& b = bodies_[static_cast<std::size_t>(owner)];
         if (b.object != &col.gameObject()) {
             const Transform& bt = b.rb->transform();
@@ -675,7 +779,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
             pos = inv * (t.position() + t.rotation() * pos - bt.position());
             rot = glm::normalize(inv * t.rotation());
         }
-    } else {
+    } else if (role != Role::Grouped) {
         rot = t.rotation();
         pos = t.position() + rot * pos;
     }
@@ -695,16 +799,25 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
         attach(index, pos, rot);
         return;
     }
-    if (role == Role::Standalone) {
+    if (role == Role::Grouped) {
+        if (!nearlyEqual(pos, c.pos) || !nearlyEqual(rot, c.rot)) {
+            c.pos = pos;
+            c.rot = rot;
+            TriggerGroup& g = groups_[static_cast<std::size_t>(c.group)];
+            // The group's box is brought up to date once, after all its members.
+            g.compound->updateChildTransform(c.child, bt::toBt(pos, rot), false);
+            g.reshaped = true;
+        }
+    } else if (role == Role::Standalone) {
         if (refilter_) refresh(c.object);
         if (pos != c.pos || rot != c.rot) {
             // Moved scenery wakes what rested against it where it was and what it reaches now.
-            if (!trigger) wakeAround(c.object);
+            wakeAround(c.object);
             c.pos = pos;
             c.rot = rot;
             c.object->setWorldTransform(bt::toBt(pos, rot));
             world_->updateSingleAabb(c.object);
-            if (!trigger) wakeAround(c.object);
+            wakeAround(c.object);
         }
     } else if (role == Role::Child) {
         if (!nearlyEqual(pos, c.pos) || !nearlyEqual(rot, c.rot)) {
@@ -946,6 +1059,11 @@ int PhysicsWorld::slotOf(const btCollisionObject* o, int childIndex) const {
         if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) childIndex = 0;
         return b.children[static_cast<std::size_t>(childIndex)];
     }
+    if (o->getUserIndex2() == kGroupObject) {
+        const TriggerGroup& g = groups_[static_cast<std::size_t>(o->getUserIndex())];
+        if (childIndex < 0 || childIndex >= static_cast<int>(g.members.size())) return -1;
+        return g.members[static_cast<std::size_t>(childIndex)];
+    }
     const int slot = o->getUserIndex();
     return slot >= 0 && colliders_[static_cast<std::size_t>(slot)].collider ? slot : -1;
 }
@@ -965,6 +1083,11 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* x, const btCollisionObje
             const BodySlot& b = bodies_[index];
             if (b.children.empty()) return false;  // a body with no solid shape meets nothing
             out = {b.layer, false, !b.kinematic, static_cast<int>(index), 0};
+            return true;
+        }
+        if (o->getUserIndex2() == kGroupObject) {
+            const TriggerGroup& g = groups_[index];
+            out = {g.layer, true, false, g.owner, g.objectId};
             return true;
         }
         const ColliderSlot& c = colliders_[index];
@@ -1011,11 +1134,57 @@ bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape
 }
 }  // namespace
 
+namespace {
+const btDbvt* treeOf(const btCollisionObject* o) {
+    const btCollisionShape* s = o->getCollisionShape();
+    return s->isCompound() ? static_cast<const btCompoundShape*>(s)->getDynamicAabbTree() : nullptr;
+}
+}  // namespace
+
 void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
-    forEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
-        forEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
-            if (overlaps(sa, ta, sb, tb)) triggerHits_.push_back(TriggerHit{a, ia, b, ib});
+    const btDbvt* treeA = treeOf(a);
+    const btDbvt* treeB = treeOf(b);
+    if (!treeA && !treeB) {
+        forEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
+            forEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
+                if (overlaps(sa, ta, sb, tb)) triggerHits_.push_back(TriggerHit{a, ia, b, ib});
+            });
         });
+        return;
+    }
+    // The pieces of one side are looked up in the box tree of the other (the bigger group), so
+    // only members whose boxes meet are tested: the work follows the pairs that overlap.
+    const bool searchB =
+        treeB &&
+        (!treeA ||
+         static_cast<const btCompoundShape*>(b->getCollisionShape())->getNumChildShapes() >=
+             static_cast<const btCompoundShape*>(a->getCollisionShape())->getNumChildShapes());
+    const btCollisionObject* pieces = searchB ? a : b;
+    const btCollisionObject* searched = searchB ? b : a;
+    const auto* compound = static_cast<const btCompoundShape*>(searched->getCollisionShape());
+    const btTransform& frame = searched->getWorldTransform();
+    const btTransform toLocal = frame.inverse();
+    forEachConvex(pieces, [&](const btConvexShape* sp, const btTransform& tp, int ip) {
+        btVector3 lo, hi;
+        sp->getAabb(toLocal * tp, lo, hi);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+        treeStack_.clear();
+        if (compound->getDynamicAabbTree()->m_root)
+            treeStack_.push_back(compound->getDynamicAabbTree()->m_root);
+        while (!treeStack_.empty()) {
+            const btDbvtNode* node = treeStack_.back();
+            treeStack_.pop_back();
+            if (!Intersect(node->volume, volume)) continue;
+            if (node->isinternal()) {
+                treeStack_.push_back(node->childs[0]);
+                treeStack_.push_back(node->childs[1]);
+                continue;
+            }
+            const int is = node->dataAsInt;
+            const auto* ss = static_cast<const btConvexShape*>(compound->getChildShape(is));
+            if (!overlaps(sp, tp, ss, frame * compound->getChildTransform(is))) continue;
+            triggerHits_.push_back(searchB ? TriggerHit{a, ip, b, is} : TriggerHit{a, is, b, ip});
+        }
     });
 }
 
@@ -1174,6 +1343,21 @@ void PhysicsWorld::sendFarewells() {
 
 // ---- queries
 // -------------------------------------------------------------------------------------
+
+bool PhysicsWorld::queryMayHit(const btCollisionObject* o, LayerMask mask,
+                               QueryTriggerInteraction triggers) const {
+    if (o->getUserIndex() < 0) return false;
+    const auto index = static_cast<std::size_t>(o->getUserIndex());
+    switch (o->getUserIndex2()) {
+        case kBodyObject:
+            return !bodies_[index].children.empty();
+        case kGroupObject:
+            return triggers != QueryTriggerInteraction::Ignore &&
+                   mask.contains(groups_[index].layer);
+        default:
+            return queryAccepts(o->getUserIndex(), mask, triggers);
+    }
+}
 
 bool PhysicsWorld::queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const {
     if (slot < 0) return false;

@@ -26,12 +26,14 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 
 namespace engine {
 
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 class World;
 
 // The physics of one World, over Bullet. Colliders and bodies register themselves when enabled
@@ -91,7 +93,10 @@ class PhysicsWorld final : public WorldModule {
     struct Waker;
     struct SphereQuery;
     struct RayQuery;
-    enum class Role : std::uint8_t { None, Standalone, Child };
+    // Standalone: solid scenery, an object of its own. Child: a solid shape of a body's compound.
+    // Grouped: a trigger, in the one compound of all triggers of its body (or, without a body,
+    // of its object) on its layer, so that many triggers on one thing are one broadphase entry.
+    enum class Role : std::uint8_t { None, Standalone, Child, Grouped };
 
     struct ColliderSlot {
         Collider* collider = nullptr;
@@ -99,13 +104,30 @@ class PhysicsWorld final : public WorldModule {
         Role role = Role::None;
         int owner = -1;                       // body slot it moves with; -1 for static
         btCollisionObject* object = nullptr;  // Standalone
+        int group = -1;                       // Grouped: the group and the child index in it
+        int child = -1;
         btCollisionShape* shape = nullptr;
         ShapeDesc desc;
         int layer = 0;
         bool trigger = false;
         std::uint32_t objectId = 0;
-        glm::vec3 pos{0.f};  // Standalone: world pose in Bullet; Child: pose within the body
+        // Standalone: world pose in Bullet; Child: pose within the body; Grouped: pose within the
+        // group's anchor.
+        glm::vec3 pos{0.f};
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    };
+    struct TriggerGroup {
+        btCollisionObject* object = nullptr;  // null while the slot is free
+        btCompoundShape* compound = nullptr;
+        std::vector<int> members;  // collider slots in compound order
+        int owner = -1;            // body slot, or -1 for the triggers of one object
+        std::uint32_t objectId = 0;
+        int layer = 0;
+        const Transform* anchor = nullptr;  // without a body: the object the triggers are on
+        glm::vec3 pos{0.f};
+        glm::quat rot{1.f, 0.f, 0.f, 0.f};
+        bool placed = false;    // in Bullet with its shape and pairs
+        bool reshaped = false;  // members came, went or moved within it
     };
     struct BodySlot {
         Rigidbody* rb = nullptr;
@@ -170,6 +192,10 @@ class PhysicsWorld final : public WorldModule {
     void sendFarewells();
 
     void detach(ColliderSlot& c);
+    void joinGroup(int colliderSlot);
+    void leaveGroup(ColliderSlot& c);
+    void syncGroups();
+    const Transform& anchorOf(const TriggerGroup& g) const;
     void attach(int index, const glm::vec3& pos, const glm::quat& rot);
     btCollisionObject* takeObject();
     btRigidBody* takeBody();
@@ -184,6 +210,8 @@ class PhysicsWorld final : public WorldModule {
     int slotOf(const btCollisionObject* o, int childIndex) const;
     bool pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const;
     bool queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const;
+    bool queryMayHit(const btCollisionObject* o, LayerMask mask,
+                     QueryTriggerInteraction triggers) const;
 
     template <class F>
     void forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f);
@@ -219,6 +247,11 @@ class PhysicsWorld final : public WorldModule {
     // Body slot by object, sorted by object: a reserved vector, so bodies coming and going do not
     // allocate map nodes.
     std::vector<std::pair<const GameObject*, int>> bodyOf_;
+    std::vector<TriggerGroup> groups_;
+    std::vector<int> freeGroups_;
+    std::vector<std::unique_ptr<btCompoundShape>> groupCompoundPool_;
+    std::vector<btCompoundShape*> freeGroupCompounds_;
+    std::vector<const btDbvtNode*> treeStack_;  // box tree walks of trigger tests
     int findBody(const GameObject* object) const;
 
     // Trigger pairs found overlapping in this step: objects and the compound child of each.

@@ -227,3 +227,58 @@ TEST_F(PhysicsTest, SceneReplacementSendsNoExits) {
 }
 
 }  // namespace
+
+// Remembers which colliders it meets, not just their objects.
+class ColliderLog : public engine::Component {
+  public:
+    std::vector<const engine::Collider*> entered, exited;
+    void onTriggerEnter(engine::Collider& c) override { entered.push_back(&c); }
+    void onTriggerExit(engine::Collider& c) override { exited.push_back(&c); }
+};
+
+// Many triggers on one object share one broadphase entry; each must still report for itself,
+// follow its object, leave on its own and answer queries as itself.
+TEST(TriggerGroupTest, TriggersOnOneObjectReportEachForItself) {
+    for (const bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "on a kinematic body" : "on scenery");
+        PhysicsRig rig;
+        engine::GameObject& rack = rig.object("Rack");
+        if (onBody) rig.body(rack, true);
+        std::vector<SphereCollider*> spheres;
+        for (int i = 0; i < 5; ++i) {
+            SphereCollider& s = rig.collider<SphereCollider>(rack, true);
+            s.center = glm::vec3(2.f * static_cast<float>(i), 0.f, 0.f);
+            s.radius = 0.5f;
+            spheres.push_back(&s);
+        }
+        engine::GameObject& visitor = rig.object("Visitor", glm::vec3(4.f, 0.f, 0.f));
+        rig.collider<SphereCollider>(visitor).radius = 0.1f;
+        ColliderLog& log = visitor.addComponent<ColliderLog>();
+
+        rig.steps(1);
+        EXPECT_EQ(log.entered, (std::vector<const engine::Collider*>{spheres[2]}));
+
+        rack.transform().setPosition(glm::vec3(2.f, 0.f, 0.f));  // sphere 1 now holds the visitor
+        rig.steps(1);
+        EXPECT_EQ(log.exited, (std::vector<const engine::Collider*>{spheres[2]}));
+        EXPECT_EQ(log.entered.back(), spheres[1]);
+
+        spheres[1]->setEnabled(false);
+        EXPECT_EQ(log.exited.back(), spheres[1]);
+        rig.steps(1);
+        EXPECT_EQ(log.entered.size(), 2u);
+
+        // The members left behind still answer as themselves.
+        for (int i : {0, 2, 3, 4}) {
+            const glm::vec3 centre(2.f + 2.f * static_cast<float>(i), 0.f, 0.f);
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::raycast(centre + glm::vec3(0.f, 5.f, 0.f),
+                                                 glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                                 engine::LayerMask::all(), &hit));
+            EXPECT_EQ(hit.collider, spheres[static_cast<std::size_t>(i)]) << "ray at sphere " << i;
+            EXPECT_EQ(engine::Physics::overlapSphere(centre, 0.05f),
+                      (std::vector<engine::Collider*>{spheres[static_cast<std::size_t>(i)]}))
+                << "overlap at sphere " << i;
+        }
+    }
+}
