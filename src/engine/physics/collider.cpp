@@ -14,6 +14,18 @@ namespace {
 const TypeRegistration<Collider> colliderType("Collider", [](TypeBuilder<Collider>& t) {
     t.base<Component>();
     t.field("isTrigger", &Collider::isTrigger);
+    t.property<float>(
+        "friction", [](const Collider& c) { return c.material.friction; },
+        [](Collider& c, const float& v) { c.material.friction = v; });
+    t.property<float>(
+        "bounciness", [](const Collider& c) { return c.material.bounciness; },
+        [](Collider& c, const float& v) { c.material.bounciness = v; });
+    t.property<PhysicsMaterialCombine>(
+        "frictionCombine", [](const Collider& c) { return c.material.frictionCombine; },
+        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.frictionCombine = v; });
+    t.property<PhysicsMaterialCombine>(
+        "bounceCombine", [](const Collider& c) { return c.material.bounceCombine; },
+        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.bounceCombine = v; });
 });
 
 glm::vec3 axisVector(int axis) {

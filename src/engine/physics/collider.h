@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/mesh/mesh_data.h"
+#include "engine/physics/physics_material.h"
 #include "engine/physics/shape_desc.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Collider : public Component {
 
     // A trigger reports overlaps (onTriggerEnter/Stay/Exit) and never pushes anything.
     bool isTrigger = false;
+    // The surface solid contacts act with; in files as the collider's fields `friction`,
+    // `bounciness`, `frictionCombine` and `bounceCombine`.
+    PhysicsMaterial material;
 
     // Axis-aligned world box around the collider, computed from the transform as it is now.
     virtual Bounds bounds() const;

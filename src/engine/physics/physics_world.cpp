@@ -261,6 +261,9 @@ PhysicsWorld::PhysicsWorld(World&)
                                              config_.get(), 4 * kReserve)),
       filter_(std::make_unique<Filter>(*this)),
       shapes_(MeshRegistry::global()) {
+    // Bullet asks this hook for every new contact of an object flagged for it; it is the same
+    // function for every world, which it finds through the objects it is given.
+    gContactAddedCallback = &PhysicsWorld::combineMaterials;
     // Gravity is per body (useGravity), so the world's own stays zero.
     world_->setGravity(btVector3(0, 0, 0));
     // Boxes are refreshed for awake objects only: parked spares sleep.
@@ -467,6 +470,7 @@ btCollisionObject* PhysicsWorld::takeObject() {
     }
     objectPool_.push_back(std::make_unique<btCollisionObject>());
     btCollisionObject* o = objectPool_.back().get();
+    o->setUserPointer(this);
     o->setCollisionShape(parkedShape_.get());
     o->setUserIndex(-1);
     world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -483,6 +487,7 @@ btRigidBody* PhysicsWorld::takeBody() {
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, parkedShape_.get());
     bodyPool_.push_back(std::make_unique<btRigidBody>(info));
     btRigidBody* body = bodyPool_.back().get();
+    body->setUserPointer(this);
     body->setUserIndex(-1);
     body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -570,7 +575,8 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
     if (c.role == Role::Standalone) {
         btCollisionObject* o = takeObject();
         o->setCollisionShape(c.shape);
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         o->setWorldTransform(bt::toBt(pos, rot));
         o->setInterpolationWorldTransform(o->getWorldTransform());
         o->setUserIndex(index);
@@ -913,8 +919,9 @@ btTransform PhysicsWorld::bodyTransform(const BodySlot& b, const glm::vec3& pos,
 
 void PhysicsWorld::applyMass(BodySlot& b) {
     Rigidbody& r = *b.rb;
-    int flags = b.body->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = (b.body->getCollisionFlags() &
+                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) |
+                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.kinematic) {
         b.body->setMassProps(0.f, btVector3(0, 0, 0));
         // Bullet marks massless bodies static; a kinematic body must stay in the moving list so
@@ -1186,6 +1193,24 @@ void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollision
             triggerHits_.push_back(searchB ? TriggerHit{a, ip, b, is} : TriggerHit{a, is, b, ip});
         }
     });
+}
+
+bool PhysicsWorld::combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                                    int indexA, const btCollisionObjectWrapper* b, int,
+                                    int indexB) {
+    const btCollisionObject* oa = a->getCollisionObject();
+    const btCollisionObject* ob = b->getCollisionObject();
+    const auto* world = static_cast<const PhysicsWorld*>(oa->getUserPointer());
+    if (!world || world != ob->getUserPointer()) return false;
+    const int sa = world->slotOf(oa, indexA);
+    const int sb = world->slotOf(ob, indexB);
+    if (sa < 0 || sb < 0) return false;
+    const PhysicsMaterial& ma = world->colliders_[static_cast<std::size_t>(sa)].collider->material;
+    const PhysicsMaterial& mb = world->colliders_[static_cast<std::size_t>(sb)].collider->material;
+    // A typo in a level must not make contacts speed things up.
+    point.m_combinedFriction = std::max(PhysicsMaterial::combinedFriction(ma, mb), 0.f);
+    point.m_combinedRestitution = std::clamp(PhysicsMaterial::combinedBounciness(ma, mb), 0.f, 1.f);
+    return true;
 }
 
 void PhysicsWorld::collectContacts() {

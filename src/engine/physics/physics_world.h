@@ -26,6 +26,8 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btManifoldPoint;
+struct btCollisionObjectWrapper;
 struct btDbvtNode;
 
 namespace engine {
@@ -187,6 +189,9 @@ class PhysicsWorld final : public WorldModule {
     void pushBody(BodySlot& b, bool stepping, float dt);
     void pullBody(BodySlot& b);
     void collectContacts();
+    static bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
+                                 int partA, int indexA, const btCollisionObjectWrapper* b,
+                                 int partB, int indexB);
     void testTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void dispatch();
     void sendFarewells();

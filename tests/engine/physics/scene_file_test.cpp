@@ -19,9 +19,13 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneFiles) {
         {"name", "Drop"},
         {"objects",
          json::array(
-             {objectJson(
-                  "Floor", {0, -0.5, 0},
-                  json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {20, 1, 20}}}}}})),
+             {objectJson("Floor", {0, -0.5, 0},
+                         json::array({{{"type", "BoxCollider"},
+                                       {"fields",
+                                        {{"size", {20, 1, 20}},
+                                         {"friction", 0.2},
+                                         {"bounciness", 0.1},
+                                         {"frictionCombine", "Maximum"}}}}})),
               objectJson(
                   "Ball", {0, 3, 0},
                   json::array({{{"type", "SphereCollider"},
@@ -51,6 +55,14 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneFiles) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
     EXPECT_EQ(ball.getComponent<engine::Rigidbody>()->mass, 2.f);
     EXPECT_TRUE(world.scene().find("/Area")->getComponent<engine::MeshCollider>()->isTrigger);
+    // Surface fields named in the file are set; the others keep their defaults.
+    const engine::PhysicsMaterial& floor =
+        world.scene().find("/Floor")->getComponent<engine::BoxCollider>()->material;
+    EXPECT_EQ(floor.friction, 0.2f);
+    EXPECT_EQ(floor.bounciness, 0.1f);
+    EXPECT_EQ(floor.frictionCombine, engine::PhysicsMaterialCombine::Maximum);
+    EXPECT_EQ(floor.bounceCombine, engine::PhysicsMaterialCombine::Average);
+    EXPECT_EQ(ball.getComponent<engine::SphereCollider>()->material.friction, 0.6f);
 }
 
 TEST_F(PhysicsTest, AMisspelledConstraintIsReportedWithItsPlace) {

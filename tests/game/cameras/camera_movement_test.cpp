@@ -86,8 +86,9 @@ TEST(CameraMovementTest, FollowsWithItsOffsetAndHoldsItsXInsideTheBand) {
         f.place({c.playerX, 0.f, 4.f});
         runFor(f.world, 3.f);
         const glm::vec3 feet = f.player->transform().position();
+        // The frictionless player may creep by micrometres as it settles on the ground.
         if (c.banded) {
-            EXPECT_FLOAT_EQ(f.camera->posX, c.followedX);
+            EXPECT_NEAR(f.camera->posX, c.followedX, 1e-4f);
         }
         expectNear(f.cameraAt(), {c.followedX + 1.f, feet.y + 15.f, feet.z - 12.f}, 1e-2f,
                    "camera at rest behind the player");

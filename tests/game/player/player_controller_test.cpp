@@ -78,10 +78,11 @@ TEST(PlayerController, StickMovesAlongItAndFacesWhereItGoes) {
         const glm::vec3 forward = f.player->transform().forward();
         EXPECT_NEAR(forward.x, c.facing.x, 1e-4f);
         EXPECT_NEAR(forward.z, c.facing.z, 1e-4f);
-        // Set every physics step; ground friction within the step takes about 1% off again.
+        // Set every physics step, and the player's frictionless surface lets the ground take
+        // nothing off it within the step.
         const float speed = f.controller->MoveSpeed() * glm::length(c.stick);
-        EXPECT_NEAR(f.body->velocity.x, speed * c.facing.x, 0.02f * f.controller->MoveSpeed());
-        EXPECT_NEAR(f.body->velocity.z, speed * c.facing.z, 0.02f * f.controller->MoveSpeed());
+        EXPECT_NEAR(f.body->velocity.x, speed * c.facing.x, 1e-4f * f.controller->MoveSpeed());
+        EXPECT_NEAR(f.body->velocity.z, speed * c.facing.z, 1e-4f * f.controller->MoveSpeed());
         EXPECT_EQ(f.controller->State, State::Run);
         EXPECT_NEAR(f.animator->getFloat("Velocity"), glm::length(c.stick), 1e-5f);
         EXPECT_TRUE(f.background->enabled());
