@@ -23,11 +23,13 @@ const OptionHelp kBot{"bot", "", "off", "let the autoplay bot play"};
 std::vector<CommandHelp> buildCommands() {
     return {
         {"play",
-         "stackfort [play] [--level N | --scene FILE] [--size WxH] [--data DIR]",
+         "stackfort [play] [--level N | --scene FILE] [--watch] [--size WxH] [--data DIR]",
          "play a level in a window (headless with the bot when there is no display)",
          {kLevel,
           kScene,
           {"size", "WxH", "540x960", "window size in pixels"},
+          {"watch", "", "off",
+           "reload the scene when its file, or a prefab or asset file, changes on disk"},
           {"seconds", "S", "300", "game seconds the headless bot plays before giving up"},
           kData,
           {"user-dir", "DIR", "$XDG_DATA_HOME/stackfort (headless: a temporary folder)",

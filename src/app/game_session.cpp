@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/io/asset_cache.h"
+#include "engine/render/camera.h"
 
 namespace app {
 
@@ -64,6 +65,35 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     }
     s->world_->setScene(std::move(first));
     return s;
+}
+
+std::filesystem::path GameSession::sceneFilePath() const {
+    const int index = world_->scene().buildIndex();
+    if (index < 0 || index >= static_cast<int>(build_.scenes().size())) return sceneFile_;
+    return world_->assets().dataDir() / build_.scenes()[static_cast<std::size_t>(index)];
+}
+
+bool GameSession::reloadScene(std::vector<std::string>& errors) {
+    const int index = world_->scene().buildIndex();
+    const bool listed = index >= 0 && index < static_cast<int>(build_.scenes().size());
+    world_->assets().forgetFiles();
+    const std::size_t before = errors.size();
+    std::unique_ptr<engine::Scene> fresh =
+        listed ? engine::loadSceneFile(build_.scenes()[static_cast<std::size_t>(index)], true,
+                                       index, world_->assets(), errors)
+               : engine::loadSceneFile(sceneFile_, false, -1, world_->assets(), errors);
+    if (!fresh || errors.size() > before) return false;
+    engine::Camera* camera = world_->scene().findObjectOfType<engine::Camera>();
+    const bool keepCamera = camera != nullptr;
+    const glm::vec3 position = keepCamera ? camera->transform().position() : glm::vec3(0.f);
+    const glm::quat rotation = keepCamera ? camera->transform().rotation() : glm::quat();
+    world_->setScene(std::move(fresh));
+    if (engine::Camera* now = world_->scene().findObjectOfType<engine::Camera>();
+        now && keepCamera) {
+        now->transform().setPosition(position);
+        now->transform().setRotation(rotation);
+    }
+    return true;
 }
 
 std::unique_ptr<GameSession> GameSession::startOrReport(const SessionOptions& options) {

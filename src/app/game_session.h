@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ class GameSession {
 
     engine::World& world() { return *world_; }
     const engine::BuildList& buildList() const { return build_; }
+
+    // The file the running scene came from, as a path on disk.
+    std::filesystem::path sceneFilePath() const;
+    // Reads the running scene's file again, with its prefabs and assets fresh from disk, and
+    // swaps it in with the camera kept where it was. False with every problem when it does not
+    // load; the running scene then stays as it was.
+    bool reloadScene(std::vector<std::string>& errors);
 
   private:
     GameSession() = default;

@@ -6,6 +6,7 @@
 #include "app/headless_user_dir.h"
 #include "app/play_progress.h"
 #include "app/run_summary.h"
+#include "app/scene_watcher.h"
 #include "app/scripted_input.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
@@ -62,7 +63,21 @@ bool parseSize(const std::string& text, engine::WindowOptions& w) {
     return w.width >= 64 && w.height >= 64;
 }
 
-int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions) {
+// With --watch: a changed scene, prefab or asset file is loaded in place of the running scene;
+// a file that fails keeps the running scene and shows its problems over the game.
+void reloadOnChange(GameSession& session, SceneWatcher& watcher, engine::DebugOverlay& overlay) {
+    if (!watcher.changed()) return;
+    std::vector<std::string> problems;
+    if (session.reloadScene(problems)) {
+        std::cout << "Reloaded " << session.sceneFilePath().string() << '\n' << std::flush;
+    } else {
+        for (const std::string& p : problems) std::cerr << p << '\n';
+    }
+    overlay.setProblems(std::move(problems));
+}
+
+int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions,
+                 bool watch) {
     std::string error;
     auto view = engine::GameView::open(windowOptions, &error);
     if (!view) {
@@ -94,12 +109,20 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         }
         if (view->window().quitRequested()) quit = true;
     };
+    std::optional<SceneWatcher> watcher;
+    if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
     auto last = std::chrono::steady_clock::now();
+    auto nextWatch = last;
     while (!quit) {
         const auto now = std::chrono::steady_clock::now();
         // A stalled frame (a dragged window) must not fling the game forward.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
+        // A look at the files twice a second is quick enough for an editor's save.
+        if (watcher && now >= nextWatch) {
+            nextWatch = now + std::chrono::milliseconds(500);
+            reloadOnChange(*session, *watcher, overlay);
+        }
         world.frame(dt);
         overlay.beginFrame(world.scene(), *view);
         const glm::vec2 size = view->window().size();
@@ -135,7 +158,7 @@ int runPlay(const std::vector<std::string>& args) {
     if (auto d = cl.get("data")) options.dataDir = *d;
     if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.get("user-dir"));
     if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
-    return playInWindow(options, windowOptions);
+    return playInWindow(options, windowOptions, cl.has("watch"));
 }
 
 int runScreenshot(const std::vector<std::string>& args) {
@@ -179,10 +202,18 @@ int runScreenshot(const std::vector<std::string>& args) {
     input.attach(world);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt + 0.5);
-    for (long f = 0; f <= frames; ++f) world.frame(dt);
+    // F1 and F2 from the script toggle the overlay and the inspector, as in the window.
+    engine::DebugOverlay overlay;
+    for (long f = 0; f <= frames; ++f) {
+        world.frame(dt);
+        if (engine::Keyboard::getKeyDown("F1")) overlay.setEnabled(!overlay.enabled());
+        if (engine::Keyboard::getKeyDown("F2")) overlay.setInspectorOpen(!overlay.inspectorOpen());
+    }
     engine::ScreenUi ui;
+    overlay.beginFrame(world.scene(), *view);
     view->drawFrame(world.scene(), [&](engine::UiPainter& p) {
         ui.paint(world.scene(), p, view->window().size());
+        overlay.draw(world.scene(), *view, view->window().size());
     });
     if (!view->saveScreenshot(*cl.get("out"))) {
         std::cerr << "stackfort screenshot: cannot write " << *cl.get("out") << '\n';

@@ -3,6 +3,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -72,6 +73,36 @@ TEST(ScreenshotTest, SimNeedsNoDisplay) {
     std::ifstream in(out.path() / "out");
     const auto summary = nlohmann::json::parse(in);
     EXPECT_EQ(summary["frames"], 30);
+}
+
+// Share of the pixels in [x0,x1) x [y0,y1) that differ between two pictures of one size.
+double changedShare(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            changed += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0 ? 1 : 0;
+    return static_cast<double>(changed) / ((x1 - x0) * (y1 - y0));
+}
+
+TEST(ScreenshotTest, F1AndF2PressedByTheScriptShowTheOverlayAndTheInspector) {
+    TempDir out;
+    out.write("keys.json", nlohmann::json{{"events",
+                                           {{{"at", 0.1}, {"until", 0.2}, {"key", "F1"}},
+                                            {{"at", 0.1}, {"until", 0.2}, {"key", "F2"}}}}});
+    const auto plain = runStackfort({"screenshot", "--level", "0", "--seconds", "0.5", "--out",
+                                     (out.path() / "plain.png").string()});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const auto keyed = runStackfort({"screenshot", "--level", "0", "--seconds", "0.5", "--input",
+                                     (out.path() / "keys.json").string(), "--out",
+                                     (out.path() / "keyed.png").string()});
+    ASSERT_EQ(keyed.exitCode, 0) << keyed.err;
+    const Image a = load(out.path() / "plain.png"), b = load(out.path() / "keyed.png");
+    ASSERT_EQ(a.w, 540);
+    ASSERT_EQ(b.w, a.w);
+    ASSERT_EQ(b.h, a.h);
+    // The frame-time box sits at the bottom right, the inspector along the right from the top.
+    EXPECT_GT(changedShare(a, b, 340, 830, 520, 940), 0.5);
+    EXPECT_GT(changedShare(a, b, 160, 40, 520, 300), 0.5);
 }
 
 }  // namespace

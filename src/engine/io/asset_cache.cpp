@@ -39,7 +39,7 @@ AssetCache::~AssetCache() = default;
 
 void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->setAssetPath(path);
-    entries_[normalise(path)] = Entry{std::move(asset), {}, false};
+    entries_[normalise(path)] = Entry{std::move(asset), {}, false, false};
 }
 
 std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
@@ -129,6 +129,12 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         }
     }
     return asset;
+}
+
+void AssetCache::forgetFiles() {
+    // Assets made in code have no file to read back, so they stay.
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->second.fromFile ? entries_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -33,12 +33,16 @@ class AssetCache {
 
     // Registers an asset made in code under a path (tests, generated content).
     void put(const std::string& path, std::shared_ptr<Asset> asset);
+    // Forgets every file read so far, so the next loads see the disk again (live reload). Assets
+    // already handed out stay valid.
+    void forgetFiles();
 
   private:
     struct Entry {
         std::shared_ptr<Asset> asset;
         std::vector<std::string> errors;
         bool loading = false;
+        bool fromFile = true;
     };
     std::shared_ptr<Asset> loadFile(const std::string& path, Entry& entry);
 

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/game_view.h"
@@ -58,6 +60,19 @@ void DebugOverlay::draw(Scene& scene, const FrameStats& stats, glm::vec2 windowS
         drawStats(stats, windowSize);
     }
     if (inspectorOpen_) inspector_.draw(scene, windowSize.x, windowSize.y);
+    if (!problems_.empty()) drawProblems(windowSize);
+}
+
+void DebugOverlay::drawProblems(glm::vec2 windowSize) {
+    const glm::vec2 size{windowSize.x - 20.0f,
+                         std::min(windowSize.y * 0.4f, 60.0f + 18.0f * problems_.size())};
+    DebugBox box("Reload failed: still playing the previous version", {10.0f, 10.0f}, size);
+    if (!box.visible()) return;
+    for (const std::string& p : problems_) {
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", p.c_str());
+        ImGui::PopTextWrapPos();
+    }
 }
 
 void DebugOverlay::drawStats(const FrameStats& stats, glm::vec2 windowSize) {

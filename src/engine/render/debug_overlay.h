@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/platform/input_event.h"
 #include "engine/render/hierarchy_editor.h"
@@ -44,12 +46,18 @@ class DebugOverlay {
     // The same with the stats of the frame's scene render given directly.
     void draw(Scene& scene, const FrameStats& stats, glm::vec2 windowSize);
 
+    // Problems of a file that failed to reload, shown over the game (with or without F1) until
+    // cleared; the game keeps running the version it had.
+    void setProblems(std::vector<std::string> problems) { problems_ = std::move(problems); }
+    const std::vector<std::string>& problems() const { return problems_; }
+
     // Gizmo shapes of the last collection, for the stats box.
     int gizmoCount() const { return gizmoCount_; }
     HierarchyEditor& inspector() { return inspector_; }
 
   private:
     void drawStats(const FrameStats& stats, glm::vec2 windowSize);
+    void drawProblems(glm::vec2 windowSize);
 
     bool enabled_ = false;
     bool inspectorOpen_ = false;
@@ -58,6 +66,7 @@ class DebugOverlay {
     // Smoothed, so the number can be read.
     double frameMs_ = 0.0;
     HierarchyEditor inspector_;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace engine
