@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Progress lines only, not make's directory bookkeeping.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps build run test bench check-asan clean
 
@@ -21,7 +23,7 @@ test: build
 	./scripts/test.sh $(BUILD)
 
 bench: build
-	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@./scripts/bench.sh $(BUILD)
 
 check-asan: deps
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSTACKFORT_SANITIZE=ON -DSTACKFORT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
