@@ -34,6 +34,7 @@ enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 int runSim(const std::vector<std::string>& args);
 int runValidate(const std::vector<std::string>& args);
 int runSchema(const std::vector<std::string>& args);
+int runFmt(const std::vector<std::string>& args);
 int runPlay(const std::vector<std::string>& args);
 int runScreenshot(const std::vector<std::string>& args);
 

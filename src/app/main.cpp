@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         if (command == "sim") return app::runSim(args);
         if (command == "validate") return app::runValidate(args);
         if (command == "schema") return app::runSchema(args);
+        if (command == "fmt") return app::runFmt(args);
         if (command == "screenshot") return app::runScreenshot(args);
     } catch (const std::exception& e) {
         std::cerr << "stackfort: " << e.what() << '\n';

@@ -1,11 +1,32 @@
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "engine/io/asset_cache.h"
+#include "engine/io/canonical_layout.h"
+#include "engine/io/data_path.h"
 #include "engine/io/schema.h"
 #include "engine/io/validate.h"
 
 namespace app {
+
+namespace {
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file's text in the canonical layout; empty with `why` when it is not readable JSON.
+std::string canonicalTextOf(const std::filesystem::path& file, std::string& why) {
+    const auto j = engine::readJsonFile(file, why);
+    return j ? engine::canonicalLayout(*j) : "";
+}
+
+}  // namespace
 
 int runValidate(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -37,6 +58,17 @@ int runValidate(const std::vector<std::string>& args) {
             std::cerr << e << '\n';
             ++problems;
         }
+        if (cl.has("check-format")) {
+            const std::filesystem::path onDisk =
+                all ? std::filesystem::path(dataDir) / f : std::filesystem::path(f);
+            std::string why;  // unreadable files were reported above
+            const std::string canonical = canonicalTextOf(onDisk, why);
+            if (!canonical.empty() && canonical != readText(onDisk)) {
+                std::cerr << path << ": /: not in the canonical layout (stackfort fmt " << f
+                          << " rewrites it)\n";
+                ++problems;
+            }
+        }
     }
     if (problems > 0) {
         std::cerr << problems << " problem(s) in " << files.size() << " file(s)\n";
@@ -44,6 +76,38 @@ int runValidate(const std::vector<std::string>& args) {
     }
     std::cout << "ok: " << files.size() << " file(s)\n";
     return kExitOk;
+}
+
+int runFmt(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.parse(args, *findCommand("fmt"), error)) return usageError("fmt", error);
+    if (cl.positional().empty()) return usageError("fmt", "name the files to rewrite");
+    int failed = 0;
+    for (const std::string& f : cl.positional()) {
+        std::string why;
+        const std::string canonical = canonicalTextOf(f, why);
+        if (canonical.empty()) {
+            std::cerr << f << ": /: " << why << '\n';
+            ++failed;
+            continue;
+        }
+        if (canonical == readText(f)) continue;
+        // Written beside the file and renamed over it, so an interrupted run loses nothing.
+        const std::string temporary = f + ".fmt-tmp";
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << canonical;
+        out.close();
+        std::error_code ec;
+        if (out) std::filesystem::rename(temporary, f, ec);
+        if (!out || ec) {
+            std::filesystem::remove(temporary, ec);
+            std::cerr << "stackfort fmt: cannot write " << f << '\n';
+            return kExitFailure;
+        }
+        std::cout << "rewrote " << f << '\n';
+    }
+    return failed > 0 ? kExitUsage : kExitOk;
 }
 
 int runSchema(const std::vector<std::string>& args) {

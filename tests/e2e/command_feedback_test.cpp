@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/test_support.h"
 
 namespace {
@@ -149,6 +151,30 @@ TEST(InputScriptErrorsTest, EveryBadEventIsReportedOnItsOwnLine) {
             EXPECT_EQ(json::parse(r.out)["result"], "running") << c.name;
         }
     }
+}
+
+TEST(FormatCommandTest, FmtRewritesInTheCanonicalLayoutAndCheckFormatReportsTheRest) {
+    TempDir dir;
+    const std::string scene = (dir.path() / "mine.json").string();
+    const std::string broken = (dir.path() / "broken.json").string();
+    dir.write("mine.json", std::string(R"({"objects": [{"name": "Rock"}], "name": "Mine"})"));
+    dir.write("broken.json", std::string("{\"name\": "));
+
+    const auto before = runStackfort({"validate", "--check-format", scene});
+    EXPECT_EQ(before.exitCode, 2);
+    EXPECT_NE(before.err.find("not in the canonical layout (stackfort fmt " + scene),
+              std::string::npos)
+        << before.err;
+    EXPECT_EQ(runStackfort({"validate", scene}).exitCode, 0);
+
+    const auto fmt = runStackfort({"fmt", scene, broken});
+    EXPECT_EQ(fmt.exitCode, 2);
+    EXPECT_EQ(fmt.out, "rewrote " + scene + "\n");
+    EXPECT_EQ(fmt.err.rfind(broken + ": /: ", 0), 0u) << fmt.err;
+    EXPECT_EQ(runStackfort({"validate", "--check-format", scene}).exitCode, 0);
+    std::ifstream in(broken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"name\": ");
+    EXPECT_TRUE(runStackfort({"fmt", scene}).out.empty());
 }
 
 }  // namespace
