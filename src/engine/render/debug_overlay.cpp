@@ -55,10 +55,10 @@ void DebugOverlay::draw(Scene& scene, const FrameStats& stats, glm::vec2 windowS
     }
     lastDraw_ = now;
 
-    if (enabled_) {
-        scene.runGUI();
-        drawStats(stats, windowSize);
-    }
+    // Components' own panels answer to their own switches (a state machine's DebugGui), so they
+    // draw whether or not F1 has the frame stats and gizmos up.
+    scene.runGUI();
+    if (enabled_) drawStats(stats, windowSize);
     if (inspectorOpen_) inspector_.draw(scene, windowSize.x, windowSize.y);
     if (!problems_.empty()) drawProblems(windowSize);
 }

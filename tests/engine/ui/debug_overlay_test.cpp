@@ -100,21 +100,21 @@ class DebugOverlayTest : public testing::OffscreenUiTest {
     DebugOverlay overlay_;
 };
 
-TEST_F(DebugOverlayTest, F1TurnsPanelsAndGizmosOnAndOffAndF2TheInspector) {
+TEST_F(DebugOverlayTest, F1TurnsGizmosOnAndOffPanelsDrawEitherWayAndF2TheInspector) {
     EXPECT_FALSE(frame());
-    EXPECT_EQ(probe_->guiCalls, 0);
+    EXPECT_EQ(probe_->guiCalls, 1);
     EXPECT_EQ(probe_->gizmoCalls, 0);
 
     EXPECT_TRUE(overlay_.handle(keyDown("F1")));
     EXPECT_TRUE(frame());
-    EXPECT_EQ(probe_->guiCalls, 1);
+    EXPECT_EQ(probe_->guiCalls, 2);
     EXPECT_EQ(probe_->gizmoCalls, 1);
     ASSERT_EQ(Gizmos::shapes().size(), 1u);
     EXPECT_EQ(Gizmos::shapes()[0].color, (Color{1, 0, 0, 1}));
 
     EXPECT_TRUE(overlay_.handle(keyDown("F1")));
     EXPECT_FALSE(frame());
-    EXPECT_EQ(probe_->guiCalls, 1);
+    EXPECT_EQ(probe_->guiCalls, 3);
     EXPECT_EQ(probe_->gizmoCalls, 1);
     EXPECT_TRUE(Gizmos::shapes().empty()) << "no stale shapes while the overlay is off";
 
