@@ -222,14 +222,15 @@ void InputScript::fire(Entry& e) {
             const engine::TypeInfo* t = engine::TypeRegistry::instance().findByType(typeid(*c));
             if (e.kind == "invoke") {
                 const std::string name = e.body["method"].get<std::string>();
-                const engine::MethodInfo* m = t->method(name);
+                const nlohmann::json args = e.body.value("args", nlohmann::json::array());
+                const engine::MethodInfo* m = t->method(name, args.is_array() ? args.size() : 0);
                 if (!m) {
                     std::vector<std::string> known;
                     for (const engine::MethodInfo& mi : t->methods) known.push_back(mi.name);
                     return fail(e, c->typeName() + " has no operation " + name +
                                        engine::didYouMean(name, known));
                 }
-                engine::invokeMethod(*c, *m, e.body.value("args", nlohmann::json::array()));
+                engine::invokeMethod(*c, *m, args);
             } else {
                 const std::string name = e.body["field"].get<std::string>();
                 const engine::FieldInfo* f = t->field(name);

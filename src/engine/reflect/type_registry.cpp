@@ -16,6 +16,12 @@ const MethodInfo* TypeInfo::method(std::string_view n) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::method(std::string_view n, std::size_t arity) const {
+    for (auto& m : methods)
+        if (m.name == n && static_cast<std::size_t>(m.arity) == arity) return &m;
+    return method(n);
+}
+
 bool TypeInfo::isA(std::string_view typeName) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t->name == typeName) return true;

@@ -49,6 +49,9 @@ struct TypeInfo {
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;
+    // Overloads share a name: picks the one taking `arity` arguments, else the first of that
+    // name, so a call with the wrong count still reports what the operation takes.
+    const MethodInfo* method(std::string_view n, std::size_t arity) const;
     bool isA(std::string_view typeName) const;
 };
 
