@@ -89,21 +89,29 @@ const SimpleStateMachine::HookTable& GameManager::hookTable() const {
     return hooks;
 }
 
+// Reaches the private analytics reference so dumps show it like every other field.
+struct GameManagerFields {
+    static void describe(engine::TypeBuilder<GameManager>& t) {
+        t.base<SimpleStateMachine>()
+            .field("gameSettings", &GameManager::gameSettings)
+            .field("uiController", &GameManager::uiController)
+            .field("playerController", &GameManager::playerController)
+            .field("cameraMovement", &GameManager::cameraMovement)
+            .field("AS", &GameManager::AS);
+        t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");
+    }
+};
+
 namespace {
 const engine::EnumRegistration<GameStates> states("GameStates",
                                                   {{"GameAwake", GameStates::GameAwake},
                                                    {"GameStart", GameStates::GameStart},
                                                    {"GameWin", GameStates::GameWin},
                                                    {"GameLose", GameStates::GameLose}});
-const engine::TypeRegistration<GameManager> reg(
-    "GameManager", [](engine::TypeBuilder<GameManager>& t) {
-        t.base<SimpleStateMachine>()
-            .field("gameSettings", &GameManager::gameSettings)
-            .field("uiController", &GameManager::uiController)
-            .field("playerController", &GameManager::playerController)
-            .field("cameraMovement", &GameManager::cameraMovement);
-        t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");
-    });
+const engine::TypeRegistration<GameManager> reg("GameManager",
+                                                [](engine::TypeBuilder<GameManager>& t) {
+                                                    GameManagerFields::describe(t);
+                                                });
 }  // namespace
 
 }  // namespace game

@@ -40,6 +40,8 @@ class GameManager : public SimpleStateMachine {
     const HookTable& hookTable() const override;
 
   private:
+    friend struct GameManagerFields;
+
     void GameStart_EnterState();
     void GameStart_ExitState();
     void GameWin_EnterState();

@@ -86,7 +86,16 @@ const engine::TypeRegistration<SimpleStateMachine> reg(
             .field("DebugGui", &SimpleStateMachine::DebugGui)
             .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition)
             .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle);
-        // The current and last state show in dumps under their member names; they are set by code.
+        // Set by code only, so read-only; they show in dumps under their member names.
+        t.property<std::string>(
+            "queueCommand",
+            [](const SimpleStateMachine& m) {
+                return m.queuedCommand() ? m.queuedCommand()->name() : "";
+            },
+            nullptr);
+        t.property<float>(
+            "timeEnteredState", [](const SimpleStateMachine& m) { return m.stateEnteredAt(); },
+            nullptr);
         t.property<std::string>(
             "currentState",
             [](const SimpleStateMachine& m) {
@@ -96,9 +105,6 @@ const engine::TypeRegistration<SimpleStateMachine> reg(
         t.property<std::string>(
             "lastState",
             [](const SimpleStateMachine& m) { return m.lastState ? m.lastState->name() : ""; },
-            nullptr);
-        t.property<float>(
-            "timeEnteredState", [](const SimpleStateMachine& m) { return m.stateEnteredAt(); },
             nullptr);
     });
 }  // namespace

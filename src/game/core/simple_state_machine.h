@@ -59,6 +59,7 @@ class SimpleStateMachine : public engine::Component {
     std::optional<StateValue> lastState;
 
     std::optional<StateValue> currentState() const { return state.currentState; }
+    const std::optional<StateValue>& queuedCommand() const { return queueCommand; }
     void setCurrentState(const StateValue& value);
     template <class E>
     void setCurrentState(E e) {

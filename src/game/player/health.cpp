@@ -234,6 +234,8 @@ struct HealthFields {
             .field("respawnEffect", &Health::respawnEffect)
             .field("_respawnEvent", &Health::_respawnEvent);
         t.method<static_cast<void (Health::*)(int)>(&Health::TakeDamage)>("TakeDamage")
+            .method<static_cast<void (Health::*)(int, glm::vec3, glm::vec3)>(&Health::TakeDamage)>(
+                "TakeDamage")
             .method<&Health::GetHealth>("GetHealth")
             .method<&Health::GetMaxHealth>("GetMaxHealth")
             .method<&Health::AddHealth>("AddHealth")
