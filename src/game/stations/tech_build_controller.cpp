@@ -59,34 +59,12 @@ void TechBuildController::sendItem(engine::GameObject& item) {
 struct TechBuildControllerFields {
     static void describe(engine::TypeBuilder<TechBuildController>& t) {
         using T = TechBuildController;
-        t.base<engine::Component>()
-            .field("isActive", &T::isActive)
-            .field("isFire", &T::isFire)
-            .field("isBuild", &T::isBuild)
-            .field("isWork", &T::isWork)
-            .field("isWait", &T::isWait)
-            .field("isOneByOne", &T::isOneByOne)
-            .field("_level", &T::_level)
-            .field("_stackBuild", &T::_stackBuild)
-            .field("_buildEvent", &T::_buildEvent)
-            .field("_buildEventWorked", &T::_buildEventWorked)
-            .field("onBuildFocusCam", &T::onBuildFocusCam)
-            .field("_stackWork", &T::_stackWork)
-            .field("_workEvent", &T::_workEvent)
-            .field("_stopEvent", &T::_stopEvent)
-            .field("_useWorkerAnimator", &T::_useWorkerAnimator)
-            .field("_workerAnimator", &T::_workerAnimator)
-            .field("stackContainer", &T::stackContainer)
-            .field("modelContainer", &T::modelContainer)
-            .field("modelBlueprintContainer", &T::modelBlueprintContainer)
-            .field("areaVisual", &T::areaVisual)
-            .field("resourceRequiredUIContainer", &T::resourceRequiredUIContainer)
-            .field("resourceTextContainer", &T::resourceTextContainer)
-            .field("resourceTextPrefab", &T::resourceTextPrefab)
-            .field("buildEffect", &T::buildEffect)
-            .field("levelUpEffect", &T::levelUpEffect)
-            .field("levelText", &T::levelText)
-            .field("_playerStackController", &T::_playerStackController);
+        t.base<engine::Component>();
+        T::describeFlags(t);
+        t.field("_level", &T::_level);
+        T::describeParts(t);
+        t.field("levelUpEffect", &T::levelUpEffect).field("levelText", &T::levelText);
+        T::describePlayerStack(t);
         t.method<&T::Initialization>("Initialization")
             .method<&T::BuildThis>("BuildThis")
             .method<&T::WorkThis>("WorkThis")

@@ -39,31 +39,10 @@ void WeaponController::sendItem(engine::GameObject& item) {
 
 struct WeaponControllerFields {
     static void describe(engine::TypeBuilder<WeaponController>& t) {
-        t.base<engine::Component>()
-            .field("isActive", &WeaponController::isActive)
-            .field("isFire", &WeaponController::isFire)
-            .field("isBuild", &WeaponController::isBuild)
-            .field("isWork", &WeaponController::isWork)
-            .field("isWait", &WeaponController::isWait)
-            .field("isOneByOne", &WeaponController::isOneByOne)
-            .field("_stackBuild", &WeaponController::_stackBuild)
-            .field("_buildEvent", &WeaponController::_buildEvent)
-            .field("_buildEventWorked", &WeaponController::_buildEventWorked)
-            .field("onBuildFocusCam", &WeaponController::onBuildFocusCam)
-            .field("_stackWork", &WeaponController::_stackWork)
-            .field("_workEvent", &WeaponController::_workEvent)
-            .field("_stopEvent", &WeaponController::_stopEvent)
-            .field("_useWorkerAnimator", &WeaponController::_useWorkerAnimator)
-            .field("_workerAnimator", &WeaponController::_workerAnimator)
-            .field("stackContainer", &WeaponController::stackContainer)
-            .field("modelContainer", &WeaponController::modelContainer)
-            .field("modelBlueprintContainer", &WeaponController::modelBlueprintContainer)
-            .field("areaVisual", &WeaponController::areaVisual)
-            .field("resourceRequiredUIContainer", &WeaponController::resourceRequiredUIContainer)
-            .field("resourceTextContainer", &WeaponController::resourceTextContainer)
-            .field("resourceTextPrefab", &WeaponController::resourceTextPrefab)
-            .field("buildEffect", &WeaponController::buildEffect)
-            .field("_playerStackController", &WeaponController::_playerStackController);
+        t.base<engine::Component>();
+        WeaponController::describeFlags(t);
+        WeaponController::describeParts(t);
+        WeaponController::describePlayerStack(t);
         t.method<&WeaponController::Initialization>("Initialization")
             .method<&WeaponController::BuildThis>("BuildThis")
             .method<&WeaponController::WorkThis>("WorkThis")
