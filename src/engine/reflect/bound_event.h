@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/reflect/codec.h"
+#include "engine/reflect/field_copy.h"
 
 namespace engine {
 
@@ -36,6 +37,19 @@ struct Codec<BoundEvent> {
     static void read(BoundEvent& v, const json& j, ReadContext& c);
     static json write(const BoundEvent& v, const WriteContext& w);
     static json schema();
+};
+
+// A copy's calls go to the copies of targets inside the copied hierarchy; destroyed targets drop.
+template <>
+struct FieldCopy<BoundEvent> {
+    static void copy(const BoundEvent& from, BoundEvent& to, const ObjectRemap& remap) {
+        to.clear();
+        for (const BoundEvent::Call& call : from.calls()) {
+            Ref<Component> target;
+            FieldCopy<Ref<Component>>::copy(call.target, target, remap);
+            if (target) to.add(*target.get(), *call.method);
+        }
+    }
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/reflect/asset.h"
 #include "engine/reflect/codec.h"
+#include "engine/reflect/field_copy.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -55,15 +56,19 @@ class TypeBuilder {
     template <class V, class C>
     TypeBuilder& field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(FieldInfo{std::move(name),
-                                         [member](const void* self, const WriteContext& w) {
-                                             return Codec<V>::write(
-                                                 static_cast<const T*>(self)->*member, w);
-                                         },
-                                         [member](void* self, const json& j, ReadContext& c) {
-                                             Codec<V>::read(static_cast<T*>(self)->*member, j, c);
-                                         },
-                                         [] { return Codec<V>::schema(); }});
+        info_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](const void* self, const WriteContext& w) {
+                          return Codec<V>::write(static_cast<const T*>(self)->*member, w);
+                      },
+                      [member](void* self, const json& j, ReadContext& c) {
+                          Codec<V>::read(static_cast<T*>(self)->*member, j, c);
+                      },
+                      [] { return Codec<V>::schema(); },
+                      [member](const void* from, void* to, const ObjectRemap& remap) {
+                          FieldCopy<V>::copy(static_cast<const T*>(from)->*member,
+                                             static_cast<T*>(to)->*member, remap);
+                      }});
         return *this;
     }
 
@@ -83,7 +88,13 @@ class TypeBuilder {
                               return c.error("field is set by the game and cannot be written");
                           if (!c.failed()) set(*static_cast<T*>(self), v);
                       },
-                      [] { return Codec<V>::schema(); }});
+                      [] { return Codec<V>::schema(); },
+                      [get, set](const void* from, void* to, const ObjectRemap& remap) {
+                          if (!set) return;  // computed by the game, not copied
+                          V v{};
+                          FieldCopy<V>::copy(get(*static_cast<const T*>(from)), v, remap);
+                          set(*static_cast<T*>(to), v);
+                      }});
         return *this;
     }
 

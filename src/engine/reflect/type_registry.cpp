@@ -96,6 +96,9 @@ void TypeRegistry::buildOne(std::size_t index) {
             w.read = [toBase, inner = f.read](void* self, const json& j, ReadContext& c) {
                 inner(toBase(self), j, c);
             };
+            w.copy = [toBase, inner = f.copy](const void* from, void* to, const ObjectRemap& r) {
+                inner(toBase(const_cast<void*>(from)), toBase(to), r);
+            };
             fields.push_back(std::move(w));
         }
         for (auto& f : info.fields) fields.push_back(std::move(f));

@@ -16,6 +16,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Asset;
+class ObjectRemap;
 
 enum class TypeKind { Component, Asset, Record };
 
@@ -25,6 +26,8 @@ struct FieldInfo {
     std::function<json(const void* self, const WriteContext&)> write;
     std::function<void(void* self, const json&, ReadContext&)> read;
     std::function<json()> schema;
+    // Copies the value from one object to another of the same type, remapping references.
+    std::function<void(const void* from, void* to, const ObjectRemap&)> copy;
 };
 
 // A public operation callable by name (bound events, input scripts, animation events).
