@@ -2,8 +2,8 @@
 
 #include "engine/io/data_path.h"
 #include "engine/io/name_suggestion.h"
-#include "engine/io/object_builder.h"
 #include "engine/io/prefab.h"
+#include "engine/io/prefab_template.h"
 #include "engine/io/registry_names.h"
 #include "engine/reflect/type_registry.h"
 
@@ -89,12 +89,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         prefab->setAssetPath(path);
         prefab->root = (*j)["root"];
         entry.asset = prefab;
-        // Check the prefab by building it once into a scratch scene that never runs.
-        Scene scratch("prefab check");
-        Scene::Construction building(scratch);
-        ObjectBuilder builder(scratch, *this, entry.errors);
-        builder.buildPrefab(prefab->root, path, nullptr);
-        builder.resolveFields();
+        // Built once here, which also checks it: spawns copy the result.
+        prefab->compiled = std::make_shared<PrefabTemplate>(*prefab, *this, entry.errors);
         return prefab;
     }
     const TypeInfo* type = TypeRegistry::instance().find(typeName);

@@ -1,25 +1,53 @@
 #include "engine/io/instantiate.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/io/asset_cache.h"
-#include "engine/io/object_builder.h"
+#include "engine/io/prefab_template.h"
+#include "engine/reflect/field_copy.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
 
 namespace {
 
-void reportErrors(const std::vector<std::string>& errors) {
-    for (auto& e : errors) Log::error("instantiate: " + e);
-}
+// Original -> copy for every object, transform and component of one copied hierarchy.
+class CopyRemap : public ObjectRemap {
+  public:
+    void clear() { pairs_.clear(); }
+    void add(const Object& original, Object& copy) { pairs_.emplace_back(&original, &copy); }
+    void seal() { std::sort(pairs_.begin(), pairs_.end(), byOriginal); }
+    Object* map(Object* original) const override {
+        const Pair key{original, nullptr};
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, byOriginal);
+        return it != pairs_.end() && it->first == original ? it->second : original;
+    }
 
-// Makes the object tree and components of `src` under `parent`, recording old id -> new object.
+  private:
+    using Pair = std::pair<const Object*, Object*>;
+    static bool byOriginal(const Pair& a, const Pair& b) { return a.first < b.first; }
+    std::vector<Pair> pairs_;
+};
+
+struct ComponentPair {
+    const Component* original;
+    Component* copy;
+    const TypeInfo* type;
+};
+
+// The tables of one copy. Kept between spawns so a warm spawn does not grow them; a copy started
+// while another is being made (a field setter that spawns) gets its own.
+struct CopyTables {
+    CopyRemap remap;
+    std::vector<ComponentPair> components;
+    bool inUse = false;
+};
+
+// Makes the object tree and components of `src` under `parent`, recording each original's copy.
 GameObject& copyStructure(Scene& scene, const GameObject& src, Transform* parent,
-                          std::map<std::uint32_t, Object*>& remap,
-                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+                          CopyTables& tables) {
     GameObject& dst = scene.createObject(src.name, parent);
     dst.tag = src.tag;
     dst.layer = src.layer;
@@ -27,73 +55,66 @@ GameObject& copyStructure(Scene& scene, const GameObject& src, Transform* parent
     dst.transform().setLocalPosition(src.transform().localPosition());
     dst.transform().setLocalRotation(src.transform().localRotation());
     dst.transform().setLocalScale(src.transform().localScale());
-    remap[src.instanceId()] = &dst;
-    remap[src.transform().instanceId()] = &dst.transform();
+    tables.remap.add(src, dst);
+    tables.remap.add(src.transform(), dst.transform());
     for (auto& c : src.components()) {
         if (c.get() == &src.transform() || c->life().destroyed) continue;
         const TypeInfo* type = TypeRegistry::instance().findByType(typeid(*c));
         if (!type || !type->createComponent) continue;  // unregistered helpers are not copied
         Component& copy = dst.attach(type->createComponent());
         copy.setEnabled(c->enabled());
-        remap[c->instanceId()] = &copy;
-        pairs.emplace_back(c.get(), &copy);
+        tables.remap.add(*c, copy);
+        tables.components.push_back({c.get(), &copy, type});
     }
     for (Transform* child : src.transform().children())
         if (!child->gameObject().isDestroyPending())
-            copyStructure(scene, child->gameObject(), &dst.transform(), remap, pairs);
+            copyStructure(scene, child->gameObject(), &dst.transform(), tables);
     return dst;
 }
 
-}  // namespace
-
-GameObject& instantiate(const Prefab& prefab, Transform* parent) {
-    World& world = World::current();
-    Scene& scene = world.scene();
-    std::vector<std::string> errors;
-    GameObject* root = nullptr;
-    {
-        Scene::Construction building(scene);
-        ObjectBuilder builder(scene, world.assets(), errors);
-        root = builder.buildPrefab(prefab.root, prefab.assetPath(), parent);
-        if (!root) root = &scene.createObject("(broken prefab)", parent);
-        builder.resolveFields();
-    }
-    reportErrors(errors);
-    scene.activate(*root);
-    return *root;
-}
-
-GameObject& instantiate(const GameObject& original, Transform* parent) {
+// Copies `original` into the running scene: structure first, then every field, so references
+// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy.
+GameObject& copyHierarchy(const GameObject& original, Transform* parent) {
     Scene& scene = World::current().scene();
-    std::map<std::uint32_t, Object*> remap;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::vector<std::string> errors;
+    thread_local CopyTables shared;
+    CopyTables own;
+    CopyTables& tables = shared.inUse ? own : shared;
+    tables.inUse = true;
+    tables.remap.clear();
+    tables.components.clear();
     GameObject* root = nullptr;
     {
         Scene::Construction building(scene);
-        root = &copyStructure(scene, original, parent, remap, pairs);
+        root = &copyStructure(scene, original, parent, tables);
         if (!parent) {
             // A root copy keeps the original's world pose.
             root->transform().setPosition(original.transform().position());
             root->transform().setRotation(original.transform().rotation());
             root->transform().setLocalScale(original.transform().lossyScale());
         }
-        WriteContext w(WriteContext::Mode::Ids);
-        for (auto& [from, to] : pairs) {
-            const TypeInfo* type = TypeRegistry::instance().findByType(typeid(*from));
-            const void* src = type->fromComponent(const_cast<Component*>(from));
-            void* dst = type->fromComponent(to);
-            SceneReadContext c("instantiate " + original.name, errors, scene,
-                               World::current().assets(), root, "", &remap);
-            for (const FieldInfo& f : type->fields) {
-                ReadContext::Scope s(c, f.name);
-                f.read(dst, f.write(src, w), c);
-            }
+        tables.remap.seal();
+        for (const ComponentPair& p : tables.components) {
+            const void* from = p.type->fromComponent(const_cast<Component*>(p.original));
+            void* to = p.type->fromComponent(p.copy);
+            for (const FieldInfo& f : p.type->fields) f.copy(from, to, tables.remap);
         }
     }
-    reportErrors(errors);
+    tables.inUse = false;
     scene.activate(*root);
     return *root;
+}
+
+}  // namespace
+
+GameObject& instantiate(const Prefab& prefab, Transform* parent) {
+    // The loader compiles every prefab it hands out; a broken file never leaves it.
+    if (!prefab.compiled || !prefab.compiled->root())
+        throw MissingReference("prefab " + prefab.assetPath() + " was not compiled by the loader");
+    return copyHierarchy(*prefab.compiled->root(), parent);
+}
+
+GameObject& instantiate(const GameObject& original, Transform* parent) {
+    return copyHierarchy(original, parent);
 }
 
 GameObject& instantiate(const ObjectTemplate& templ, Transform* parent) {

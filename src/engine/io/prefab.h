@@ -6,15 +6,19 @@
 #include "engine/core/object.h"
 #include "engine/reflect/asset.h"
 #include "engine/reflect/codec.h"
+#include "engine/reflect/field_copy.h"
 
 namespace engine {
 
 class GameObject;
+class PrefabTemplate;
 
-// A prefab file: the description of one object hierarchy, checked when loaded.
+// A prefab file: the description of one object hierarchy, checked and compiled when loaded.
 class Prefab : public Asset {
   public:
     nlohmann::json root;
+    // What spawning copies; set by the loader (null until then).
+    std::shared_ptr<const PrefabTemplate> compiled;
 };
 
 // An "object template" field: a prefab asset or a live object to copy.
@@ -32,6 +36,14 @@ struct Codec<ObjectTemplate> {
     static void read(ObjectTemplate& v, const json& j, ReadContext& c);
     static json write(const ObjectTemplate& v, const WriteContext& w);
     static json schema();
+};
+
+template <>
+struct FieldCopy<ObjectTemplate> {
+    static void copy(const ObjectTemplate& from, ObjectTemplate& to, const ObjectRemap& remap) {
+        to.prefab = from.prefab;
+        FieldCopy<Ref<GameObject>>::copy(from.object, to.object, remap);
+    }
 };
 
 }  // namespace engine
