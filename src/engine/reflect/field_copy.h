@@ -39,8 +39,9 @@ struct FieldCopy<Ref<T>> {
     static void copy(const Ref<T>& from, Ref<T>& to, const ObjectRemap& remap) {
         T* target = from.get();
         if (!target) return to.reset();
-        Object* mapped = remap.map(const_cast<Object*>(dynamic_cast<const Object*>(target)));
-        to.reset(mapped == target ? target : dynamic_cast<T*>(mapped));
+        Object* original = const_cast<Object*>(dynamic_cast<const Object*>(target));
+        Object* mapped = remap.map(original);
+        to.reset(mapped == original ? target : dynamic_cast<T*>(mapped));
     }
 };
 
