@@ -20,8 +20,6 @@ const std::string kTransformKeys[] = {"position", "rotation", "scale"};
 Object* SceneReadContext::resolveTarget(const json& value) {
     if (value.contains("$id")) {
         const auto id = value["$id"].get<std::uint32_t>();
-        if (remap_)
-            if (auto it = remap_->find(id); it != remap_->end()) return it->second;
         Object* o = ObjectRegistry::instance().find(id);
         return o && o->isAlive() ? o : nullptr;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,15 @@ class AssetCache;
 class TypeInfo;
 
 // Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
-// the root of the prefab being built, {"$id": n} through the clone's remap table.
+// the root of the prefab being built, {"$id": n} as the live object of that instance id.
 class SceneReadContext : public ReadContext {
   public:
     SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene,
-                     AssetCache& assets, GameObject* localRoot, std::string basePointer = "",
-                     const std::map<std::uint32_t, Object*>* remap = nullptr)
+                     AssetCache& assets, GameObject* localRoot, std::string basePointer = "")
         : ReadContext(std::move(file), errors, std::move(basePointer)),
           scene_(scene),
           assets_(assets),
-          localRoot_(localRoot),
-          remap_(remap) {}
+          localRoot_(localRoot) {}
 
     Object* resolveTarget(const json& value) override;
     std::shared_ptr<Asset> resolveAsset(const std::string& path) override;
@@ -32,7 +29,6 @@ class SceneReadContext : public ReadContext {
     Scene& scene_;
     AssetCache& assets_;
     GameObject* localRoot_;
-    const std::map<std::uint32_t, Object*>* remap_;
 };
 
 // Builds object hierarchies from scene or prefab JSON in two passes: every object and component
