@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class Component : public Object {
         bool started = false;
         bool enabledCalled = false;  // onEnable ran and onDisable has not yet
         bool destroyed = false;
+        std::uint64_t livePass = 0;  // the scene pass in which onEnable last ran
     };
     const LifeState& life() const { return life_; }
 

@@ -11,8 +11,10 @@ namespace engine {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
     components_.reserve(1024);
+    joining_.reserve(256);
     pendingStart_.reserve(256);
     pendingDestroy_.reserve(64);
+    passDestroy_.reserve(64);
 }
 
 Scene::~Scene() {
@@ -29,14 +31,36 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
-    components_.push_back(&o.transform());
+    enlist(o.transform());
     if (parent) o.transform().setParent(parent, false);
     return o;
 }
 
+void Scene::enlist(Component& c) { (passDepth_ > 0 ? joining_ : components_).push_back(&c); }
+
 void Scene::componentAdded(Component& c) {
-    components_.push_back(&c);
+    enlist(c);
     if (constructing_ == 0 && c.gameObject().activeInHierarchy()) awakeAndEnable(c);
+}
+
+void Scene::beginPass() {
+    if (passDepth_++ == 0) ++passSerial_;
+}
+
+void Scene::endPass() {
+    if (passDepth_ > 1) {
+        --passDepth_;
+        return;
+    }
+    // Applying happens while still inside the pass, so that what the applied changes cause in
+    // turn (an onDestroy that spawns or destroys) is recorded behind them and applied here too.
+    while (!joining_.empty() || !passDestroy_.empty()) {
+        components_.insert(components_.end(), joining_.begin(), joining_.end());
+        joining_.clear();
+        if (!passDestroy_.empty()) drainDestroyed(passDestroy_, false);
+    }
+    --passDepth_;
+    if (needsCompaction_) compact();
 }
 
 void Scene::awakeAndEnable(Component& c) {
@@ -48,6 +72,7 @@ void Scene::awakeAndEnable(Component& c) {
     if (c.enabled_ && !c.life_.enabledCalled && c.gameObject().activeInHierarchy() &&
         !c.life_.destroyed) {
         c.life_.enabledCalled = true;
+        c.life_.livePass = passSerial_;
         guarded(&c, "onEnable", [&] { c.onEnable(); });
         if (!c.life_.started) pendingStart_.push_back(&c);
     }
@@ -96,8 +121,9 @@ void Scene::refreshEnabled(Component& c) {
 
 Scene::SubtreeList::SubtreeList(Scene& scene, GameObject& root)
     : scene_(scene),
-      list_(scene.subtreeDepth_ < scene.subtreeLists_.size() ? scene.subtreeLists_[scene.subtreeDepth_]
-                                                             : scene.subtreeLists_.emplace_back()) {
+      list_(scene.subtreeDepth_ < scene.subtreeLists_.size()
+                ? scene.subtreeLists_[scene.subtreeDepth_]
+                : scene.subtreeLists_.emplace_back()) {
     ++scene_.subtreeDepth_;
     scene_.collectSubtree(root, list_);
 }
@@ -120,6 +146,7 @@ std::vector<GameObject*> Scene::roots() const {
 }
 
 void Scene::runStarts() {
+    Pass pass(*this);
     // Starting may enable or create more components; they are started in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -133,10 +160,12 @@ void Scene::runStarts() {
 
 template <class F>
 void Scene::forEachLive(F&& f) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->life_.started && c->life_.enabledCalled && !c->life_.destroyed) f(*c);
+    Pass pass(*this);
+    // The list holds still while the pass is open; what became live during it waits a pass.
+    const std::uint64_t serial = passSerial_;
+    for (Component* c : components_) {
+        const Component::LifeState& l = c->life_;
+        if (l.started && l.enabledCalled && !l.destroyed && l.livePass < serial) f(*c);
     }
 }
 
@@ -180,35 +209,89 @@ void Scene::destroy(Component& component) {
 }
 
 void Scene::destroyImmediate(GameObject& object) {
+    if (tornDown_ || !object.isAlive()) return;
     object.destroyPending_ = true;
+    if (passDepth_ > 0) {
+        passDestroy_.push_back(&object);
+        return;
+    }
     destroyNow(object);
+    compact();
 }
 
 void Scene::destroyNow(GameObject& root) {
     if (!root.isAlive()) return;
     SubtreeList subtree(*this, root);
+    // Index loops: a callback may add components to an object that is going away.
     for (GameObject* o : subtree.objects()) {
         o->destroyPending_ = true;
-        for (auto& c : o->components_) disable(*c);
+        for (std::size_t i = 0; i < o->components_.size(); ++i) disable(*o->components_[i]);
     }
     for (GameObject* o : subtree.objects())
-        for (auto& c : o->components_) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (c->life_.awoken && !c->life_.destroyed)
-                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+                guarded(c, "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
         }
     for (GameObject* o : subtree.objects()) o->markDestroyed();
     if (Transform* parent = root.transform().parent()) parent->detachChild(&root.transform());
+    needsCompaction_ = true;
+}
 
-    auto dead = [](Component* c) { return c->life_.destroyed; };
+void Scene::destroyComponentNow(Component& c) {
+    if (c.life_.destroyed) return;
+    disable(c);
+    if (c.life_.awoken) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
+    c.life_.destroyed = true;
+    c.markDestroyed();
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        removed_.push_back(std::move(*it));
+        list.erase(it);
+    }
+    needsCompaction_ = true;
+}
+
+void Scene::drainDestroyed(std::vector<GameObject*>& objects, bool withComponents) {
+    // onDestroy may destroy more; keep going until nothing is pending.
+    while (!objects.empty() || (withComponents && !pendingComponentDestroy_.empty())) {
+        if (withComponents) {
+            componentBatch_.swap(pendingComponentDestroy_);
+            for (Component* c : componentBatch_) destroyComponentNow(*c);
+            componentBatch_.clear();
+        }
+        // References, not pointers: destroying one object of the batch may take a later one
+        // (its child) with it.
+        objectBatch_.assign(objects.begin(), objects.end());
+        objects.clear();
+        for (auto& r : objectBatch_)
+            if (r) destroyNow(*r.get());
+        objectBatch_.clear();
+    }
+}
+
+void Scene::compact() {
+    // Every list first, while the dead are still allocated; then free them. Erasing keeps each
+    // list's capacity, so a steady churn of spawns allocates no list storage.
+    auto dead = [](const Component* c) { return c->life_.destroyed; };
     std::erase_if(components_, dead);
+    std::erase_if(joining_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingComponentDestroy_, dead);
+    auto gone = [](const GameObject* o) { return !o->isAlive(); };
+    std::erase_if(pendingDestroy_, gone);
+    std::erase_if(passDestroy_, gone);
+    removed_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->isAlive(); });
+    needsCompaction_ = false;
 }
 
 void Scene::flushDestroyed() {
+    Pass pass(*this);
     if (!delayed_.empty()) {
         const float now = Time::time();
         for (auto& d : delayed_)
@@ -216,43 +299,29 @@ void Scene::flushDestroyed() {
         std::erase_if(delayed_,
                       [now](const DelayedDestroy& d) { return !d.object || d.at <= now; });
     }
-    // onDestroy may destroy more; keep going until nothing is pending.
-    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(pendingComponentDestroy_);
-        for (Component* c : comps) {
-            if (c->life_.destroyed) continue;
-            disable(*c);
-            if (c->life_.awoken) guarded(c, "onDestroy", [&] { c->onDestroy(); });
-            c->life_.destroyed = true;
-            c->markDestroyed();
-            auto& list = c->owner_->components_;
-            std::erase(components_, c);
-            std::erase(pendingStart_, c);
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        }
-        std::vector<GameObject*> objs;
-        objs.swap(pendingDestroy_);
-        std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
-        for (auto& r : refs)
-            if (r) destroyNow(*r.get());
-    }
+    drainDestroyed(pendingDestroy_, true);
 }
 
 void Scene::teardown() {
     if (tornDown_) return;
-    for (auto& o : objects_)
-        for (auto& c : o->components_) disable(*c);
-    for (auto& o : objects_)
-        for (auto& c : o->components_) {
+    Pass pass(*this);
+    // Index loops: the callbacks below may still create objects and components.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (std::size_t k = 0; k < objects_[i]->components_.size(); ++k)
+            disable(*objects_[i]->components_[k]);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (std::size_t k = 0; k < objects_[i]->components_.size(); ++k) {
+            Component* c = objects_[i]->components_[k].get();
             if (c->life_.awoken && !c->life_.destroyed)
-                guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
+                guarded(c, "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
         }
     tornDown_ = true;
     components_.clear();
+    joining_.clear();
     pendingStart_.clear();
+    passDestroy_.clear();
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {

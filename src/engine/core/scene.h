@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@ namespace engine {
 // Owns the game objects of one loaded level and runs their life cycle. Destruction is deferred to
 // the end of the frame; objects built by loading or instantiation get their life cycle only when
 // the whole copy exists, so that references inside it are already set when `awake` runs.
+//
+// Every stage of the frame runs as a pass. While a pass is open the scene's lists hold still:
+// components added join the iteration list when the outermost pass ends, an immediate destroy
+// waits for that moment too, and a component that became live during a pass first runs in the
+// next one. So each component live through a pass runs exactly once in it, whatever the
+// callbacks change.
 class Scene {
   public:
     explicit Scene(std::string name = "Untitled", int buildIndex = -1);
@@ -44,8 +51,24 @@ class Scene {
     void activate(GameObject& root);
     void activateAll();
 
+    // Brackets one stage of the frame (an update sweep, a physics step with its contact calls,
+    // the routines, the tweens, the input events). Passes nest; the outermost one applies what
+    // was recorded, in the order it was asked for.
+    class Pass {
+      public:
+        explicit Pass(Scene& s) : scene_(s) { scene_.beginPass(); }
+        ~Pass() { scene_.endPass(); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+      private:
+        Scene& scene_;
+    };
+    bool inPass() const { return passDepth_ > 0; }
+
     void destroy(GameObject& object, float delaySeconds = 0.f);
     void destroy(Component& component);
+    // At once outside a pass; at the end of the running pass inside one.
     void destroyImmediate(GameObject& object);
 
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
@@ -93,21 +116,28 @@ class Scene {
     const std::vector<Component*>& components() const { return components_; }
 
   private:
+    void beginPass();
+    void endPass();
+    void enlist(Component& c);
     void awakeAndEnable(Component& c);
     void disable(Component& c);
     void destroyNow(GameObject& root);
+    void destroyComponentNow(Component& c);
+    // Runs the recorded destructions (their onDestroy may record more) and compacts once.
+    void drainDestroyed(std::vector<GameObject*>& objects, bool withComponents);
+    void compact();
     void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     // A reusable list for one subtree walk. Walks nest (an onEnable may activate another object),
     // so each nesting level has its own list; a deque keeps the outer ones in place.
     class SubtreeList {
-    public:
+      public:
         SubtreeList(Scene& scene, GameObject& root);
         ~SubtreeList();
         SubtreeList(const SubtreeList&) = delete;
         SubtreeList& operator=(const SubtreeList&) = delete;
         const std::vector<GameObject*>& objects() const { return list_; }
 
-    private:
+      private:
         Scene& scene_;
         std::vector<GameObject*>& list_;
     };
@@ -118,9 +148,15 @@ class Scene {
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> joining_;  // added during a pass, enlisted when it ends
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> passDestroy_;  // destroyImmediate inside a pass
     std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Component*> componentBatch_;
+    std::vector<Ref<GameObject>> objectBatch_;
+    // Removed components stay allocated until compaction has dropped them from every list.
+    std::vector<std::unique_ptr<Component>> removed_;
     struct DelayedDestroy {
         Ref<GameObject> object;
         float at;
@@ -129,6 +165,9 @@ class Scene {
     std::deque<std::vector<GameObject*>> subtreeLists_;
     std::size_t subtreeDepth_ = 0;
     int constructing_ = 0;
+    int passDepth_ = 0;
+    std::uint64_t passSerial_ = 0;  // counts outermost passes; 0 means none has begun
+    bool needsCompaction_ = false;
     bool tornDown_ = false;
 };
 

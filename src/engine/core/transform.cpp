@@ -6,6 +6,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -82,6 +83,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
+    const bool wasActive = gameObject().activeInHierarchy();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -92,6 +94,9 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    // Moving under an inactive parent (or out from under one) switches the subtree like setActive.
+    if (wasActive != gameObject().activeInHierarchy())
+        gameObject().scene().refreshActivation(gameObject());
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }

@@ -88,24 +88,38 @@ void World::frame(float dt) {
     }
     // 2. start of everything that has not started.
     scene_->runStarts();
-    // 3. Fixed steps.
+    // 3. Fixed steps. Each stage below is a pass of the scene: what its callbacks change in the
+    // scene's structure takes effect when the stage ends.
     const float step = c.fixedDeltaTime;
     while (step > 0.f && fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         c.fixedTime += step;
         c.inFixedStep = true;
         scene_->runFixedUpdate();
-        for (auto& m : modules_) m->physicsStep(step);
+        {
+            Scene::Pass pass(*scene_);
+            for (auto& m : modules_) m->physicsStep(step);
+        }
         c.inFixedStep = false;
+        Scene::Pass pass(*scene_);
         routines_.afterFixedStep();
     }
     // 4. Input.
-    if (onInputStage) onInputStage();
-    for (auto& m : modules_) m->input();
+    {
+        Scene::Pass pass(*scene_);
+        if (onInputStage) onInputStage();
+        for (auto& m : modules_) m->input();
+    }
     // 5-8.
     scene_->runUpdate();
-    routines_.afterUpdate();
-    for (WorldModule* m : animateOrder_) m->animate(c.deltaTime);
+    {
+        Scene::Pass pass(*scene_);
+        routines_.afterUpdate();
+    }
+    {
+        Scene::Pass pass(*scene_);
+        for (WorldModule* m : animateOrder_) m->animate(c.deltaTime);
+    }
     scene_->runLateUpdate();
     // 9. End of frame.
     scene_->flushDestroyed();
