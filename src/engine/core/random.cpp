@@ -1,10 +1,13 @@
 #include "engine/core/random.h"
 
+#include "engine/core/world.h"
+
 namespace engine {
 
 Random& Random::global() {
-    static Random random;
-    return random;
+    if (World::hasCurrent()) return World::current().random();
+    static Random spare;
+    return spare;
 }
 
 }  // namespace engine

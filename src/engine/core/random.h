@@ -21,7 +21,7 @@ class Random {
         return std::uniform_int_distribution<int>(min, max - 1)(engine_);
     }
 
-    // The game's shared source, reseeded by the runner.
+    // The running world's source, seeded from its configuration; a spare one when no world runs.
     static Random& global();
 
   private:

@@ -1,10 +1,13 @@
 #include "engine/core/time.h"
 
+#include "engine/core/world.h"
+
 namespace engine {
 
 Clock& Time::clock() {
-    static Clock c;
-    return c;
+    if (World::hasCurrent()) return World::current().clock();
+    static Clock spare;
+    return spare;
 }
 
 }  // namespace engine

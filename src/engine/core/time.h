@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// The clocks. Game time is scaled by timeScale; real time is not. Read through the static accessors
-// so that game code does not need a handle on the world.
+// The clocks of one world. Game time is scaled by timeScale; real time is not. Game code reads the
+// running world's clocks through the static accessors, so it needs no handle on the world.
 struct Clock {
     float time = 0.f;       // game seconds since start-up (scaled)
     float deltaTime = 0.f;  // game seconds of this frame (fixed step inside fixedUpdate)
@@ -31,6 +31,7 @@ class Time {
     static void setTimeScale(float scale) { clock().timeScale = scale < 0.f ? 0.f : scale; }
     static long frameCount() { return clock().frameCount; }
 
+    // The running world's clock; a spare one when no world runs (tools, pure-maths tests).
     static Clock& clock();
 };
 

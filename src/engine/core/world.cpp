@@ -9,18 +9,23 @@
 namespace engine {
 
 namespace {
-World* currentWorld = nullptr;
+// Every live world, the newest last; a world being stepped is pushed again on top for the call.
+std::vector<World*>& worlds() {
+    static std::vector<World*> list;
+    return list;
 }
+}  // namespace
+
+World::Running::Running(World& world) { worlds().push_back(&world); }
+World::Running::~Running() { worlds().pop_back(); }
 
 World::World(WorldConfig config)
     : config_(std::move(config)),
+      random_(config_.seed),
       scene_(std::make_unique<Scene>()),
       assets_(std::make_unique<AssetCache>(config_.dataDir)) {
-    previous_ = currentWorld;
-    currentWorld = this;
-    Time::clock() = Clock{};
-    Time::clock().fixedDeltaTime = config_.fixedDeltaTime;
-    Random::global().seed(config_.seed);
+    clock_.fixedDeltaTime = config_.fixedDeltaTime;
+    worlds().push_back(this);
     for (auto& [name, factory] : ModuleRegistry::instance().factories())
         if (auto m = factory(*this)) modules_.push_back(std::move(m));
     for (auto& m : modules_) animateOrder_.push_back(m.get());
@@ -30,23 +35,27 @@ World::World(WorldConfig config)
 }
 
 World::~World() {
-    for (auto& m : modules_) m->sceneUnloading(*scene_);
-    scene_->teardown();
-    routines_.stopAll();
-    scene_.reset();
-    modules_.clear();
-    assets_.reset();
-    currentWorld = previous_;
+    {
+        Running running(*this);
+        for (auto& m : modules_) m->sceneUnloading(*scene_);
+        scene_->teardown();
+        routines_.stopAll();
+        scene_.reset();
+        modules_.clear();
+        assets_.reset();
+    }
+    std::erase(worlds(), this);
 }
 
 World& World::current() {
-    if (!currentWorld) throw std::logic_error("no world is running");
-    return *currentWorld;
+    if (worlds().empty()) throw std::logic_error("no world is running");
+    return *worlds().back();
 }
 
-bool World::hasCurrent() { return currentWorld != nullptr; }
+bool World::hasCurrent() { return !worlds().empty(); }
 
 void World::setScene(std::unique_ptr<Scene> scene) {
+    Running running(*this);
     for (auto& m : modules_) m->sceneUnloading(*scene_);
     scene_->teardown();
     routines_.stopAll();
@@ -59,6 +68,7 @@ void World::setScene(std::unique_ptr<Scene> scene) {
 void World::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
 
 bool World::loadNow(int buildIndex, std::string& error) {
+    Running running(*this);
     if (!sceneFactory_) {
         error = "no scene loader is set up";
         return false;
@@ -70,7 +80,8 @@ bool World::loadNow(int buildIndex, std::string& error) {
 }
 
 void World::frame(float dt) {
-    Clock& c = Time::clock();
+    Running running(*this);
+    Clock& c = clock_;
     // 1. Clocks: frame 0 runs at time 0.
     ++c.frameCount;
     if (c.frameCount > 0) {

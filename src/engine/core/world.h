@@ -24,8 +24,10 @@ struct WorldConfig {
     std::uint64_t seed = 1;
 };
 
-// The running game: the active scene, the clocks, routines and engine modules, stepped frame by
-// frame in one fixed order (the same in the window and headless). One world is current at a time.
+// The running game: the active scene, its own clocks and random source, routines and engine
+// modules, stepped frame by frame in one fixed order (the same in the window and headless).
+// Several worlds may exist side by side; the one being stepped (else the newest) is current, and
+// the static clock and random accessors read that one's.
 class World {
   public:
     explicit World(WorldConfig config = {});
@@ -37,7 +39,8 @@ class World {
     static bool hasCurrent();
 
     Scene& scene() { return *scene_; }
-    Clock& clock() { return Time::clock(); }
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
     AssetCache& assets() { return *assets_; }
     const WorldConfig& config() const { return config_; }
@@ -69,7 +72,18 @@ class World {
     Event<Scene&> sceneLoaded;
 
   private:
+    // Makes this world current for the length of a call that runs game code.
+    class Running {
+      public:
+        explicit Running(World& world);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    };
+
     WorldConfig config_;
+    Clock clock_;
+    Random random_;
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_;
     std::unique_ptr<AssetCache> assets_;
@@ -81,7 +95,6 @@ class World {
     double fixedAccumulator_ = 0.0;
     double realTime_ = 0.0;
     double gameTime_ = 0.0;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

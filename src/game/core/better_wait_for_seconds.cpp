@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace game {
 
 // The pools own every wait object ever made; objects whose routine was stopped stay owned here
 // (never handed out again) instead of leaking.
-struct BetterWaitForSeconds::Pools {
+struct BetterWaitForSeconds::Pools final : engine::WorldModule {
     std::vector<std::unique_ptr<WaitForSeconds>> ownedGame;
     std::vector<std::unique_ptr<WaitForSecondsRealtime>> ownedReal;
     std::vector<WaitForSeconds*> waitForSecondsPool;
@@ -30,9 +31,13 @@ struct BetterWaitForSeconds::Pools {
     }
 };
 
+const engine::ModuleRegistration BetterWaitForSeconds::poolsPerWorld(
+    "waitPools", [](engine::World&) -> std::unique_ptr<engine::WorldModule> {
+        return std::make_unique<Pools>();
+    });
+
 BetterWaitForSeconds::Pools& BetterWaitForSeconds::pools() {
-    static Pools p;
-    return p;
+    return *engine::World::current().module<Pools>();
 }
 
 bool BetterWaitForSeconds::WaitForSeconds::keepWaiting() {

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "engine/core/world_module.h"
 #include "engine/routine/routine.h"
 
 namespace game {
 
 // Pooled wait objects for timed routines, so stations and resource centres wait without making a
-// new wait object each time. A wait returns itself to its pool on the ask that ends it.
+// new wait object each time. A wait returns itself to its pool on the ask that ends it. Each world
+// keeps its own pools, so one world's waits never show in another's.
 class BetterWaitForSeconds {
   public:
     static constexpr int POOL_INITIAL_SIZE = 4;
@@ -36,6 +38,7 @@ class BetterWaitForSeconds {
     static void Pool(WaitForSecondsRealtime* instance);
     struct Pools;
     static Pools& pools();
+    static const engine::ModuleRegistration poolsPerWorld;
 };
 
 }  // namespace game

@@ -14,19 +14,18 @@
 namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
-std::mutex GameManager::syncRoot;
 
 namespace {
 const engine::Scene& activeScene() { return engine::World::current().scene(); }
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    if (GameManager* live = instance.get()) return live;
-    std::lock_guard<std::mutex> lock(syncRoot);
-    if (GameManager* live = instance.get()) return live;
-    instance.reset(engine::World::hasCurrent()
-                       ? engine::World::current().scene().findObjectOfType<GameManager>()
-                       : nullptr);
+    engine::Scene* scene =
+        engine::World::hasCurrent() ? &engine::World::current().scene() : nullptr;
+    // The cached one counts only in its own scene: another world or a reloaded level searches.
+    if (GameManager* live = instance.get(); live && &live->gameObject().scene() == scene)
+        return live;
+    instance.reset(scene ? scene->findObjectOfType<GameManager>() : nullptr);
     if (!instance)
         engine::Log::error("SingletoneBase<T>: Could not found GameObject of type GameManager");
     return instance.get();

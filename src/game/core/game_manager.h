@@ -1,7 +1,5 @@
 #pragma once
 
-#include <mutex>
-
 #include "engine/core/object.h"
 #include "game/core/better_wait_for_seconds.h"
 #include "game/core/game_states.h"
@@ -27,8 +25,8 @@ class GameManager : public SimpleStateMachine {
     // The game camera; a level may do without one.
     engine::Ref<CameraMovement> cameraMovement;
 
+    // The running scene's game manager, searched for once per scene.
     static GameManager* Instance();
-    static GameManager* GetInstance() { return Instance(); }
 
     void StartGame();
     void WinGame();
@@ -49,7 +47,6 @@ class GameManager : public SimpleStateMachine {
 
     engine::Ref<Analytics> AS;
     static engine::Ref<GameManager> instance;
-    static std::mutex syncRoot;
 };
 
 }  // namespace game

@@ -38,8 +38,9 @@ TEST(WaitPoolTest, MoreWaitsThanThePoolHoldsGrowItAndAllReturn) {
     engine::World world;
     Host& host = world.scene().createObject("H").addComponent<Host>();
     world.frame(0.f);
-    // Start from however many the pool holds now (other tests may have grown it).
+    // Each world starts with its own full pool, whatever other worlds have taken.
     const std::size_t held = Waits::realtimePoolSize();
+    EXPECT_EQ(held, static_cast<std::size_t>(Waits::POOL_INITIAL_SIZE));
     std::vector<float> ends(held + 1, -1.f);
     for (std::size_t i = 0; i < ends.size(); ++i) host.startRoutine(realtimeWait(1.f, ends[i]));
     EXPECT_EQ(Waits::realtimePoolSize(), 0u);

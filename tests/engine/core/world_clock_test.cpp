@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace {
+
+// Draws from the random source and reads the clock in every update of its world.
+class Sampler : public engine::Component {
+  public:
+    std::vector<float> draws;
+    std::vector<float> times;
+    void update() override {
+        draws.push_back(engine::Random::global().value());
+        times.push_back(engine::Time::time());
+    }
+};
+
+engine::WorldConfig seeded(std::uint64_t seed) {
+    engine::WorldConfig config;
+    config.seed = seed;
+    return config;
+}
+
+std::vector<float> loneDraws(std::uint64_t seed, float dt, int frames) {
+    engine::World world(seeded(seed));
+    Sampler& s = world.scene().createObject("S").addComponent<Sampler>();
+    for (int i = 0; i < frames; ++i) world.frame(dt);
+    return s.draws;
+}
+
+TEST(WorldClockTest, TwoWorldsSteppedAlternatelyKeepTheirOwnClocksAndRandomSequences) {
+    const std::vector<float> expectedA = loneDraws(7, 0.1f, 6);
+    const std::vector<float> expectedB = loneDraws(9, 0.05f, 4);
+
+    engine::World a(seeded(7));
+    Sampler& sa = a.scene().createObject("S").addComponent<Sampler>();
+    a.frame(0.1f);
+    a.frame(0.1f);
+    // A second world starting up leaves the first one's clock and sequence alone.
+    engine::World b(seeded(9));
+    Sampler& sb = b.scene().createObject("S").addComponent<Sampler>();
+    for (int i = 0; i < 4; ++i) {
+        a.frame(0.1f);
+        b.frame(0.05f);
+    }
+    EXPECT_EQ(a.clock().frameCount, 5);
+    EXPECT_EQ(b.clock().frameCount, 3);
+    EXPECT_NEAR(a.clock().time, 0.5f, 1e-5f);
+    EXPECT_NEAR(b.clock().time, 0.15f, 1e-5f);
+    EXPECT_NEAR(sa.times.back(), 0.5f, 1e-5f);
+    EXPECT_NEAR(sb.times.back(), 0.15f, 1e-5f);
+    EXPECT_EQ(sa.draws, expectedA);
+    EXPECT_EQ(sb.draws, expectedB);
+}
+
+}  // namespace
