@@ -1,8 +1,10 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -14,6 +16,18 @@ namespace engine {
 namespace {
 
 glm::vec2 gScreenSize{540.0f, 960.0f};
+
+// Cameras that are enabled on active objects, in any scene. Labels ask for the main camera every
+// frame, so it is picked from these few instead of searching every component of the scene.
+std::vector<Camera*>& liveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+void forget(Camera* camera) {
+    auto& cameras = liveCameras();
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), camera), cameras.end());
+}
 
 // GL's eye space looks down -Z; ours looks down +Z with +X right, so eye space is the camera's
 // local space mirrored in Z.
@@ -27,14 +41,28 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Scene& scene) {
+    // Earlier-created objects win, as a search of the scene in creation order would find them.
+    Camera* tagged = nullptr;
     Camera* first = nullptr;
-    for (Camera* c : scene.findObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->compareTag("MainCamera")) return c;
-        if (first == nullptr) first = c;
+    const auto earlier = [](const Camera* a, const Camera* b) {
+        return !b || a->gameObject().instanceId() < b->gameObject().instanceId();
+    };
+    for (Camera* c : liveCameras()) {
+        if (&c->gameObject().scene() != &scene || c->gameObject().isDestroyPending()) continue;
+        if (c->compareTag("MainCamera") && earlier(c, tagged)) tagged = c;
+        if (earlier(c, first)) first = c;
     }
-    return first;
+    return tagged ? tagged : first;
 }
+
+Camera::~Camera() { forget(this); }
+
+void Camera::onEnable() {
+    forget(this);
+    liveCameras().push_back(this);
+}
+
+void Camera::onDisable() { forget(this); }
 
 void Camera::setScreenSize(glm::vec2 pixels) {
     if (pixels.x > 0.0f && pixels.y > 0.0f) gScreenSize = pixels;
@@ -47,7 +75,8 @@ float Camera::aspect() const { return gScreenSize.x / gScreenSize.y; }
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // Scale is left out: a scaled camera object must not distort the picture.
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return kFlipZ * glm::inverse(pose);
 }
 

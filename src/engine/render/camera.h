@@ -17,7 +17,7 @@ class Scene;
 // left; viewport points are 0..1 likewise; the z of a projected point is its distance in front
 // of the camera in world units.
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -41,6 +41,10 @@ public:
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
+
+    ~Camera() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine
