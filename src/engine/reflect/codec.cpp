@@ -1,5 +1,6 @@
 #include "engine/reflect/codec.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/transform.h"
@@ -19,8 +20,29 @@ bool readFloats(const json& j, ReadContext& c, float* out, std::size_t n) {
             c.error("expected a number");
             return false;
         }
-    for (std::size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+    for (std::size_t i = 0; i < n; ++i) {
+        ReadContext::Scope s(c, i);
+        if (!fitsFloat(j[i].get<double>(), c)) return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(j[i].get<double>());
     return true;
+}
+
+bool fitsFloat(double d, ReadContext& c) {
+    if (std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())) return true;
+    c.error("number out of range");
+    return false;
+}
+
+bool onlyKeys(const json& j, std::initializer_list<std::string_view> allowed, ReadContext& c) {
+    bool ok = true;
+    for (auto& [key, value] : j.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        ReadContext::Scope s(c, key);
+        c.error("unknown key \"" + key + "\"");
+        ok = false;
+    }
+    return ok;
 }
 
 json floatArraySchema(std::size_t n) {
@@ -105,7 +127,8 @@ void Codec<LayerMask>::read(LayerMask& v, const json& j, ReadContext& c) {
     LayerMask m;
     for (std::size_t i = 0; i < j.size(); ++i) {
         ReadContext::Scope s(c, i);
-        if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 31) {
+        if (!j[i].is_number_integer() || j[i].get<std::int64_t>() < 0 ||
+            j[i].get<std::int64_t>() > 31) {
             c.error("expected a layer number 0..31");
             continue;
         }

@@ -38,6 +38,10 @@ inline bool number(const json& j, ReadContext& c, double& out) {
     return true;
 }
 bool readFloats(const json& j, ReadContext& c, float* out, std::size_t n);
+// False after reporting when `d` is beyond what a float holds.
+bool fitsFloat(double d, ReadContext& c);
+// False after reporting each key of `j` that is not in `allowed`.
+bool onlyKeys(const json& j, std::initializer_list<std::string_view> allowed, ReadContext& c);
 json floatArraySchema(std::size_t n);
 // Writes floats with the precision a 32-bit float has, so dumps read cleanly.
 json cleanFloat(float f);
@@ -78,7 +82,8 @@ template <>
 struct Codec<float> {
     static void read(float& v, const json& j, ReadContext& c) {
         double d;
-        if (codec_detail::number(j, c, d)) v = static_cast<float>(d);
+        if (codec_detail::number(j, c, d) && codec_detail::fitsFloat(d, c))
+            v = static_cast<float>(d);
     }
     static json write(float v, const WriteContext&) { return codec_detail::cleanFloat(v); }
     static json schema() { return {{"type", "number"}}; }
@@ -229,7 +234,9 @@ struct Codec<Ref<T>> {
             return c.error("reference does not name a scene object");
         } else {
             if (auto* go = dynamic_cast<GameObject*>(target)) {
-                const std::string want = j.value("component", std::string());
+                const std::string want = j.contains("component") && j["component"].is_string()
+                                             ? j["component"].get<std::string>()
+                                             : std::string();
                 T* found = nullptr;
                 if (want.empty()) {
                     found = go->getComponent<T>();
@@ -267,6 +274,7 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
         if (j.is_null()) return;
         if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
             return c.error("expected an asset reference {\"asset\": path}");
+        if (!codec_detail::onlyKeys(j, {"asset"}, c)) return;
         auto a = c.resolveAsset(j["asset"].get<std::string>());
         if (!a) return;
         v = std::dynamic_pointer_cast<T>(a);
