@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/io/name_suggestion.h"
 
@@ -42,15 +44,45 @@ std::optional<std::string> CommandLine::get(const std::string& name) const {
     return it->second;
 }
 
-bool CommandLine::number(const std::string& name, double& out, std::string& error) const {
+namespace {
+
+std::string shortest(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+}  // namespace
+
+bool CommandLine::number(const std::string& name, double& out, double min, double max,
+                         std::string& error) const {
     auto v = get(name);
     if (!v) return true;
     char* end = nullptr;
-    out = std::strtod(v->c_str(), &end);
-    if (v->empty() || *end != '\0') {
-        error = "--" + name + " expects a number, got \"" + *v + "\"";
+    const double d = std::strtod(v->c_str(), &end);
+    // The negated test also refuses NaN; infinities fail the range.
+    if (v->empty() || *end != '\0' || !(d >= min && d <= max)) {
+        error = "--" + name + " expects a number from " + shortest(min) + " to " + shortest(max) +
+                ", got \"" + *v + "\"";
         return false;
     }
+    out = d;
+    return true;
+}
+
+bool CommandLine::integer(const std::string& name, long long& out, long long min, long long max,
+                          std::string& error) const {
+    auto v = get(name);
+    if (!v) return true;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(v->c_str(), &end, 10);
+    if (v->empty() || *end != '\0' || errno == ERANGE || n < min || n > max) {
+        error = "--" + name + " expects a whole number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", got \"" + *v + "\"";
+        return false;
+    }
+    out = n;
     return true;
 }
 

@@ -19,8 +19,13 @@ class CommandLine {
 
     bool has(const std::string& name) const { return values_.count(name) > 0; }
     std::optional<std::string> get(const std::string& name) const;
-    // Numeric options; false with an error when the value is not a number.
-    bool number(const std::string& name, double& out, std::string& error) const;
+    // Numeric options, checked before anything runs: false with an error naming the option when
+    // the value is not a finite number (or not a whole one) within [min, max]. An option not
+    // given leaves `out` as it is.
+    bool number(const std::string& name, double& out, double min, double max,
+                std::string& error) const;
+    bool integer(const std::string& name, long long& out, long long min, long long max,
+                 std::string& error) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
   private:

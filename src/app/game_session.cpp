@@ -44,6 +44,10 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
             errs.push_back("build.json: /scenes: no scene has build index " +
                            std::to_string(index));
         for (std::size_t i = 0; i < errs.size(); ++i) error += (i ? "\n" : "") + errs[i];
+        if (!scene) {
+            self->sceneLoadFailed_ = true;
+            for (auto& e : errs) std::cerr << e << '\n';
+        }
         return scene;
     });
     if (!options.scene &&

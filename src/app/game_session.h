@@ -31,6 +31,9 @@ class GameSession {
 
     engine::World& world() { return *world_; }
     const engine::BuildList& buildList() const { return build_; }
+    // A scene that failed to load mid-run leaves the running one in place; its problems went to
+    // stderr and the run should end as a failure.
+    bool sceneLoadFailed() const { return sceneLoadFailed_; }
 
     // The file the running scene came from, as a path on disk.
     std::filesystem::path sceneFilePath() const;
@@ -44,6 +47,7 @@ class GameSession {
     std::unique_ptr<engine::World> world_;
     engine::BuildList build_;
     std::string sceneFile_;
+    bool sceneLoadFailed_ = false;
 };
 
 }  // namespace app

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "app/key_names.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/io/data_path.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/object_builder.h"
 #include "engine/io/scene_path.h"
@@ -55,6 +56,52 @@ std::string missingObject(const std::string& path) {
     return best.empty() ? why : why + " (did you mean " + parentPath + "/" + best + "?)";
 }
 
+// Times past this (about 31 years) are surely typing mistakes, and stay exact enough in a float.
+constexpr double kLatestTime = 1e9;
+
+bool isNumberIn(const nlohmann::json& v, double low, double high) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return d >= low && d <= high;  // also false for NaN
+}
+
+// What each action's body must look like; every key is checked so a misspelt one is not ignored.
+void checkBody(const std::string& kind, const nlohmann::json& b, const std::string& bp,
+               const std::function<void(const std::string&, const std::string&)>& err) {
+    if (kind == "click" || kind == "key") {
+        if (!b.is_string())
+            err(bp, "expected a string");
+        else if (kind == "key" && !isKeyName(b.get<std::string>()))
+            err(bp, "unknown key name \"" + b.get<std::string>() + "\"" +
+                        engine::didYouMean(b.get<std::string>(), keyNames()));
+        return;
+    }
+    if (kind == "timeScale") {
+        if (!isNumberIn(b, 0.0, 100.0)) err(bp, "expected a time scale from 0 to 100");
+        return;
+    }
+    if (kind == "stick") {
+        if (!b.is_array() || b.size() != 2 || !isNumberIn(b[0], -1.0, 1.0) ||
+            !isNumberIn(b[1], -1.0, 1.0))
+            err(bp, "expected [x, y], each from -1 to 1");
+        return;
+    }
+    if (!b.is_object()) return err(bp, "expected an object");
+    const bool invoke = kind == "invoke";
+    const std::vector<std::string> keys =
+        invoke ? std::vector<std::string>{"ref", "component", "method", "args"}
+               : std::vector<std::string>{"ref", "component", "field", "value"};
+    for (auto& [k, v] : b.items())
+        if (std::find(keys.begin(), keys.end(), k) == keys.end())
+            err(bp + "/" + k, "unknown key \"" + k + "\"");
+    for (const char* key : {"ref", "component", invoke ? "method" : "field"})
+        if (!b.contains(key) || !b[key].is_string())
+            err(bp + "/" + key, std::string("expected a string \"") + key + "\"");
+    if (invoke && b.contains("args") && !b["args"].is_array())
+        err(bp + "/args", "expected an array");
+    if (!invoke && !b.contains("value")) err(bp + "/value", "expected a value");
+}
+
 engine::Component* componentAt(const nlohmann::json& body, std::string& why) {
     const std::string path = body["ref"].get<std::string>();
     engine::GameObject* o = objectAt(path);
@@ -87,12 +134,10 @@ std::string formatSeconds(float t) {
 bool InputScript::load(const std::string& path, std::vector<std::string>& errors) {
     file_ = path;
     const std::size_t before = errors.size();
-    std::string why;
-    auto j = engine::readJsonFile(path, why);
-    if (!j) {
-        errors.push_back(path + ": /: " + why);
-        return false;
-    }
+    std::vector<std::string> problems;
+    auto j = engine::JsonReader::readFile(path, problems);
+    for (auto& p : problems) errors.push_back(path + ": " + p);
+    if (!j) return false;
     auto err = [&](const std::string& ptr, const std::string& msg) {
         errors.push_back(path + ": " + ptr + ": " + msg);
     };
@@ -114,7 +159,7 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         int actions = 0, unknownKeys = 0;
         for (auto& [k, v] : e.items()) {
             if (k == "at" || k == "until") {
-                if (!v.is_number() || v.get<double>() < 0)
+                if (!isNumberIn(v, 0.0, kLatestTime))
                     err(p + "/" + k, "expected a time in seconds");
             } else if (isAction(k)) {
                 ++actions;
@@ -132,47 +177,18 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
                 err(p, "an event needs exactly one of click, invoke, set, timeScale, key, stick");
             continue;
         }
-        if (e.contains("at") && e["at"].is_number()) entry.at = e["at"].get<float>();
+        if (e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime))
+            entry.at = e["at"].get<float>();
         const bool held = entry.kind == "stick" || entry.kind == "key";
         if (e.contains("until")) {
             if (!held)
                 err(p + "/until", "only stick and key events hold until a time");
-            else if (e["until"].is_number())
+            else if (isNumberIn(e["until"], 0.0, kLatestTime))
                 entry.until = e["until"].get<float>();
             if (entry.until >= 0.f && entry.until <= entry.at)
                 err(p + "/until", "holds for no time: \"until\" must come after \"at\"");
         }
-        const std::string bp = p + "/" + entry.kind;
-        const auto& b = entry.body;
-        auto needString = [&](const char* key) {
-            if (!b.contains(key) || !b[key].is_string())
-                err(bp + "/" + key, std::string("expected a string \"") + key + "\"");
-        };
-        if (entry.kind == "click" || entry.kind == "key") {
-            if (!b.is_string())
-                err(bp, "expected a string");
-            else if (entry.kind == "key" && !isKeyName(b.get<std::string>()))
-                err(bp, "unknown key name \"" + b.get<std::string>() + "\"" +
-                            engine::didYouMean(b.get<std::string>(), keyNames()));
-        } else if (entry.kind == "timeScale") {
-            if (!b.is_number() || b.get<double>() < 0) err(bp, "expected a non-negative number");
-        } else if (entry.kind == "stick") {
-            if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number())
-                err(bp, "expected [x, y]");
-        } else if (!b.is_object()) {
-            err(bp, "expected an object");
-        } else {
-            needString("ref");
-            needString("component");
-            if (entry.kind == "invoke") {
-                needString("method");
-                if (b.contains("args") && !b["args"].is_array())
-                    err(bp + "/args", "expected an array");
-            } else {
-                needString("field");
-                if (!b.contains("value")) err(bp + "/value", "expected a value");
-            }
-        }
+        checkBody(entry.kind, entry.body, p + "/" + entry.kind, err);
         entry.index = i;
         entries_.push_back(std::move(entry));
     }

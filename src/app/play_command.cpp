@@ -1,5 +1,6 @@
 #include <chrono>
 #include <iostream>
+#include <limits>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
@@ -18,6 +19,9 @@
 namespace app {
 
 namespace {
+
+constexpr long long kMaxLevel = std::numeric_limits<int>::max();
+constexpr double kMaxSeconds = 1e7;
 
 // Without a display the level is played headless by the bot, with a progress line about every
 // ten seconds of game time and the same summary as sim at the end.
@@ -140,8 +144,10 @@ int runPlay(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, *findCommand("play"), error)) return usageError("play", error);
-    double level = 0, seconds = 300;
-    if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error)) {
+    long long level = 0;
+    double seconds = 300;
+    if (!cl.integer("level", level, 0, kMaxLevel, error) ||
+        !cl.number("seconds", seconds, 0, kMaxSeconds, error)) {
         std::cerr << "stackfort play: " << error << '\n';
         return kExitUsage;
     }
@@ -167,9 +173,11 @@ int runScreenshot(const std::vector<std::string>& args) {
     if (!cl.parse(args, *findCommand("screenshot"), error)) return usageError("screenshot", error);
     if (!cl.has("out") || cl.has("level") == cl.has("scene"))
         return usageError("screenshot", "give --out and one of --level, --scene");
-    double level = 0, seconds = 0, seed = 1;
-    if (!cl.number("level", level, error) || !cl.number("seconds", seconds, error) ||
-        !cl.number("seed", seed, error)) {
+    long long level = 0, seed = 1;
+    double seconds = 0;
+    if (!cl.integer("level", level, 0, kMaxLevel, error) ||
+        !cl.number("seconds", seconds, 0, kMaxSeconds, error) ||
+        !cl.integer("seed", seed, 0, std::numeric_limits<long long>::max(), error)) {
         std::cerr << "stackfort screenshot: " << error << '\n';
         return kExitUsage;
     }

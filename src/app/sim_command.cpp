@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -20,16 +22,36 @@ namespace {
 
 int usage(const std::string& message) { return usageError("sim", message); }
 
-bool parseFrameList(const std::string& text, std::set<long>& out) {
+bool parseFrameList(const std::string& text, std::set<long long>& out) {
     std::stringstream ss(text);
     std::string item;
     while (std::getline(ss, item, ',')) {
         char* end = nullptr;
-        const long v = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || v < 0) return false;
+        errno = 0;
+        const long long v = std::strtoll(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || v < 0 || errno == ERANGE) return false;
         out.insert(v);
     }
     return true;
+}
+
+struct SimOptions {
+    long long level = 0, frames = 0, seed = 1;
+    double seconds = 10, dt = 1.0 / 60.0, fixedDt = 0.02, timeScale = 1;
+};
+
+// Every number is checked before the run: a NaN frame time or a frame count past what a counter
+// holds would run nonsense (or for ever) rather than fail.
+bool readSimOptions(const CommandLine& cl, SimOptions& o, std::string& error) {
+    constexpr long long kMaxInt = std::numeric_limits<int>::max();
+    constexpr long long kMaxFrames = 1'000'000'000'000;
+    return cl.integer("level", o.level, 0, kMaxInt, error) &&
+           cl.integer("frames", o.frames, 0, kMaxFrames, error) &&
+           cl.integer("seed", o.seed, 0, std::numeric_limits<long long>::max(), error) &&
+           cl.number("seconds", o.seconds, 0, 1e7, error) &&
+           cl.number("dt", o.dt, 0.0001, 1, error) &&
+           cl.number("fixed-dt", o.fixedDt, 0.0001, 1, error) &&
+           cl.number("time-scale", o.timeScale, 0, 100, error);
 }
 
 }  // namespace
@@ -43,29 +65,18 @@ int runSim(const std::vector<std::string>& args) {
     if (cl.has("seconds") && cl.has("frames"))
         return usage("give at most one of --seconds and --frames");
 
-    double level = 0, seconds = 10, frames = -1, dt = 1.0 / 60.0, fixedDt = 0.02, timeScale = 1,
-           seed = 1;
-    for (auto [name, out] : {std::pair{"level", &level},
-                             {"seconds", &seconds},
-                             {"frames", &frames},
-                             {"dt", &dt},
-                             {"fixed-dt", &fixedDt},
-                             {"time-scale", &timeScale},
-                             {"seed", &seed}})
-        if (!cl.number(name, *out, error)) return usage(error);
-    if (dt <= 0 || fixedDt <= 0) return usage("--dt and --fixed-dt must be positive");
-    if (timeScale < 0) return usage("--time-scale must not be negative");
-    if (seconds < 0) return usage("--seconds must not be negative");
+    SimOptions o;
+    if (!readSimOptions(cl, o, error)) return usage(error);
     const auto stopOn = cl.get("stop-on");
     if (stopOn && std::find(Trace::eventTypes().begin(), Trace::eventTypes().end(), *stopOn) ==
                       Trace::eventTypes().end())
         return usage("--stop-on: no trace event is called \"" + *stopOn + "\"" +
                      engine::didYouMean(*stopOn, Trace::eventTypes()));
-    std::set<long> dumpAt;
+    std::set<long long> dumpAt;
     if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt))
         return usage("--dump-at expects frame numbers");
-    const long frameLimit =
-        frames >= 0 ? static_cast<long>(frames) : static_cast<long>(seconds / dt + 0.5) + 1;
+    const long long frameLimit =
+        cl.has("frames") ? o.frames : static_cast<long long>(o.seconds / o.dt + 0.5) + 1;
     if (!dumpAt.empty() && *dumpAt.rbegin() >= frameLimit)
         return usage("--dump-at " + std::to_string(*dumpAt.rbegin()) +
                      " is past the last frame of the run (" + std::to_string(frameLimit - 1) + ")");
@@ -83,14 +94,14 @@ int runSim(const std::vector<std::string>& args) {
 
     SessionOptions options;
     if (auto d = cl.get("data")) options.dataDir = *d;
-    if (cl.has("level")) options.level = static_cast<int>(level);
+    if (cl.has("level")) options.level = static_cast<int>(o.level);
     if (auto s = cl.get("scene")) options.scene = *s;
-    options.fixedDt = static_cast<float>(fixedDt);
-    options.seed = static_cast<std::uint64_t>(seed);
+    options.fixedDt = static_cast<float>(o.fixedDt);
+    options.seed = static_cast<std::uint64_t>(o.seed);
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
     engine::World& world = session->world();
-    world.clock().timeScale = static_cast<float>(timeScale);
+    world.clock().timeScale = static_cast<float>(o.timeScale);
     world.sceneLoaded.subscribe(&trace, [&trace](engine::Scene& s) {
         trace.record(
             {{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
@@ -107,8 +118,8 @@ int runSim(const std::vector<std::string>& args) {
     bool won = false, stopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-        for (long f = 0; f < frameLimit; ++f) {
-            world.frame(static_cast<float>(dt));
+        for (long long f = 0; f < frameLimit; ++f) {
+            world.frame(static_cast<float>(o.dt));
             won = won || hasWon(world);
             if (dumpAt.count(f)) dumps.push_back(engine::dumpWorld(world));
             if (trace.stopRequested()) {
@@ -133,7 +144,8 @@ int runSim(const std::vector<std::string>& args) {
     }
     const nlohmann::json summary = runSummary(world, won, stopped, wall);
     std::cout << summary.dump() << std::endl;
-    return input.scriptFailures() > 0 ? kExitFailure : kExitOk;
+    const bool failed = input.scriptFailures() > 0 || session->sceneLoadFailed();
+    return failed ? kExitFailure : kExitOk;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "engine/core/log.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/canonical_layout.h"
 #include "engine/io/data_path.h"
@@ -33,6 +34,8 @@ int runValidate(const std::vector<std::string>& args) {
     std::string error;
     if (!cl.parse(args, *findCommand("validate"), error)) return usageError("validate", error);
     const std::string dataDir = cl.get("data").value_or(STACKFORT_DATA_DIR);
+    // Scenes run their first frame while being checked; their log lines become problems.
+    engine::Log::setEchoToStderr(false);
     engine::AssetCache assets(dataDir);
     std::vector<std::string> files = cl.positional();
     const bool all = files.empty();

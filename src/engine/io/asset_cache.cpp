@@ -1,7 +1,10 @@
 #include "engine/io/asset_cache.h"
 
+#include <algorithm>
+
 #include "engine/io/data_path.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"
 #include "engine/io/registry_names.h"
@@ -42,11 +45,20 @@ void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     entries_[normalise(path)] = Entry{std::move(asset), {}, false, false};
 }
 
+std::string AssetCache::inclusionCycle(const std::string& rawPath) const {
+    const std::string path = normalise(rawPath);
+    auto first = std::find(prefabsBeingBuilt_.begin(), prefabsBeingBuilt_.end(), path);
+    if (first == prefabsBeingBuilt_.end()) return {};
+    std::string chain;
+    for (auto it = first; it != prefabsBeingBuilt_.end(); ++it) chain += *it + " \u2192 ";
+    return chain + path;
+}
+
 std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
                                         std::vector<std::string>& errors) {
     std::string why;
     if (!resolveDataPath(dataDir_, rawPath, why)) {
-        errors.push_back(rawPath + ": /: " + why);
+        errors.push_back(printablePath(rawPath) + ": /: " + why);
         return nullptr;
     }
     const std::string path = normalise(rawPath);
@@ -54,7 +66,11 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
     Entry& entry = it->second;
     if (inserted) {
         entry.loading = true;
-        loadFile(path, entry);
+        try {
+            loadFile(path, entry);
+        } catch (const std::bad_alloc&) {
+            entry.errors.push_back(path + ": /: out of memory while loading");
+        }
         entry.loading = false;
         if (!entry.errors.empty()) entry.asset.reset();
     }
@@ -66,12 +82,14 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
 std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entry) {
     std::string why;
     auto file = resolveDataPath(dataDir_, path, why);
-    std::optional<json> j;
-    if (file) j = readJsonFile(*file, why);
-    if (!j) {
+    if (!file) {
         entry.errors.push_back(path + ": /: " + why);
         return nullptr;
     }
+    std::vector<std::string> problems;
+    std::optional<json> j = JsonReader::readFile(*file, problems);
+    for (auto& p : problems) entry.errors.push_back(path + ": " + p);
+    if (!j) return nullptr;
     if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
         entry.errors.push_back(path + ": /type: expected the asset type name");
         return nullptr;
@@ -89,6 +107,12 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         prefab->setAssetPath(path);
         prefab->root = (*j)["root"];
         entry.asset = prefab;
+        // A prefab met again while its own objects are being built includes itself.
+        prefabsBeingBuilt_.push_back(path);
+        struct Done {
+            std::vector<std::string>& chain;
+            ~Done() { chain.pop_back(); }
+        } done{prefabsBeingBuilt_};
         // Built once here, which also checks it: spawns copy the result.
         prefab->compiled = std::make_shared<PrefabTemplate>(*prefab, *this, entry.errors);
         return prefab;
@@ -121,7 +145,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
                         didYouMean(key, fieldNames(*type)));
                 continue;
             }
-            f->read(self, value, c);
+            ObjectBuilder::readField(*f, self, value, c);
         }
     }
     return asset;

@@ -37,6 +37,10 @@ class AssetCache {
     // already handed out stay valid.
     void forgetFiles();
 
+    // A prefab placed inside a prefab that is still being built would include itself for ever:
+    // the chain "a.json → b.json → a.json" when `path` is one of those, else empty.
+    std::string inclusionCycle(const std::string& path) const;
+
   private:
     struct Entry {
         std::shared_ptr<Asset> asset;
@@ -48,6 +52,7 @@ class AssetCache {
 
     std::filesystem::path dataDir_;
     std::map<std::string, Entry> entries_;
+    std::vector<std::string> prefabsBeingBuilt_;  // outermost first
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/io/asset_cache.h"
 #include "engine/io/data_path.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/object_builder.h"
 
 namespace engine {
@@ -9,11 +10,10 @@ namespace engine {
 bool BuildList::load(const std::string& dataDir, std::vector<std::string>& errors) {
     const std::string file = "build.json";
     std::string why;
-    auto j = readJsonFile(std::filesystem::path(dataDir) / file, why);
-    if (!j) {
-        errors.push_back(file + ": /: " + why);
-        return false;
-    }
+    std::vector<std::string> problems;
+    auto j = JsonReader::readFile(std::filesystem::path(dataDir) / file, problems);
+    for (auto& p : problems) errors.push_back(file + ": " + p);
+    if (!j) return false;
     const std::size_t before = errors.size();
     if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
         errors.push_back(file + ": /scenes: expected a list of scene paths");
@@ -23,6 +23,7 @@ bool BuildList::load(const std::string& dataDir, std::vector<std::string>& error
         if (key != "scenes") errors.push_back(file + ": /" + key + ": unknown key \"" + key + "\"");
     scenes_.clear();
     const json& scenes = (*j)["scenes"];
+    if (scenes.empty()) errors.push_back(file + ": /scenes: the game needs at least one scene");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const std::string ptr = file + ": /scenes/" + std::to_string(i) + ": ";
         if (!scenes[i].is_string()) {
@@ -44,7 +45,9 @@ int BuildList::indexOf(const std::string& scenePath) const {
     return -1;
 }
 
-std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
+namespace {
+
+std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRelative,
                                      int buildIndex, AssetCache& assets,
                                      std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
@@ -54,12 +57,14 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRel
         file = resolveDataPath(assets.dataDir(), path, why);
     else
         file = std::filesystem::path(path);
-    std::optional<json> j;
-    if (file) j = readJsonFile(*file, why);
-    if (!j) {
+    if (!file) {
         errors.push_back(path + ": /: " + why);
         return nullptr;
     }
+    std::vector<std::string> problems;
+    std::optional<json> j = JsonReader::readFile(*file, problems);
+    for (auto& p : problems) errors.push_back(path + ": " + p);
+    if (!j) return nullptr;
     if (!j->is_object()) {
         errors.push_back(path + ": /: expected a scene object");
         return nullptr;
@@ -92,6 +97,19 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRel
     }
     if (errors.size() != before) return nullptr;
     return scene;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
+                                     int buildIndex, AssetCache& assets,
+                                     std::vector<std::string>& errors) {
+    try {
+        return readSceneFile(path, pathIsDataRelative, buildIndex, assets, errors);
+    } catch (const std::bad_alloc&) {
+        errors.push_back(path + ": /: out of memory while loading");
+        return nullptr;
+    }
 }
 
 }  // namespace engine

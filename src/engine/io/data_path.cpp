@@ -1,8 +1,5 @@
 #include "engine/io/data_path.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -13,6 +10,11 @@ std::optional<fs::path> resolveDataPath(const fs::path& dataDir, const std::stri
         why = "empty path";
         return std::nullopt;
     }
+    for (unsigned char ch : relative)
+        if (ch < 0x20 || ch == 0x7f) {
+            why = "path contains a control character";
+            return std::nullopt;
+        }
     if (relative.front() == '/' || relative.find('\\') != std::string::npos ||
         relative.find(':') != std::string::npos) {
         why = "path \"" + relative + "\" must be relative to the data folder and use /";
@@ -48,20 +50,11 @@ std::optional<fs::path> resolveDataPath(const fs::path& dataDir, const std::stri
     return real;
 }
 
-std::optional<nlohmann::json> readJsonFile(const fs::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot read the file";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        why = std::string("malformed JSON: ") + e.what();
-        return std::nullopt;
-    }
+std::string printablePath(const std::string& path) {
+    std::string out = path;
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+    return out;
 }
 
 }  // namespace engine

@@ -18,7 +18,9 @@ const std::string kTransformKeys[] = {"position", "rotation", "scale"};
 }  // namespace
 
 Object* SceneReadContext::resolveTarget(const json& value) {
-    if (value.contains("$id")) {
+    // Instance ids are how clones name objects internally; a file naming one would bind to
+    // whatever object happens to have it.
+    if (remap_ && value.contains("$id") && value["$id"].is_number_unsigned()) {
         const auto id = value["$id"].get<std::uint32_t>();
         Object* o = ObjectRegistry::instance().find(id);
         return o && o->isAlive() ? o : nullptr;
@@ -30,6 +32,11 @@ Object* SceneReadContext::resolveTarget(const json& value) {
         }
     if (!value.contains("ref") || !value["ref"].is_string()) {
         error("expected a reference {\"ref\": path}");
+        return nullptr;
+    }
+    if (value.contains("component") && !value["component"].is_string()) {
+        ReadContext::Scope s(*this, "component");
+        error("expected a component type name");
         return nullptr;
     }
     const std::string path = value["ref"].get<std::string>();
@@ -137,10 +144,32 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
     }
 }
 
+void ObjectBuilder::readField(const FieldInfo& field, void* self, const json& value,
+                              ReadContext& c) {
+    try {
+        field.read(self, value, c);
+    } catch (const json::exception& e) {
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        c.error("unexpected value: " + what);
+    }
+}
+
+int ObjectBuilder::depthOf(const Transform* parent) {
+    int depth = 0;
+    for (const Transform* t = parent; t; t = t->parent()) ++depth;
+    return depth;
+}
+
 GameObject* ObjectBuilder::build(const json& j, const std::string& file, const std::string& pointer,
                                  Transform* parent, GameObject* localRoot) {
     if (!j.is_object()) {
         errors_.push_back(file + ": " + pointer + ": expected an object");
+        return nullptr;
+    }
+    if (depthOf(parent) >= kMaxDepth) {
+        errors_.push_back(file + ": " + pointer + ": objects are nested deeper than " +
+                          std::to_string(kMaxDepth) + " levels");
         return nullptr;
     }
     if (j.contains("prefab")) return buildPrefabInstance(j, file, pointer, parent, localRoot);
@@ -223,6 +252,10 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
         return nullptr;
     }
     const std::string path = j["prefab"].get<std::string>();
+    if (const std::string cycle = assets_.inclusionCycle(path); !cycle.empty()) {
+        errors_.push_back(file + ": " + pointer + "/prefab: the prefab includes itself: " + cycle);
+        return nullptr;
+    }
     std::vector<std::string> loadErrors;
     auto prefab = std::dynamic_pointer_cast<Prefab>(assets_.load(path, loadErrors));
     if (!loadErrors.empty() || !prefab) {
@@ -322,7 +355,7 @@ void ObjectBuilder::resolveFields() {
                          didYouMean(key, fieldNames(*p.type)));
                 continue;
             }
-            f->read(p.self, value, lc);
+            readField(*f, p.self, value, lc);
         }
     }
     pending_.clear();

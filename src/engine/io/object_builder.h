@@ -10,6 +10,7 @@ namespace engine {
 
 class AssetCache;
 class TypeInfo;
+struct FieldInfo;
 
 // Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
 // the root of the prefab being built, {"$id": n} as the live object of that instance id.
@@ -35,6 +36,15 @@ class SceneReadContext : public ReadContext {
 // first, then every field, so references may point anywhere in the file.
 class ObjectBuilder {
   public:
+    // Deeper hierarchies are refused, in files and when spawning, so that everything walking a
+    // hierarchy may recurse and a template that keeps building itself into its own copy stops.
+    static constexpr int kMaxDepth = 256;
+    // Levels of objects from the root down to `parent` (0 for none).
+    static int depthOf(const Transform* parent);
+    // Reads one field; a value of a shape no codec foresaw is reported at its pointer instead of
+    // escaping as a library exception.
+    static void readField(const FieldInfo& field, void* self, const json& value, ReadContext& c);
+
     ObjectBuilder(Scene& scene, AssetCache& assets, std::vector<std::string>& errors)
         : scene_(scene), assets_(assets), errors_(errors) {}
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/data_path.h"
 #include "engine/io/problem_report.h"
+#include "engine/io/json_reader.h"
 
 namespace engine {
 
@@ -29,15 +32,20 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     std::string why;
     std::optional<fs::path> file =
         outsideData ? std::optional<fs::path>(path) : resolveDataPath(assets.dataDir(), path, why);
-    std::optional<nlohmann::json> j;
-    if (file) j = readJsonFile(*file, why);
-    if (!j) {
-        errors.push_back(path + ": /: " + why);
+    if (!file) {
+        errors.push_back(printablePath(path) + ": /: " + why);
         return errors;
     }
+    std::vector<std::string> problems;
+    std::optional<nlohmann::json> j = JsonReader::readFile(*file, problems);
+    for (auto& p : problems) errors.push_back(path + ": " + p);
+    if (!j) return errors;
     // Scenes list objects; everything else names its type.
     if (j->is_object() && !j->contains("type")) {
-        loadSceneFile(path, !outsideData, -1, assets, errors);
+        if (loadSceneFile(path, !outsideData, -1, assets, errors)) {
+            const auto running = tryFirstFrame(assets.dataDir().string(), path, outsideData);
+            errors.insert(errors.end(), running.begin(), running.end());
+        }
         explainProblems(path, *j, errors);
         return errors;
     }
@@ -47,6 +55,39 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     }
     assets.load(path, errors);
     explainProblems(path, *j, errors);
+    return errors;
+}
+
+std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::string& path,
+                                       bool outsideData) {
+    std::vector<std::string> errors;
+    // The trial world must not disturb a world that is running (tests validate beside one).
+    const Clock savedClock = Time::clock();
+    const Random savedRandom = Random::global();
+    struct Restore {
+        const Clock& clock;
+        const Random& random;
+        ~Restore() {
+            Time::clock() = clock;
+            Random::global() = random;
+        }
+    } restore{savedClock, savedRandom};
+    WorldConfig config;
+    config.dataDir = dataDir;
+    World world(config);
+    auto scene = loadSceneFile(path, !outsideData, -1, world.assets(), errors);
+    if (!scene) return errors;
+    const int listener = Log::addListener([&](LogSeverity severity, std::string_view text) {
+        if (severity == LogSeverity::Error)
+            errors.push_back(path + ": /: first frame: " + std::string(text));
+    });
+    try {
+        world.setScene(std::move(scene));
+        world.frame(0.f);
+    } catch (const std::exception& e) {
+        errors.push_back(path + ": /: first frame: " + e.what());
+    }
+    Log::removeListener(listener);
     return errors;
 }
 

@@ -12,6 +12,12 @@ class AssetCache;
 std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path,
                                           bool outsideData = false);
 
+// Builds the scene the way the game will and runs its first frame in a world of its own: what only
+// shows when objects spawn (a template that builds itself into its own copy) is reported from the
+// error lines of that frame as "FILE: /: first frame: ...". Call it for scenes that load.
+std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::string& path,
+                                       bool outsideData = false);
+
 // Every JSON file under the data folder, data-relative, sorted.
 std::vector<std::string> listDataFiles(const std::string& dataDir);
 

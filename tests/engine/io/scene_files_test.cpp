@@ -307,7 +307,7 @@ TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, world->assets(), errors),
               nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("scenes/broken.json: /: malformed JSON"), std::string::npos);
+    EXPECT_NE(errors[0].find("scenes/broken.json: /objects/0: malformed JSON"), std::string::npos);
 
     TempDir outside;
     outside.write("note.json", json{{"type", "Note"}, {"fields", json::object()}});

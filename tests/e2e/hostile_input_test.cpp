@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+std::string nested(const std::string& open, const std::string& inner, const std::string& close,
+                   int depth) {
+    std::string out;
+    for (int i = 0; i < depth; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+}
+
+std::string scene(const std::string& objects) {
+    return "{\"name\": \"S\", \"objects\": [" + objects + "]}";
+}
+
+std::string managerWith(const std::string& fields) {
+    return "{\"name\": \"M\", \"components\": [{\"type\": \"GameManager\", \"fields\": " + fields +
+           "}]}";
+}
+
+// A data folder of one empty level; each case adds the files it needs.
+struct HostileData {
+    TempDir dir;
+    HostileData() {
+        dir.write("data/build.json", json{{"scenes", {"scenes/s.json"}}});
+        dir.write("data/scenes/s.json", scene(""));
+    }
+    std::string data() const { return (dir.path() / "data").string(); }
+    std::string file(const std::string& relative) const { return (dir.path() / relative).string(); }
+};
+
+struct BadFileCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // path under the temp dir, text
+    std::vector<std::string> args;  // "{data}" and "{dir}" are replaced by the folders
+    int exitCode;
+    std::string message;
+};
+
+std::vector<BadFileCase> badFiles() {
+    const std::string deepPrefab =
+        "{\"type\": \"Prefab\", \"root\": " +
+        nested("{\"name\": \"p\", \"children\": [", "{\"name\": \"leaf\"}", "]}", 199) + "}";
+    return {
+        {"a prefab that includes itself",
+         {{"data/prefabs/a.json",
+           R"({"type": "Prefab", "root": {"name": "A", "children": [{"prefab": "prefabs/a.json"}]}})"}},
+         {"validate", "--data", "{data}", "prefabs/a.json"},
+         2,
+         "prefabs/a.json: /root/children/0/prefab: the prefab includes itself: prefabs/a.json → "
+         "prefabs/a.json"},
+        {"two prefabs that include each other",
+         {{"data/prefabs/a.json",
+           R"({"type": "Prefab", "root": {"name": "A", "children": [{"prefab": "prefabs/b.json"}]}})"},
+          {"data/prefabs/b.json",
+           R"({"type": "Prefab", "root": {"name": "B", "children": [{"prefab": "prefabs/a.json"}]}})"},
+          {"data/scenes/s.json", scene(R"({"prefab": "prefabs/a.json"})")}},
+         {"sim", "--data", "{data}", "--level", "0", "--frames", "1"},
+         2,
+         "the prefab includes itself: prefabs/a.json → prefabs/b.json → prefabs/a.json"},
+        {"a hierarchy deeper than 256 objects through a prefab",
+         {{"data/prefabs/deep.json", deepPrefab},
+          {"data/scenes/s.json", scene(nested("{\"name\": \"o\", \"children\": [",
+                                              R"({"prefab": "prefabs/deep.json"})", "]}", 100))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "objects are nested deeper than 256 levels"},
+        {"values nested 100,000 deep in an input script",
+         {{"in.json",
+           "{\"events\": [{\"at\": 0, \"stick\": " + nested("[", "", "]", 100000) + "}]}"}},
+         {"sim", "--data", "{data}", "--level", "0", "--input", "{dir}/in.json"},
+         2,
+         "in.json: /events/0/stick/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
+        {"a number no double holds",
+         {{"data/scenes/s.json", scene(R"({"name": "A", "layer": 1e999})")}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "scenes/s.json: /objects/0/layer: number out of range"},
+        {"a 400-digit integer",
+         {{"data/scenes/s.json",
+           scene("{\"name\": \"A\", \"layer\": " + std::string(400, '9') + "}")}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "scenes/s.json: /objects/0/layer: number out of range"},
+        {"a float field beyond a float",
+         {{"data/scenes/s.json",
+           scene(R"({"name": "A", "transform": {"position": [1e300, 0, 0]}})")}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "scenes/s.json: /objects/0/transform/position/0: number out of range"},
+        {"a reference whose component is not a name",
+         {{"data/scenes/s.json",
+           scene(managerWith(R"({"uiController": {"ref": "/M", "component": 5}})"))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "/objects/0/components/0/fields/uiController/component: expected a component type name"},
+        {"an unknown key in an asset reference",
+         {{"data/scenes/s.json",
+           scene(managerWith(R"({"gameSettings": {"asset": "assets/x.json", "path": 1}})"))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "/objects/0/components/0/fields/gameSettings/path: unknown key \"path\""},
+        {"an unknown key in an object reference",
+         {{"data/scenes/s.json",
+           scene(managerWith(R"({"uiController": {"ref": "/M", "at": 1}})"))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "/objects/0/components/0/fields/uiController/at: unknown key \"at\" in a reference"},
+        {"a reference by internal id",
+         {{"data/scenes/s.json", scene(managerWith(R"({"uiController": {"$id": 1}})"))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "/objects/0/components/0/fields/uiController/$id: unknown key \"$id\" in a reference"},
+        {"a duplicate key",
+         {{"data/scenes/s.json", R"({"name": "S", "objects": [{"name": "A", "name": "B"}]})"}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "scenes/s.json: /objects/0/name: duplicate key \"name\""},
+        {"a NUL inside an asset path",
+         {{"data/scenes/s.json",
+           scene(managerWith(R"({"gameSettings": {"asset": "assets/x.json\u0000.png"}})"))}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "/objects/0/components/0/fields/gameSettings: assets/x.json?.png: /: path contains a "
+         "control character"},
+        {"a build list without scenes",
+         {{"data/build.json", R"({"scenes": []})"}},
+         {"validate", "--data", "{data}", "build.json"},
+         2,
+         "build.json: /scenes: the game needs at least one scene"},
+        {"a device instead of a file",
+         {},
+         {"sim", "--data", "{data}", "--level", "0", "--input", "/dev/zero"},
+         2,
+         "/dev/zero: /: not a regular file"},
+        {"an unknown key in an input-script event body",
+         {{"in.json",
+           R"({"events": [{"at": 0, "invoke": {"ref": "/M", "component": "GameManager",
+               "method": "WinGame", "arg": [1]}}]})"}},
+         {"sim", "--data", "{data}", "--level", "0", "--input", "{dir}/in.json"},
+         2,
+         "in.json: /events/0/invoke/arg: unknown key \"arg\""},
+        {"a script time scale past 100",
+         {{"in.json", R"({"events": [{"at": 0, "timeScale": 1e39}]})"}},
+         {"sim", "--data", "{data}", "--level", "0", "--input", "{dir}/in.json"},
+         2,
+         "in.json: /events/0/timeScale: expected a time scale from 0 to 100"},
+        {"a script time no float holds",
+         {{"in.json", R"({"events": [{"at": 1e300, "click": "/X"}]})"}},
+         {"sim", "--data", "{data}", "--level", "0", "--input", "{dir}/in.json"},
+         2,
+         "in.json: /events/0/at: expected a time in seconds"},
+    };
+}
+
+std::vector<std::string> expand(std::vector<std::string> args, const HostileData& d) {
+    for (auto& a : args) {
+        if (a == "{data}") a = d.data();
+        if (a.rfind("{dir}", 0) == 0) a = d.dir.path().string() + a.substr(5);
+    }
+    return args;
+}
+
+TEST(HostileInputTest, BadFilesAreReportedWithTheirPointer) {
+    for (const BadFileCase& c : badFiles()) {
+        SCOPED_TRACE(c.what);
+        HostileData d;
+        for (auto& [path, text] : c.files) d.dir.write(path, text);
+        const auto r = runStackfort(expand(c.args, d));
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
+    }
+}
+
+TEST(HostileInputTest, PipesAndOversizedFilesAreRefused) {
+    HostileData d;
+    ASSERT_EQ(mkfifo(d.file("pipe.json").c_str(), 0600), 0);
+    const auto pipe = runStackfort({"validate", d.file("pipe.json")});
+    EXPECT_EQ(pipe.exitCode, 2);
+    EXPECT_NE(pipe.err.find("pipe.json: /: not a regular file"), std::string::npos) << pipe.err;
+
+    d.dir.write("data/scenes/s.json", scene("") + std::string(1024 * 1024, ' '));
+    setenv("STACKFORT_MAX_FILE_MB", "1", 1);
+    const auto big = runStackfort({"validate", "--data", d.data(), "scenes/s.json"});
+    setenv("STACKFORT_MAX_FILE_MB", "2", 1);
+    const auto raised = runStackfort({"validate", "--data", d.data(), "scenes/s.json"});
+    unsetenv("STACKFORT_MAX_FILE_MB");
+    EXPECT_EQ(big.exitCode, 2);
+    EXPECT_NE(big.err.find("scenes/s.json: /: the file is larger than 1 MB"), std::string::npos)
+        << big.err;
+    EXPECT_EQ(raised.exitCode, 0) << raised.err;
+}
+
+TEST(HostileInputTest, NonsenseNumbersOnTheCommandLineAreRefusedByName) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames", "1e300"}, "--frames expects a whole number"},
+        {{"--frames", "-5"}, "--frames expects a whole number"},
+        {{"--dt", "nan"}, "--dt expects a number from 0.0001 to 1"},
+        {{"--dt", "1e-9"}, "--dt expects a number from 0.0001 to 1"},
+        {{"--fixed-dt", "1e-9"}, "--fixed-dt expects a number from 0.0001 to 1"},
+        {{"--seconds", "nan"}, "--seconds expects a number"},
+        {{"--seconds", "inf"}, "--seconds expects a number"},
+        {{"--time-scale", "nan"}, "--time-scale expects a number from 0 to 100"},
+        {{"--time-scale", "101"}, "--time-scale expects a number from 0 to 100"},
+        {{"--seed", "-1"}, "--seed expects a whole number"},
+        {{"--level", "1e10"}, "--level expects a whole number"},
+        {{"--level", "99999999999"}, "--level expects a whole number"},
+        {{"--dump-at", "1,99999999999999999999"}, "--dump-at expects frame numbers"},
+    };
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(options[0] + " " + options[1]);
+        std::vector<std::string> args = {"sim"};
+        if (options[0] != "--level") args.insert(args.end(), {"--level", "0"});
+        args.insert(args.end(), options.begin(), options.end());
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    for (const auto& args : {std::vector<std::string>{"play", "--level", "1e10"},
+                             {"screenshot", "--level", "1e10", "--out", "x.png"}}) {
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find("--level expects a whole number"), std::string::npos) << r.err;
+    }
+}
+
+TEST(HostileInputTest, ABadNextLevelKeepsTheRunningSceneAndFailsTheRun) {
+    HostileData d;
+    d.dir.write("data/build.json", json{{"scenes", {"scenes/s.json", "scenes/broken.json"}}});
+    d.dir.write("data/scenes/s.json", scene(R"({"name": "M", "components": [{"type": "LevelManager",
+                          "fields": {"nextLevelIndex": 1}}]})"));
+    d.dir.write("data/scenes/broken.json", scene(R"({"name": "A", "layer": 1e999})"));
+    d.dir.write("in.json", std::string(R"({"events": [{"at": 0.1, "invoke": {"ref": "/M",
+                  "component": "LevelManager", "method": "loadNextLevel"}}]})"));
+    const auto r = runStackfort({"sim", "--data", d.data(), "--level", "0", "--seconds", "0.5",
+                                 "--input", d.file("in.json"), "--dump", d.file("dump.json")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("scenes/broken.json: /objects/0/layer: number out of range"),
+              std::string::npos)
+        << r.err;
+    json dump;
+    std::ifstream(d.file("dump.json")) >> dump;
+    EXPECT_EQ(dump[0]["scene"]["name"], "S");
+    EXPECT_EQ(json::parse(r.out)["frames"], 31);
+}
+
+TEST(HostileInputTest, AResourceWhoseModelIsItsOwnPickupIsReportedAndDoesNotHang) {
+    TempDir dir;
+    std::filesystem::copy(testing_support::dataDir(), dir.path() / "data",
+                          std::filesystem::copy_options::recursive);
+    const auto wood = dir.path() / "data/assets/resources/wood.json";
+    json resource;
+    std::ifstream(wood) >> resource;
+    resource["fields"]["resourceModel"] = {{"asset", "prefabs/wood_pickup.json"}};
+    dir.write("data/assets/resources/wood.json", resource);
+    const std::string data = (dir.path() / "data").string();
+
+    const auto check = runStackfort({"validate", "--data", data, "scenes/level1.json"});
+    EXPECT_EQ(check.exitCode, 2);
+    EXPECT_NE(check.err.find("scenes/level1.json: /: first frame: instantiate: "
+                             "prefabs/wood_pickup.json: /root/children/0: objects are nested "
+                             "deeper than 256 levels"),
+              std::string::npos)
+        << check.err.substr(0, 2000);
+
+    const auto run = runStackfort({"sim", "--data", data, "--level", "0", "--frames", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(json::parse(run.out)["frames"], 2);
+}
+
+}  // namespace
