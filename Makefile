@@ -5,7 +5,13 @@ CMAKE_FLAGS ?=
 # Progress lines only, not make's directory bookkeeping.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test bench check-asan clean
+FUZZ_SECONDS ?= 120
+FUZZ_PARALLEL ?= 2
+# One clang build serves both the sanitizer suite and the fuzzers.
+ASAN_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DSTACKFORT_SANITIZE=ON -DSTACKFORT_FUZZ=ON \
+	-DSTACKFORT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps build run test bench check-asan fuzz clean
 
 deps:
 	./scripts/deps.sh
@@ -26,7 +32,12 @@ bench: build
 	@./scripts/bench.sh $(BUILD)
 
 check-asan: deps
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSTACKFORT_SANITIZE=ON -DSTACKFORT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(ASAN_FLAGS)"
+
+# Each harness for FUZZ_SECONDS; findings land in fuzz/regressions/, which `make test` replays.
+fuzz: deps
+	$(MAKE) build BUILD=build-asan CMAKE_FLAGS="$(ASAN_FLAGS)"
+	./fuzz/run.sh build-asan $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
 	rm -rf build build-asan

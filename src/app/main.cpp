@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
@@ -8,8 +6,9 @@
 
 #include "app/command_help.h"
 #include "app/command_line.h"
-#include "engine/io/json_reader.h"
+#include "app/settings.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/platform/write_failures.h"
 
 namespace {
 
@@ -29,22 +28,7 @@ int runHelp(const std::vector<std::string>& args) {
     return app::kExitUsage;
 }
 
-// STACKFORT_MAX_FILE_MB raises (or lowers) the size a data file may have.
-bool applyFileSizeSetting() {
-    const char* text = std::getenv("STACKFORT_MAX_FILE_MB");
-    if (!text || !*text) return true;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long mb = std::strtoull(text, &end, 10);
-    if (*end != '\0' || errno == ERANGE || mb == 0 || mb > 1024 * 1024 || text[0] == '-') {
-        std::cerr << "stackfort: STACKFORT_MAX_FILE_MB expects a whole number of megabytes from 1 "
-                     "to 1048576, got \""
-                  << text << "\"\n";
-        return false;
-    }
-    engine::JsonReader::setSizeLimit(static_cast<std::uintmax_t>(mb) * 1024u * 1024u);
-    return true;
-}
+int runCommand(const std::string& command, const std::vector<std::string>& args);
 
 }  // namespace
 
@@ -59,7 +43,19 @@ int main(int argc, char** argv) {
     if (command == "help") return runHelp(args);
     if (app::findCommand(command) && std::any_of(args.begin(), args.end(), isHelpOption))
         return runHelp({command});
-    if (!applyFileSizeSetting()) return app::kExitUsage;
+    if (std::string error; !app::Settings::apply(error)) {
+        std::cerr << "stackfort: " << error << '\n';
+        return app::kExitUsage;
+    }
+    int status = runCommand(command, args);
+    // Output that could not be written was said on stderr when it happened; the run failed.
+    if (status == app::kExitOk && engine::WriteFailures::any()) status = app::kExitFailure;
+    return status;
+}
+
+namespace {
+
+int runCommand(const std::string& command, const std::vector<std::string>& args) {
     try {
         if (command == "play") return app::runPlay(args);
         if (command == "sim") return app::runSim(args);
@@ -79,3 +75,5 @@ int main(int argc, char** argv) {
               << "\nTry 'stackfort help' for the list of commands.\n";
     return app::kExitUsage;
 }
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -223,8 +224,17 @@ int runScreenshot(const std::vector<std::string>& args) {
         ui.paint(world.scene(), p, view->window().size());
         overlay.draw(world.scene(), *view, view->window().size());
     });
-    if (!view->saveScreenshot(*cl.get("out"))) {
-        std::cerr << "stackfort screenshot: cannot write " << *cl.get("out") << '\n';
+    // Through a temporary file, so an earlier picture survives a failed or interrupted write.
+    const std::string out = *cl.get("out"), partial = out + ".tmp";
+    std::error_code ec;
+    bool saved = view->saveScreenshot(partial);
+    if (saved) {
+        std::filesystem::rename(partial, out, ec);
+        saved = !ec;
+    }
+    if (!saved) {
+        std::filesystem::remove(partial, ec);
+        std::cerr << "stackfort screenshot: cannot write " << out << '\n';
         return kExitFailure;
     }
     std::cout << *cl.get("out") << '\n';

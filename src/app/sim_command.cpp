@@ -15,6 +15,8 @@
 #include "app/trace.h"
 #include "engine/io/dump.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/platform/file_writer.h"
+#include "engine/platform/write_failures.h"
 
 namespace app {
 
@@ -135,12 +137,8 @@ int runSim(const std::vector<std::string>& args) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (auto d = cl.get("dump")) {
         if (dumpAt.empty()) dumps.push_back(engine::dumpWorld(world));
-        std::ofstream out(*d, std::ios::trunc);
-        if (!out) {
-            std::cerr << "stackfort sim: cannot write " << *d << '\n';
-            return kExitFailure;
-        }
-        out << dumps.dump(1) << '\n';
+        if (std::string why; !engine::FileWriter::replace(*d, dumps.dump(1) + "\n", why))
+            engine::WriteFailures::report(*d, why);
     }
     const nlohmann::json summary = runSummary(world, won, stopped, wall);
     std::cout << summary.dump() << std::endl;

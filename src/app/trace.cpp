@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/analytics_sdk.h"
+#include "engine/platform/write_failures.h"
 
 namespace app {
 
@@ -30,11 +31,12 @@ const std::vector<std::string>& Trace::eventTypes() {
 }
 
 bool Trace::open(const std::string& path, std::string& error) {
-    out_.open(path, std::ios::trunc);
-    if (!out_) {
-        error = "cannot write the trace to " + path;
+    std::string why;
+    if (!out_.open(path, true, why)) {
+        error = "cannot write the trace to " + path + ": " + why;
         return false;
     }
+    path_ = path;
     return true;
 }
 
@@ -47,7 +49,12 @@ void Trace::record(nlohmann::json event) {
     const std::string type = line.value("type", "");
     const std::string name = line.value("event", "");
     if (!stopOn_.empty() && (type == stopOn_ || name == stopOn_)) stopRequested_ = true;
-    if (out_) out_ << line.dump() << '\n' << std::flush;
+    if (!out_.isOpen()) return;
+    // A failed line is said once; the trace stops there rather than going on with a gap.
+    if (std::string why; !out_.writeLine(line.dump(), why)) {
+        engine::WriteFailures::report(path_, why);
+        out_.close();
+    }
 }
 
 }  // namespace app

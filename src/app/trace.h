@@ -1,10 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/platform/append_file.h"
 
 namespace app {
 
@@ -26,7 +27,8 @@ class Trace {
     void record(nlohmann::json event);
 
   private:
-    std::ofstream out_;
+    engine::AppendFile out_;
+    std::string path_;
     std::string stopOn_;
     bool stopRequested_ = false;
     int logHandle_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/io/data_path.h"
-#include "engine/io/name_suggestion.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"

@@ -8,8 +8,8 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/data_path.h"
-#include "engine/io/problem_report.h"
 #include "engine/io/json_reader.h"
+#include "engine/io/problem_report.h"
 
 namespace engine {
 

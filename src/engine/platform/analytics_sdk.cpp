@@ -1,34 +1,40 @@
 #include "engine/platform/analytics_sdk.h"
 
-#include <fstream>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/platform/append_file.h"
 #include "engine/platform/user_data.h"
+#include "engine/platform/write_failures.h"
 
 namespace engine {
 
 namespace {
-struct Listeners {
-    std::vector<std::pair<int, AnalyticsSdk::Listener>> list;
+
+struct SdkState {
+    std::vector<std::pair<int, AnalyticsSdk::Listener>> listeners;
     int next = 1;
 };
-Listeners& listeners() {
-    static Listeners l;
-    return l;
+SdkState& state() {
+    static SdkState s;
+    return s;
+}
+
+void appendToLog(const nlohmann::json& event) {
+    const auto dir = UserData::directory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto file = dir / "analytics.jsonl";
+    AppendFile out;
+    std::string error;
+    if (!out.open(file, false, error) || !out.writeLine(event.dump(), error))
+        WriteFailures::report(file.string(), error);
 }
 
 void send(const nlohmann::json& event) {
-    for (auto& [h, l] : listeners().list) l(event);
-    std::error_code ec;
-    const auto dir = UserData::directory();
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-    if (out)
-        out << event.dump() << '\n';
-    else
-        Log::error("analytics: cannot write to " + (dir / "analytics.jsonl").string());
+    for (auto& [h, l] : state().listeners) l(event);
+    appendToLog(event);
 }
+
 }  // namespace
 
 void AnalyticsSdk::gameStarted(const std::string& levelText) {
@@ -45,13 +51,13 @@ void AnalyticsSdk::gameFinished(bool levelComplete, float score, const Propertie
 }
 
 int AnalyticsSdk::addListener(Listener listener) {
-    auto& l = listeners();
-    l.list.emplace_back(l.next, std::move(listener));
+    auto& l = state();
+    l.listeners.emplace_back(l.next, std::move(listener));
     return l.next++;
 }
 
 void AnalyticsSdk::removeListener(int handle) {
-    std::erase_if(listeners().list, [&](const auto& e) { return e.first == handle; });
+    std::erase_if(state().listeners, [&](const auto& e) { return e.first == handle; });
 }
 
 }  // namespace engine

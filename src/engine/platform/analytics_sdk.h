@@ -8,7 +8,8 @@
 namespace engine {
 
 // The publisher's analytics facade. Calls return at once; each event goes to the listeners (the
-// trace) and is appended to analytics.jsonl in the user-data folder.
+// trace) and is appended to analytics.jsonl in the user-data folder; a failed append is reported
+// once on stderr and fails the run.
 class AnalyticsSdk {
   public:
     using Properties = std::map<std::string, std::string>;

@@ -1,0 +1,114 @@
+#include "fuzz/fuzz_targets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/input_script.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
+#include "engine/io/build_list.h"
+#include "engine/platform/user_data.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private copy of the shipped data, so fuzzed files can name real prefabs and assets and so
+// nothing a harness writes touches the repository. Made once per process.
+const fs::path& scratchData() {
+    static const fs::path dir = [] {
+        std::random_device rd;
+        const fs::path d = fs::temp_directory_path() / ("stackfort-fuzz-" + std::to_string(rd()));
+        fs::create_directories(d);
+        fs::copy(STACKFORT_DATA_DIR, d / "data", fs::copy_options::recursive);
+        engine::UserData::setDirectory(d / "user");
+        engine::Log::setEchoToStderr(false);
+        return d / "data";
+    }();
+    return dir;
+}
+
+std::string writeInput(const std::string& relative, const std::uint8_t* data, std::size_t size) {
+    const fs::path file = scratchData() / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return relative;
+}
+
+std::vector<std::string> sceneFile(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeInput("fuzz/scene.json", data, size);
+    engine::AssetCache assets(scratchData());
+    std::vector<std::string> errors;
+    engine::loadSceneFile(path, true, -1, assets, errors);
+    return errors;
+}
+
+std::vector<std::string> prefabFile(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeInput("fuzz/prefab.json", data, size);
+    engine::AssetCache assets(scratchData());
+    std::vector<std::string> errors;
+    assets.load(path, errors);
+    return errors;
+}
+
+std::vector<std::string> assetFile(const std::uint8_t* data, std::size_t size) {
+    // Under assets/ beside the real kinds, so that paths relative to it reach them.
+    const std::string path = writeInput("assets/fuzz.json", data, size);
+    engine::AssetCache assets(scratchData());
+    std::vector<std::string> errors;
+    assets.load(path, errors);
+    return errors;
+}
+
+std::vector<std::string> buildList(const std::uint8_t* data, std::size_t size) {
+    writeInput("build.json", data, size);
+    engine::BuildList list;
+    std::vector<std::string> errors;
+    list.load(scratchData().string(), errors);
+    return errors;
+}
+
+std::vector<std::string> inputScript(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeInput("fuzz/input.json", data, size);
+    app::InputScript script;
+    std::vector<std::string> errors;
+    script.load((scratchData() / path).string(), errors);
+    return errors;
+}
+
+// The whole way a level goes: loaded, made live and run for a few frames.
+std::vector<std::string> sceneRun(const std::uint8_t* data, std::size_t size) {
+    const std::string path = writeInput("fuzz/level.json", data, size);
+    engine::WorldConfig config;
+    config.dataDir = scratchData().string();
+    engine::World world(config);
+    std::vector<std::string> errors;
+    auto scene = engine::loadSceneFile(path, true, -1, world.assets(), errors);
+    if (!scene) return errors;
+    world.setScene(std::move(scene));
+    for (int i = 0; i < 3; ++i) world.frame(1.f / 60.f);
+    return errors;
+}
+
+}  // namespace
+
+const std::vector<FuzzTarget>& fuzzTargets() {
+    static const std::vector<FuzzTarget> targets = {
+        {"scene", sceneFile},      {"prefab", prefabFile},        {"asset", assetFile},
+        {"build_list", buildList}, {"input_script", inputScript}, {"scene_run", sceneRun},
+    };
+    return targets;
+}
+
+const FuzzTarget* findFuzzTarget(const std::string& name) {
+    for (const FuzzTarget& t : fuzzTargets())
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+}  // namespace fuzz

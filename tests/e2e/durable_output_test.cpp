@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::runStackfort;
+using testing_support::TempDir;
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> startThenWin(const TempDir& dir) {
+    return {"sim",
+            "--level",
+            "0",
+            "--seconds",
+            "3",
+            "--input",
+            (testing_support::scenarioDir() / "start_then_win.json").string(),
+            "--user-dir",
+            (dir.path() / "user").string()};
+}
+
+// Output that cannot be written ends the run with status 1 and one line saying which file.
+TEST(DurableOutputTest, AFailedWriteIsOneLineOnStderrAndExitStatusOne) {
+    TempDir dir;
+    dir.write("not-a-folder", std::string("x"));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--dump", "/dev/full"}, "stackfort: cannot write /dev/full: No space left on device"},
+        {{"--trace", "/dev/full"}, "stackfort: cannot write /dev/full: No space left on device"},
+        {{"--user-dir", (dir.path() / "not-a-folder/user").string()},
+         "stackfort: cannot write " + (dir.path() / "not-a-folder/user/analytics.jsonl").string()},
+    };
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(options[0]);
+        std::vector<std::string> args = startThenWin(dir);
+        args.insert(args.end(), options.begin(), options.end());
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        // The file is named once, however many writes failed.
+        EXPECT_EQ(r.err.find(message), r.err.rfind(message)) << r.err;
+        EXPECT_EQ(json::parse(r.out)["result"], "won");
+    }
+}
+
+TEST(DurableOutputTest, ADumpIsReplacedWholeOrLeftAsItWas) {
+    TempDir dir;
+    const auto dump = dir.path() / "dump.json";
+    dir.write("dump.json", std::string("[\"previous\"]"));
+    // Whatever stops the new dump from being written in full leaves the previous one.
+    std::filesystem::create_directory(dir.path() / "dump.json.tmp");
+    auto args = startThenWin(dir);
+    args.insert(args.end(), {"--dump", dump.string()});
+    const auto blocked = runStackfort(args);
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_NE(blocked.err.find("stackfort: cannot write " + dump.string()), std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(slurp(dump), "[\"previous\"]");
+
+    std::filesystem::remove(dir.path() / "dump.json.tmp");
+    const auto written = runStackfort(args);
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(json::parse(slurp(dump))[0]["frame"], 180);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "dump.json.tmp"));
+}
+
+}  // namespace
