@@ -7,6 +7,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/canonical_layout.h"
 #include "engine/io/data_path.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/schema.h"
 #include "engine/io/validate.h"
 
@@ -21,9 +22,12 @@ std::string readText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The file's text in the canonical layout; empty with `why` when it is not readable JSON.
+// The file's text in the canonical layout; empty with `why` ("/pointer: message") when it is not
+// readable JSON.
 std::string canonicalTextOf(const std::filesystem::path& file, std::string& why) {
-    const auto j = engine::readJsonFile(file, why);
+    std::vector<std::string> problems;
+    const auto j = engine::JsonReader::readFile(file, problems);
+    if (!problems.empty()) why = problems.front();
     return j ? engine::canonicalLayout(*j) : "";
 }
 
@@ -91,7 +95,7 @@ int runFmt(const std::vector<std::string>& args) {
         std::string why;
         const std::string canonical = canonicalTextOf(f, why);
         if (canonical.empty()) {
-            std::cerr << f << ": /: " << why << '\n';
+            std::cerr << f << ": " << why << '\n';
             ++failed;
             continue;
         }

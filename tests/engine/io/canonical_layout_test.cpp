@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/io/data_path.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/validate.h"
 #include "support/test_support.h"
 
@@ -41,9 +41,9 @@ TEST(CanonicalLayoutTest, FixedKeyOrderShortValuesOnOneLineTheRestIndented) {
 TEST(CanonicalLayoutTest, EveryShippedFileKeepsItsContentAndFormatsToAFixedPoint) {
     const auto data = testing_support::dataDir();
     for (const std::string& file : engine::listDataFiles(data.string())) {
-        std::string why;
-        const auto original = engine::readJsonFile(data / file, why);
-        ASSERT_TRUE(original) << file << ": " << why;
+        std::vector<std::string> problems;
+        const auto original = engine::JsonReader::readFile(data / file, problems);
+        ASSERT_TRUE(original) << file << ": " << (problems.empty() ? "" : problems.front());
         const std::string once = engine::canonicalLayout(*original);
         const json reread = json::parse(once);
         EXPECT_EQ(reread, *original) << file;
