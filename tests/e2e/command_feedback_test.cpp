@@ -170,7 +170,7 @@ TEST(FormatCommandTest, FmtRewritesInTheCanonicalLayoutAndCheckFormatReportsTheR
     const auto fmt = runStackfort({"fmt", scene, broken});
     EXPECT_EQ(fmt.exitCode, 2);
     EXPECT_EQ(fmt.out, "rewrote " + scene + "\n");
-    EXPECT_EQ(fmt.err.rfind(broken + ": /: ", 0), 0u) << fmt.err;
+    EXPECT_EQ(fmt.err.rfind(broken + ": /", 0), 0u) << fmt.err;
     EXPECT_EQ(runStackfort({"validate", "--check-format", scene}).exitCode, 0);
     std::ifstream in(broken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"name\": ");

@@ -23,7 +23,6 @@ bool BuildList::load(const std::string& dataDir, std::vector<std::string>& error
         if (key != "scenes") errors.push_back(file + ": /" + key + ": unknown key \"" + key + "\"");
     scenes_.clear();
     const json& scenes = (*j)["scenes"];
-    if (scenes.empty()) errors.push_back(file + ": /scenes: the game needs at least one scene");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const std::string ptr = file + ": /scenes/" + std::to_string(i) + ": ";
         if (!scenes[i].is_string()) {

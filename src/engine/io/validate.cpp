@@ -20,7 +20,9 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     std::vector<std::string> errors;
     if (!outsideData && path == "build.json") {
         BuildList list;
-        list.load(assets.dataDir().string(), errors);
+        // A run of one --scene file needs no list, but a game needs a first level.
+        if (list.load(assets.dataDir().string(), errors) && list.scenes().empty())
+            errors.push_back("build.json: /scenes: the game needs at least one scene");
         for (auto& scene : list.scenes()) {
             std::string why;
             if (resolveDataPath(assets.dataDir(), scene, why) &&
