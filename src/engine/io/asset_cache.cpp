@@ -4,6 +4,8 @@
 
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
+#include "engine/io/name_suggestion.h"
+#include "engine/io/object_builder.h"
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"
 #include "engine/io/registry_names.h"
