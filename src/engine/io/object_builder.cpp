@@ -18,13 +18,8 @@ const std::string kTransformKeys[] = {"position", "rotation", "scale"};
 }  // namespace
 
 Object* SceneReadContext::resolveTarget(const json& value) {
-    // Instance ids are how clones name objects internally; a file naming one would bind to
-    // whatever object happens to have it.
-    if (remap_ && value.contains("$id") && value["$id"].is_number_unsigned()) {
-        const auto id = value["$id"].get<std::uint32_t>();
-        Object* o = ObjectRegistry::instance().find(id);
-        return o && o->isAlive() ? o : nullptr;
-    }
+    // Files name objects by path only: an instance id ({"$id": n}) would bind to whatever object
+    // happens to have it, so it is an unknown key like any other.
     for (auto& [key, v] : value.items())
         if (key != "ref" && key != "component") {
             ReadContext::Scope s(*this, key);

@@ -13,7 +13,7 @@ class TypeInfo;
 struct FieldInfo;
 
 // Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
-// the root of the prefab being built, {"$id": n} as the live object of that instance id.
+// the root of the prefab being built.
 class SceneReadContext : public ReadContext {
   public:
     SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene,
