@@ -63,17 +63,7 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
 std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::string& path,
                                        bool outsideData) {
     std::vector<std::string> errors;
-    // The trial world must not disturb a world that is running (tests validate beside one).
-    const Clock savedClock = Time::clock();
-    const Random savedRandom = Random::global();
-    struct Restore {
-        const Clock& clock;
-        const Random& random;
-        ~Restore() {
-            Time::clock() = clock;
-            Random::global() = random;
-        }
-    } restore{savedClock, savedRandom};
+    // The trial world owns its clocks and random source, so a running world is left as it was.
     WorldConfig config;
     config.dataDir = dataDir;
     World world(config);
