@@ -266,17 +266,28 @@ TEST(HostileInputTest, AResourceWhoseModelIsItsOwnPickupIsReportedAndDoesNotHang
     dir.write("data/assets/resources/wood.json", resource);
     const std::string data = (dir.path() / "data").string();
 
+    // Each pickup's start spawns a pickup into its own model container; the chain stops where a
+    // file's hierarchy would.
+    const std::string refusal =
+        "Collectable.start: instantiate: prefabs/wood_pickup.json: objects are nested deeper than "
+        "256 levels";
     const auto check = runStackfort({"validate", "--data", data, "scenes/level1.json"});
     EXPECT_EQ(check.exitCode, 2);
-    EXPECT_NE(check.err.find("scenes/level1.json: /: first frame: instantiate: "
-                             "prefabs/wood_pickup.json: /root/children/0: objects are nested "
-                             "deeper than 256 levels"),
-              std::string::npos)
+    EXPECT_EQ(check.err.rfind("scenes/level1.json: /: first frame: /Pickups/", 0), 0)
         << check.err.substr(0, 2000);
+    EXPECT_NE(check.err.find(refusal), std::string::npos) << check.err.substr(0, 2000);
 
-    const auto run = runStackfort({"sim", "--data", data, "--level", "0", "--frames", "2"});
+    const std::string trace = (dir.path() / "trace.jsonl").string();
+    const auto run =
+        runStackfort({"sim", "--data", data, "--level", "0", "--frames", "2", "--trace", trace});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(json::parse(run.out)["frames"], 2);
+    std::ifstream lines(trace);
+    bool reported = false;
+    for (std::string line; std::getline(lines, line);)
+        reported =
+            reported || json::parse(line).value("text", "").find(refusal) != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "engine/io/instantiate.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/io/object_builder.h"
 #include "engine/io/prefab_template.h"
 #include "engine/reflect/field_copy.h"
 #include "engine/reflect/type_registry.h"
@@ -72,9 +74,28 @@ GameObject& copyStructure(Scene& scene, const GameObject& src, Transform* parent
     return dst;
 }
 
+// Levels of objects from `root` down to its deepest descendant (1 for a lone object).
+int heightOf(const GameObject& root) {
+    int height = 0;
+    for (const Transform* child : root.transform().children())
+        height = std::max(height, heightOf(child->gameObject()));
+    return height + 1;
+}
+
+// A copy may not make the hierarchy deeper than a file may. Checked before anything is made, so
+// a template whose start spawns it into its own copy stops at the limit instead of building for
+// ever, and no half-made copy is left behind.
+void requireRoomFor(const GameObject& original, const Transform* parent, const std::string& what) {
+    if (ObjectBuilder::depthOf(parent) + heightOf(original) > ObjectBuilder::kMaxDepth)
+        throw MissingReference("instantiate: " + what + ": objects are nested deeper than " +
+                               std::to_string(ObjectBuilder::kMaxDepth) + " levels");
+}
+
 // Copies `original` into the running scene: structure first, then every field, so references
-// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy.
-GameObject& copyHierarchy(const GameObject& original, Transform* parent) {
+// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy. `what`
+// names the template in errors.
+GameObject& copyHierarchy(const GameObject& original, Transform* parent, const std::string& what) {
+    requireRoomFor(original, parent, what);
     Scene& scene = World::current().scene();
     thread_local CopyTables shared;
     CopyTables own;
@@ -110,11 +131,11 @@ GameObject& instantiate(const Prefab& prefab, Transform* parent) {
     // The loader compiles every prefab it hands out; a broken file never leaves it.
     if (!prefab.compiled || !prefab.compiled->root())
         throw MissingReference("prefab " + prefab.assetPath() + " was not compiled by the loader");
-    return copyHierarchy(*prefab.compiled->root(), parent);
+    return copyHierarchy(*prefab.compiled->root(), parent, prefab.assetPath());
 }
 
 GameObject& instantiate(const GameObject& original, Transform* parent) {
-    return copyHierarchy(original, parent);
+    return copyHierarchy(original, parent, original.path());
 }
 
 GameObject& instantiate(const ObjectTemplate& templ, Transform* parent) {

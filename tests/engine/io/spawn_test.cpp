@@ -180,6 +180,25 @@ TEST_F(SpawnTest, ABrokenPrefabIsReportedAtLoadAndSpawnsReadNoFile) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+TEST_F(SpawnTest, ASpawnThatWouldNestTooDeepIsRefusedWholeAndNamesItsTemplate) {
+    auto file = prefab("prefabs/probe.json");  // a root and one child
+    engine::Transform* parent = nullptr;
+    for (int depth = 0; depth < engine::ObjectBuilder::kMaxDepth - 2; ++depth)
+        parent = &world->scene().createObject("Level", parent).transform();
+    engine::instantiate(*file, parent);  // its child sits on the last allowed level
+
+    parent = &world->scene().createObject("Level", parent).transform();
+    const std::size_t before = world->scene().objects().size();
+    try {
+        engine::instantiate(*file, parent);
+        ADD_FAILURE() << "a copy one level too deep was made";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "instantiate: prefabs/probe.json: objects are nested deeper than 256 levels");
+    }
+    EXPECT_EQ(world->scene().objects().size(), before);
+}
+
 // A spawn from the compiled template must equal what building the file into the scene gives,
 // for every prefab the game ships. Both are made under parents of different names, so a
 // reference left pointing into the template (or the other copy) shows as a different path.
