@@ -32,6 +32,25 @@ std::string GameObject::path() const {
     return p;
 }
 
+std::string GameObject::indexedPath() const {
+    const Transform* parent = transform_->parent();
+    std::vector<Transform*> siblings;
+    if (parent) {
+        siblings = parent->children();
+    } else {
+        for (GameObject* root : scene_->roots()) siblings.push_back(&root->transform());
+    }
+    std::size_t index = 0, sameName = 0;
+    for (const Transform* t : siblings) {
+        const GameObject& s = t->gameObject();
+        if (s.destroyPending_ || s.name != name) continue;
+        if (&s == this) index = sameName;
+        ++sameName;
+    }
+    const std::string step = sameName > 1 ? name + "[" + std::to_string(index) + "]" : name;
+    return (parent ? parent->gameObject().indexedPath() : "") + "/" + step;
+}
+
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;

@@ -33,6 +33,9 @@ class GameObject final : public Object {
 
     // "/Root/Child/Grandchild".
     std::string path() const;
+    // The same with each step indexed where siblings share its name ("/Stack/Wood[2]", 0-based),
+    // so that it names this one object and reads back through any path lookup.
+    std::string indexedPath() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/io/scene_path.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/type_registry.h"
 
@@ -31,7 +30,7 @@ nlohmann::json dumpObject(const GameObject& o) {
         comps.push_back(
             {{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
     }
-    return {{"path", indexedPath(o)},
+    return {{"path", o.indexedPath()},
             {"id", o.instanceId()},
             {"name", o.name},
             {"tag", o.tag},

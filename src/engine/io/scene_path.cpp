@@ -21,13 +21,6 @@ PathStep parseStep(const std::string& text) {
     return {text.substr(0, open), static_cast<std::size_t>(std::stoul(digits))};
 }
 
-std::vector<Transform*> siblingsOf(const GameObject& object) {
-    if (const Transform* parent = object.transform().parent()) return parent->children();
-    std::vector<Transform*> roots;
-    for (GameObject* r : object.scene().roots()) roots.push_back(&r->transform());
-    return roots;
-}
-
 }  // namespace
 
 std::vector<PathStep> parsePath(const std::string& path) {
@@ -67,23 +60,9 @@ std::vector<GameObject*> findAll(const Scene& scene, const std::string& path) {
     return out;
 }
 
-std::string indexedPath(const GameObject& object) {
-    std::string step = object.name;
-    std::size_t index = 0, sameName = 0;
-    for (Transform* t : siblingsOf(object)) {
-        const GameObject& s = t->gameObject();
-        if (s.isDestroyPending() || s.name != object.name) continue;
-        if (&s == &object) index = sameName;
-        ++sameName;
-    }
-    if (sameName > 1) step += "[" + std::to_string(index) + "]";
-    const Transform* parent = object.transform().parent();
-    return (parent ? indexedPath(parent->gameObject()) : "") + "/" + step;
-}
-
 std::string listPaths(const std::vector<GameObject*>& objects) {
     std::string out;
-    for (const GameObject* o : objects) out += (out.empty() ? "" : ", ") + indexedPath(*o);
+    for (const GameObject* o : objects) out += (out.empty() ? "" : ", ") + o->indexedPath();
     return out;
 }
 

@@ -27,10 +27,6 @@ void matchPath(const std::vector<Transform*>& candidates, const std::vector<Path
 // Every live object at `path` from the scene root.
 std::vector<GameObject*> findAll(const Scene& scene, const std::string& path);
 
-// The object's path from the scene root, each step indexed where siblings share its name, so
-// that it names this one object.
-std::string indexedPath(const GameObject& object);
-
 // "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart.
 std::string listPaths(const std::vector<GameObject*>& objects);
 

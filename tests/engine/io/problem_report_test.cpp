@@ -82,6 +82,10 @@ TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
     for (const json& o : dump["objects"]) paths.push_back(o["path"]);
     EXPECT_EQ(paths, (std::vector<std::string>{"/Pile", "/Pile/Wood[0]", "/Pile/Wood[1]",
                                                "/Pile/Wood[2]", "/Button"}));
+    // A reference field in the dump names the object as the dump's own paths do, so it can be
+    // pasted back into a scene or a script.
+    const json& onClick = dump["objects"][4]["components"][0]["fields"]["onClick"];
+    EXPECT_EQ(onClick[0]["target"], (json{{"ref", "/Pile/Wood[2]"}}));
     const auto& woods = world->scene().find("/Pile")->transform().children();
     auto* clicked = world->scene().find("/Button")->getComponent<engine::UIButton>();
     ASSERT_EQ(clicked->onClick.calls().size(), 1u);
