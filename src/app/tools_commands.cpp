@@ -71,8 +71,8 @@ int runValidate(const std::vector<std::string>& args) {
             std::string why;  // unreadable files were reported above
             const std::string canonical = canonicalTextOf(onDisk, why);
             if (!canonical.empty() && canonical != readText(onDisk)) {
-                std::cerr << path << ": /: not in the canonical layout (stackfort fmt " << f
-                          << " rewrites it)\n";
+                std::cerr << path << ": /: not in the canonical layout (stackfort fmt "
+                          << onDisk.string() << " rewrites it)\n";
                 ++problems;
             }
         }

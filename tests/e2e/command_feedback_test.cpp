@@ -177,4 +177,11 @@ TEST(FormatCommandTest, FmtRewritesInTheCanonicalLayoutAndCheckFormatReportsTheR
     EXPECT_TRUE(runStackfort({"fmt", scene}).out.empty());
 }
 
+// Shipped files stay in the layout fmt writes, so an edit shows in a diff as what it changed.
+TEST(FormatCommandTest, EveryShippedDataFileIsInTheCanonicalLayout) {
+    const auto r = runStackfort({"validate", "--check-format"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("ok: ", 0), 0u) << r.out;
+}
+
 }  // namespace

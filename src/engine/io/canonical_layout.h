@@ -6,9 +6,9 @@
 namespace engine {
 
 // The one layout scene, prefab and asset files are written in, so they stay short and diff well:
-// keys in a fixed order (the file format's own keys first, in the order a reader expects them,
-// then the rest alphabetically), two-space indents, and a value of up to two levels (a vector,
-// a reference, a component with plain fields) on one line when it fits in 100 columns.
+// keys in the order canonicalKeyOrder gives them, two-space indents, a vector or a colour always
+// on one line, and any other value of up to two levels (a reference, a
+// component with plain fields) on one line when it fits in 100 columns.
 std::string canonicalLayout(const nlohmann::json& document);
 
 }  // namespace engine

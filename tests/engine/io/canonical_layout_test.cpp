@@ -6,36 +6,99 @@
 
 #include "engine/io/json_reader.h"
 #include "engine/io/validate.h"
+#include "engine/reflect/type_builder.h"
 #include "support/test_support.h"
 
 namespace {
 
 using nlohmann::json;
 
-TEST(CanonicalLayoutTest, FixedKeyOrderShortValuesOnOneLineTheRestIndented) {
+struct Tally {
+    int wanted = 0;
+    std::string kind;
+};
+
+// Fields registered out of alphabetical order, one of them a list of records, so the layout
+// shows it follows the registration.
+class LayoutProbe : public engine::Component {
+  public:
+    float speed = 0.f;
+    std::vector<Tally> tallies;
+    int armour = 0;
+};
+
+const engine::TypeRegistration<Tally> tallyType("LayoutTally", [](engine::TypeBuilder<Tally>& t) {
+    t.field("wanted", &Tally::wanted).field("kind", &Tally::kind);
+});
+const engine::TypeRegistration<LayoutProbe> probeType(
+    "LayoutProbe", [](engine::TypeBuilder<LayoutProbe>& t) {
+        t.base<engine::Component>()
+            .field("speed", &LayoutProbe::speed)
+            .field("tallies", &LayoutProbe::tallies)
+            .field("armour", &LayoutProbe::armour);
+    });
+
+TEST(CanonicalLayoutTest, KeysFollowTheFormatAndTheRegistrationUnknownOnesLastAlphabetically) {
     const json scene = json::parse(R"({
-        "objects": [ { "transform": { "position": [ 1, 2.5, 0 ] }, "children": [],
-                       "components": [ { "fields": { "zeta": 1, "alpha": { "ref": "/A" } },
-                                         "type": "Health" } ],
-                       "name": "Quarry" } ],
+        "objects": [ {
+            "children": [ { "name": "Arm", "active": false } ],
+            "components": [ { "fields": { "zeta": 1, "armour": 2, "speed": 1.5,
+                                          "tallies": [ { "kind": "Wood", "wanted": 10 } ] },
+                              "type": "LayoutProbe" },
+                            { "type": "LayoutProbe", "fields": { "armour": 3, "speed": 2 } } ],
+            "transform": { "scale": [1, 1, 1], "position": [ 1, 2.5, 0 ] },
+            "tag": "Weapon", "name": "Catapult", "prefab": "prefabs/catapult.json",
+            "overrides": { "Arm:LayoutProbe": { "armour": 1, "speed": 4 } } } ],
         "name": "Level" })");
     EXPECT_EQ(engine::canonicalLayout(scene),
               "{\n"
               "  \"name\": \"Level\",\n"
               "  \"objects\": [\n"
               "    {\n"
-              "      \"name\": \"Quarry\",\n"
-              "      \"transform\": {\"position\": [1, 2.5, 0]},\n"
+              "      \"prefab\": \"prefabs/catapult.json\",\n"
+              "      \"name\": \"Catapult\",\n"
+              "      \"tag\": \"Weapon\",\n"
+              "      \"transform\": { \"position\": [1, 2.5, 0], \"scale\": [1, 1, 1] },\n"
+              "      \"overrides\": { \"Arm:LayoutProbe\": { \"speed\": 4, \"armour\": 1 } },\n"
               "      \"components\": [\n"
               "        {\n"
-              "          \"type\": \"Health\",\n"
-              "          \"fields\": {\"alpha\": {\"ref\": \"/A\"}, \"zeta\": 1}\n"
-              "        }\n"
+              "          \"type\": \"LayoutProbe\",\n"
+              "          \"fields\": {\n"
+              "            \"speed\": 1.5,\n"
+              "            \"tallies\": [{ \"wanted\": 10, \"kind\": \"Wood\" }],\n"
+              "            \"armour\": 2,\n"
+              "            \"zeta\": 1\n"
+              "          }\n"
+              "        },\n"
+              "        { \"type\": \"LayoutProbe\", \"fields\": { \"speed\": 2, \"armour\": 3 } }\n"
               "      ],\n"
-              "      \"children\": []\n"
+              "      \"children\": [{ \"name\": \"Arm\", \"active\": false }]\n"
               "    }\n"
               "  ]\n"
               "}\n");
+}
+
+TEST(CanonicalLayoutTest, AnAssetsFieldsFollowItsTypeAndLongValuesBreakButVectorsNever) {
+    const json asset = {{"fields",
+                         {{"armour", 1},
+                          {"speed", 2},
+                          {"tallies", json::array({{{"kind", std::string(90, 'x')}}})}}},
+                        {"type", "LayoutProbe"}};
+    EXPECT_EQ(engine::canonicalLayout(asset),
+              "{\n"
+              "  \"type\": \"LayoutProbe\",\n"
+              "  \"fields\": {\n"
+              "    \"speed\": 2,\n"
+              "    \"tallies\": [\n"
+              "      {\n"
+              "        \"kind\": \"" +
+                  std::string(90, 'x') +
+                  "\"\n"
+                  "      }\n"
+                  "    ],\n"
+                  "    \"armour\": 1\n"
+                  "  }\n"
+                  "}\n");
 }
 
 TEST(CanonicalLayoutTest, EveryShippedFileKeepsItsContentAndFormatsToAFixedPoint) {
