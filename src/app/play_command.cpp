@@ -5,9 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/headless_play.h"
 #include "app/headless_user_dir.h"
-#include "app/play_progress.h"
-#include "app/run_summary.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
 #include "engine/platform/keyboard.h"
@@ -24,10 +23,10 @@ namespace {
 constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
 
-// Without a display the level is played headless by the bot, with a progress line about every
-// ten seconds of game time and the same summary as sim at the end.
+// Without a display the level is played headless by the bot; --watch then reloads it on edits
+// as the window does.
 int playHeadless(const SessionOptions& options, double seconds,
-                 const std::optional<std::string>& userDir) {
+                 const std::optional<std::string>& userDir, bool watch) {
     std::cout << "No display: playing "
               << (options.scene ? *options.scene
                                 : "level " + std::to_string(options.level.value_or(0)))
@@ -35,25 +34,11 @@ int playHeadless(const SessionOptions& options, double seconds,
     const HeadlessUserDir headless(userDir);
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
-    engine::World& world = session->world();
-    ScriptedInput input;
-    input.enableBot();
-    input.attach(world);
-    PlayProgress progress(std::cout);
-    const float dt = 1.f / 60.f;
-    const long frames = static_cast<long>(seconds / dt);
-    const auto wallStart = std::chrono::steady_clock::now();
-    bool won = false;
-    for (long f = 0; f <= frames && !won; ++f) {
-        world.frame(dt);
-        won = hasWon(world);
-        progress.update(world);
-    }
-    if (won) std::cout << PlayProgress::describe(world) << '\n';
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::cout << runSummary(world, won, false, wall).dump() << std::endl;
-    return kExitOk;
+    std::optional<SceneWatcher> watcher;
+    if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
+    HeadlessPlay(*session, seconds, std::cout, std::cerr).run(watcher ? &*watcher : nullptr);
+    // A level that failed to load mid-run has said why on stderr.
+    return session->sceneLoadFailed() ? kExitFailure : kExitOk;
 }
 
 bool parseSize(const std::string& text, engine::WindowOptions& w) {
@@ -163,7 +148,8 @@ int runPlay(const std::vector<std::string>& args) {
     options.level = static_cast<int>(level);
     if (auto s = cl.get("scene")) options.scene = *s;
     if (auto d = cl.get("data")) options.dataDir = *d;
-    if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.get("user-dir"));
+    if (!engine::hasDisplay())
+        return playHeadless(options, seconds, cl.get("user-dir"), cl.has("watch"));
     if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
     return playInWindow(options, windowOptions, cl.has("watch"));
 }

@@ -13,7 +13,9 @@ namespace app {
 // the game state, what the player carries and the castles' hit points.
 class PlayProgress {
   public:
-    explicit PlayProgress(std::ostream& out, float every = 10.f) : out_(out), every_(every) {}
+    // The first line comes at game time `firstAt` (a level reloaded mid-run starts later).
+    explicit PlayProgress(std::ostream& out, float every = 10.f, float firstAt = 0.f)
+        : out_(out), every_(every), nextAt_(firstAt) {}
 
     // Called after every frame; prints when game time has passed the next mark.
     void update(engine::World& world);
@@ -22,7 +24,7 @@ class PlayProgress {
   private:
     std::ostream& out_;
     float every_;
-    float nextAt_ = 0.f;
+    float nextAt_;
 };
 
 }  // namespace app

@@ -1,0 +1,100 @@
+#include "app/headless_play.h"
+
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <thread>
+
+#include "app/game_session.h"
+#include "app/play_progress.h"
+#include "app/run_summary.h"
+#include "app/scene_watcher.h"
+#include "app/scripted_input.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A look at the files twice a second is quick enough for an editor's save.
+constexpr auto kWatchEvery = std::chrono::milliseconds(500);
+constexpr float kDt = 1.f / 60.f;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+HeadlessPlay::HeadlessPlay(GameSession& session, double seconds, std::ostream& out,
+                           std::ostream& err)
+    : session_(session), seconds_(seconds), out_(out), err_(err) {}
+
+HeadlessPlay::~HeadlessPlay() { session_.world().onInputStage = nullptr; }
+
+void HeadlessPlay::run(SceneWatcher* watcher) {
+    if (watcher) {
+        // Lines must reach a terminal or a pipe as they happen, not when the run ends.
+        out_ << std::unitbuf;
+        err_ << std::unitbuf;
+        std::signal(SIGINT, onInterrupt);
+        std::signal(SIGTERM, onInterrupt);
+    }
+    for (;;) {
+        const RoundEnd end = playRound(watcher);
+        if (end == RoundEnd::Reloaded) continue;
+        if (!watcher || end == RoundEnd::Interrupted) return;
+        out_ << "Watching " << session_.sceneFilePath().string()
+             << " and the data files for changes (Ctrl-C stops).\n";
+        if (!waitForReload(*watcher)) return;
+    }
+}
+
+HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
+    engine::World& world = session_.world();
+    input_ = std::make_unique<ScriptedInput>();
+    input_->enableBot();
+    input_->attach(world);
+    PlayProgress progress(out_, 10.f, world.clock().time);
+    const double endAt = world.clock().time + seconds_;
+    const auto wallStart = Clock::now();
+    auto nextLook = wallStart + kWatchEvery;
+    bool won = false;
+    while (!won && world.clock().time + 1e-4 <= endAt) {
+        if (interrupted) return RoundEnd::Interrupted;
+        if (watcher && Clock::now() >= nextLook) {
+            nextLook = Clock::now() + kWatchEvery;
+            if (reloadIfChanged(*watcher)) return RoundEnd::Reloaded;
+        }
+        world.frame(kDt);
+        won = hasWon(world);
+        progress.update(world);
+    }
+    if (won) out_ << PlayProgress::describe(world) << '\n';
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    out_ << runSummary(world, won, false, wall).dump() << std::endl;
+    return RoundEnd::WonOrTimeUp;
+}
+
+bool HeadlessPlay::waitForReload(SceneWatcher& watcher) {
+    while (!interrupted) {
+        std::this_thread::sleep_for(kWatchEvery);
+        if (!interrupted && reloadIfChanged(watcher)) return true;
+    }
+    return false;
+}
+
+bool HeadlessPlay::reloadIfChanged(SceneWatcher& watcher) {
+    if (!watcher.changed()) return false;
+    std::vector<std::string> problems;
+    if (session_.reloadScene(problems)) {
+        out_ << "Reloaded " << session_.sceneFilePath().string() << '\n';
+        return true;
+    }
+    for (const std::string& p : problems) err_ << p << '\n';
+    err_ << "Reload failed: keeping the previous version.\n";
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+namespace app {
+
+class GameSession;
+class SceneWatcher;
+class ScriptedInput;
+
+// Plays a level without a window: the bot drives it, a progress line comes about every ten
+// seconds of game time and the same one-line summary as sim ends each round. Watching, an edit of
+// the level's files reloads it mid-round or after the round (the reload, or the new version's
+// problems, printed) and the new version is played; the run then lasts until interrupted, and an
+// interrupt ends it cleanly so its temporary folder goes with it.
+class HeadlessPlay {
+  public:
+    HeadlessPlay(GameSession& session, double seconds, std::ostream& out, std::ostream& err);
+    ~HeadlessPlay();
+
+    // Plays one round; with a watcher, keeps playing each new version until interrupted.
+    void run(SceneWatcher* watcher);
+
+  private:
+    enum class RoundEnd { WonOrTimeUp, Reloaded, Interrupted };
+    RoundEnd playRound(SceneWatcher* watcher);
+    // Waits for an edit that loads; false when interrupted first.
+    bool waitForReload(SceneWatcher& watcher);
+    // Reloads when the files changed; true when a new version now runs.
+    bool reloadIfChanged(SceneWatcher& watcher);
+
+    GameSession& session_;
+    double seconds_;
+    std::ostream& out_;
+    std::ostream& err_;
+    // A fresh bot for every round, so a reloaded level is played from its start.
+    std::unique_ptr<ScriptedInput> input_;
+};
+
+}  // namespace app
