@@ -9,10 +9,9 @@
 
 #include "alloc_counter.h"
 #include "app/game_session.h"
+#include "app/headless_user_dir.h"
 #include "bot/autoplay_bot.h"
-#include "engine/core/log.h"
 #include "engine/io/build_list.h"
-#include "engine/platform/user_data.h"
 #include "game/core/game_manager.h"
 
 namespace {
@@ -30,8 +29,8 @@ bool won(engine::World& world) {
 }
 
 void LevelPlayedByTheBot(benchmark::State& state) {
-    engine::Log::setEchoToStderr(false);
-    engine::UserData::setDirectory(engine::UserData::makeTemporary());
+    // Progress and analytics go to a folder of the run's own, removed when it ends.
+    const app::HeadlessUserDir userDir(std::nullopt);
     app::SessionOptions options;
     options.level = static_cast<int>(state.range(0));
     double gameSeconds = 0, wallSeconds = 0, warmFrames = 0, warmAllocs = 0, wins = 0;

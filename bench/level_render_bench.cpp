@@ -3,8 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_session.h"
-#include "engine/core/log.h"
-#include "engine/platform/user_data.h"
+#include "app/headless_user_dir.h"
 #include "engine/platform/window.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
@@ -13,8 +12,8 @@ namespace {
 
 void LevelOneFrame(benchmark::State& state) {
     if (!engine::hasDisplay()) return state.SkipWithError("no display (run under xvfb-run -a)");
-    engine::Log::setEchoToStderr(false);
-    engine::UserData::setDirectory(engine::UserData::makeTemporary());
+    // Progress and analytics go to a folder of the run's own, removed when it ends.
+    const app::HeadlessUserDir userDir(std::nullopt);
     engine::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
