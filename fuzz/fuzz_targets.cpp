@@ -18,17 +18,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // A private copy of the shipped data, so fuzzed files can name real prefabs and assets and so
-// nothing a harness writes touches the repository. Made once per process.
-const fs::path& scratchData() {
-    static const fs::path dir = [] {
+// nothing a harness writes touches the repository. Made once per process and removed when it
+// ends, so no run leaves it in the temporary folder.
+class ScratchData {
+  public:
+    ScratchData() {
         std::random_device rd;
-        const fs::path d = fs::temp_directory_path() / ("stackfort-fuzz-" + std::to_string(rd()));
-        fs::create_directories(d);
-        fs::copy(STACKFORT_DATA_DIR, d / "data", fs::copy_options::recursive);
-        engine::UserData::setDirectory(d / "user");
+        root_ = fs::temp_directory_path() / ("stackfort-fuzz-" + std::to_string(rd()));
+        fs::create_directories(root_);
+        fs::copy(STACKFORT_DATA_DIR, root_ / "data", fs::copy_options::recursive);
+        engine::UserData::setDirectory(root_ / "user");
         engine::Log::setEchoToStderr(false);
-        return d / "data";
-    }();
+    }
+    ~ScratchData() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path data() const { return root_ / "data"; }
+
+  private:
+    fs::path root_;
+};
+
+const fs::path& scratchData() {
+    static const ScratchData scratch;
+    static const fs::path dir = scratch.data();
     return dir;
 }
 
