@@ -20,7 +20,11 @@
 namespace app {
 
 namespace {
-const std::vector<std::string> kActions = {"click", "invoke", "set", "timeScale", "key", "stick"};
+const std::vector<std::string> kActions = {"click", "invoke", "set", "timeScale",
+                                           "key",   "stick",  "drag"};
+
+// Actions that last from "at" to "until".
+bool isHeld(const std::string& kind) { return kind == "stick" || kind == "key" || kind == "drag"; }
 
 bool isAction(const std::string& k) {
     return std::find(kActions.begin(), kActions.end(), k) != kActions.end();
@@ -78,6 +82,15 @@ void checkBody(const std::string& kind, const nlohmann::json& b, const std::stri
     }
     if (kind == "timeScale") {
         if (!isNumberIn(b, 0.0, 100.0)) err(bp, "expected a time scale from 0 to 100");
+        return;
+    }
+    if (kind == "drag") {
+        auto isPoint = [](const nlohmann::json& v) {
+            return v.is_array() && v.size() == 2 && isNumberIn(v[0], 0.0, 1.0) &&
+                   isNumberIn(v[1], 0.0, 1.0);
+        };
+        if (!b.is_array() || b.size() != 2 || !isPoint(b[0]) || !isPoint(b[1]))
+            err(bp, "expected [[x, y], [x, y]]: from and to, each from 0 to 1 of the screen");
         return;
     }
     if (kind == "stick") {
@@ -174,15 +187,19 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         if (actions != 1) {
             // A misspelt action already said what is wrong with the event.
             if (actions > 1 || unknownKeys == 0)
-                err(p, "an event needs exactly one of click, invoke, set, timeScale, key, stick");
+                err(p,
+                    "an event needs exactly one of click, invoke, set, timeScale, key, stick, "
+                    "drag");
             continue;
         }
         if (e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime))
             entry.at = e["at"].get<float>();
-        const bool held = entry.kind == "stick" || entry.kind == "key";
+        const bool held = isHeld(entry.kind);
+        if (entry.kind == "drag" && !e.contains("until"))
+            err(p + "/until", "a drag needs \"until\", when the finger lifts");
         if (e.contains("until")) {
             if (!held)
-                err(p + "/until", "only stick and key events hold until a time");
+                err(p + "/until", "only stick, key and drag events hold until a time");
             else if (isNumberIn(e["until"], 0.0, kLatestTime))
                 entry.until = e["until"].get<float>();
             if (entry.until >= 0.f && entry.until <= entry.at)
@@ -201,10 +218,13 @@ void InputScript::apply(float realtime) {
             e.fired = true;
             fire(e);
         }
-        const bool holding = e.fired && !e.released && (e.kind == "stick" || e.kind == "key");
+        const bool holding = e.fired && !e.released && isHeld(e.kind);
         if (holding && e.until >= 0.f && realtime + 1e-6f >= e.until) {
             e.released = true;
             release(e);
+        } else if (holding && e.kind == "drag") {
+            const float along = std::clamp((realtime - e.at) / (e.until - e.at), 0.f, 1.f);
+            pointer(e, engine::InputEvent::Type::PointerMove, along);
         } else if (holding && e.kind == "stick") {
             // Keep pushing: the stick may appear (or be re-created by a scene load) while held.
             if (auto* j = engine::UiInput::instance().firstJoystick())
@@ -227,6 +247,8 @@ void InputScript::fire(Entry& e) {
             engine::Time::setTimeScale(e.body.get<float>());
         } else if (e.kind == "key") {
             engine::Keyboard::setHeld(e.body.get<std::string>(), true);
+        } else if (e.kind == "drag") {
+            pointer(e, engine::InputEvent::Type::PointerDown, 0.f);
         } else if (e.kind == "stick") {
             auto* j = engine::UiInput::instance().firstJoystick();
             if (!j) return fail(e, "no virtual joystick in the scene");
@@ -279,8 +301,29 @@ void InputScript::fail(const Entry& e, const std::string& what) {
 void InputScript::release(Entry& e) {
     if (e.kind == "key")
         engine::Keyboard::setHeld(e.body.get<std::string>(), false);
+    else if (e.kind == "drag")
+        pointer(e, engine::InputEvent::Type::PointerUp, 1.f);
     else if (auto* j = engine::UiInput::instance().firstJoystick())
         j->release();
+}
+
+void InputScript::pointer(const Entry& e, engine::InputEvent::Type type, float along) {
+    const glm::vec2 from{e.body[0][0].get<float>(), e.body[0][1].get<float>()};
+    const glm::vec2 to{e.body[1][0].get<float>(), e.body[1][1].get<float>()};
+    const glm::vec2 at = glm::mix(from, to, along);
+    engine::InputEvent event;
+    event.type = type;
+    // Fingers count from 1; each drag is a finger of its own, so drags may overlap.
+    event.pointerId = static_cast<int>(e.index) + 1;
+    event.normalizedX = at.x;
+    event.normalizedY = at.y;
+    pointerEvents_.push_back(event);
+}
+
+std::vector<engine::InputEvent> InputScript::takePointerEvents() {
+    std::vector<engine::InputEvent> out;
+    out.swap(pointerEvents_);
+    return out;
 }
 
 }  // namespace app

@@ -89,12 +89,12 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             using Type = engine::InputEvent::Type;
             if (e.type == Type::Quit || (e.type == Type::KeyDown && e.key == "Escape")) quit = true;
             if (overlay.handle(e)) continue;
+            // Typing into an inspector field must not steer; a key let go always reaches the
+            // game, so none stays held.
+            if (e.type == Type::KeyDown && view->imgui().wantsKeyboard()) continue;
             if (e.type == Type::KeyDown || e.type == Type::KeyUp)
                 engine::Keyboard::setHeld(e.key, e.type == Type::KeyDown);
-            const bool pointer = e.type == Type::PointerDown || e.type == Type::PointerMove ||
-                                 e.type == Type::PointerUp;
-            // The inspector's widgets get the pointer first when it is over them.
-            if (pointer && view->imgui().wantsPointer()) continue;
+            if (overlay.takesPointer(e, size)) continue;
             ui.handle(e, world.scene(), size);
         }
         if (view->window().quitRequested()) quit = true;
@@ -197,17 +197,19 @@ int runScreenshot(const std::vector<std::string>& args) {
     input.attach(world);
     const float dt = 1.f / 60.f;
     const long frames = static_cast<long>(seconds / dt + 0.5);
-    // F1 and F2 from the script toggle the overlay and the inspector, as in the window.
+    // F1 and F2 from the script toggle the overlay and the inspector, and its drags reach the
+    // game or the inspector, as in the window.
     engine::DebugOverlay overlay;
+    const glm::vec2 size = view->window().size();
+    input.setScreen(size,
+                    [&](const engine::InputEvent& e) { return overlay.takesPointer(e, size); });
     for (long f = 0; f <= frames; ++f) {
         world.frame(dt);
-        if (engine::Keyboard::getKeyDown("F1")) overlay.setEnabled(!overlay.enabled());
-        if (engine::Keyboard::getKeyDown("F2")) overlay.setInspectorOpen(!overlay.inspectorOpen());
+        overlay.followKeyboard();
     }
-    engine::ScreenUi ui;
     overlay.beginFrame(world.scene(), *view);
     view->drawFrame(world.scene(), [&](engine::UiPainter& p) {
-        ui.paint(world.scene(), p, view->window().size());
+        input.screenUi().paint(world.scene(), p, view->window().size());
         overlay.draw(world.scene(), *view, view->window().size());
     });
     // Through a temporary file, so an earlier picture survives a failed or interrupted write.

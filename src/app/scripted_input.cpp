@@ -13,9 +13,23 @@ bool ScriptedInput::load(const std::optional<std::string>& scriptPath, bool useB
 
 void ScriptedInput::attach(engine::World& world) {
     world.onInputStage = [this, &world] {
-        if (hasScript_) script_.apply(world.clock().realtimeSinceStartup);
+        if (hasScript_) {
+            script_.apply(world.clock().realtimeSinceStartup);
+            for (engine::InputEvent& e : script_.takePointerEvents()) {
+                e.x = e.normalizedX * screenSize_.x;
+                e.y = e.normalizedY * screenSize_.y;
+                if (takenByOverlay_ && takenByOverlay_(e)) continue;
+                ui_.handle(e, world.scene(), screenSize_);
+            }
+        }
         if (useBot_) bot_.step();
     };
+}
+
+void ScriptedInput::setScreen(glm::vec2 size,
+                              std::function<bool(const engine::InputEvent&)> takenByOverlay) {
+    screenSize_ = size;
+    takenByOverlay_ = std::move(takenByOverlay);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <glm/vec2.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "app/input_script.h"
 #include "bot/autoplay_bot.h"
+#include "engine/ui/screen_ui.h"
 
 namespace engine {
 class World;
@@ -31,11 +34,22 @@ class ScriptedInput {
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 
+    // The script's drags reach the screen UI as fingers on a screen of this size (the canvas's
+    // own size unless told). `takenByOverlay`, when given, keeps the events it claims (those on
+    // the inspector's window) from the game.
+    void setScreen(glm::vec2 size,
+                   std::function<bool(const engine::InputEvent&)> takenByOverlay = nullptr);
+    // The screen UI the drags press and drag, to draw it as they left it.
+    engine::ScreenUi& screenUi() { return ui_; }
+
   private:
     InputScript script_;
     bool hasScript_ = false;
     bool useBot_ = false;
     bot::AutoplayBot bot_;
+    engine::ScreenUi ui_;
+    glm::vec2 screenSize_ = engine::Canvas::referenceSize;
+    std::function<bool(const engine::InputEvent&)> takenByOverlay_;
 };
 
 }  // namespace app

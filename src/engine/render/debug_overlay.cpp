@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/platform/keyboard.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/game_view.h"
 #include "engine/render/gizmos.h"
@@ -23,6 +24,30 @@ bool DebugOverlay::handle(const InputEvent& event) {
         return true;
     }
     return false;
+}
+
+void DebugOverlay::followKeyboard() {
+    if (Keyboard::getKeyDown("F1")) enabled_ = !enabled_;
+    if (Keyboard::getKeyDown("F2")) inspectorOpen_ = !inspectorOpen_;
+}
+
+bool DebugOverlay::takesPointer(const InputEvent& event, glm::vec2 windowSize) {
+    using Type = InputEvent::Type;
+    switch (event.type) {
+        case Type::PointerDown:
+            if (inspectorOpen_ && inspector_.covers({event.x, event.y}, windowSize)) {
+                inspectorPointers_.insert(event.pointerId);
+                return true;
+            }
+            inspectorPointers_.erase(event.pointerId);
+            return false;
+        case Type::PointerMove:
+            return inspectorPointers_.count(event.pointerId) > 0;
+        case Type::PointerUp:
+            return inspectorPointers_.erase(event.pointerId) > 0;
+        default:
+            return false;
+    }
 }
 
 void DebugOverlay::beginFrame(Scene& scene, GameView& view) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <glm/vec2.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,11 @@ namespace engine {
 class GameView;
 class Scene;
 
-// The developer overlay over the running game. F1 shows the debug layer: the components'
-// immediate-mode panels (onGUI, e.g. the state machine's "State:" box), a box with the frame time
-// and the renderer's draw calls, and the gizmos components draw in onDrawGizmos (the game view
-// draws them with the scene). F2 opens the inspector. With both off none of this runs, so gizmo
-// and GUI code costs nothing in play.
+// The developer overlay over the running game. The components' immediate-mode panels (onGUI, e.g.
+// the state machine's "State:" box) draw whenever their own switches say so. F1 shows a box with
+// the frame time and the renderer's draw calls, and the gizmos components draw in onDrawGizmos
+// (the game view draws them with the scene); with it off no gizmo code runs. F2 opens the
+// inspector.
 //
 // A frame with the overlay:
 //     overlay.beginFrame(scene, view);
@@ -28,6 +29,14 @@ class DebugOverlay {
   public:
     // F1 and F2 presses; true when the event was one of them.
     bool handle(const InputEvent& event);
+    // The same for runs without a window: F1 and F2 pressed this frame in the keyboard state
+    // (an input script) toggle the overlay and the inspector.
+    void followKeyboard();
+    // Whether a pointer event belongs to the inspector rather than the game. A press on the
+    // inspector's window is the inspector's until it lifts, one anywhere else the game's, even
+    // when it is dragged over the window, so a drag on the joystick beside the open inspector
+    // steers as it would with the inspector shut.
+    bool takesPointer(const InputEvent& event, glm::vec2 windowSize);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -66,6 +75,8 @@ class DebugOverlay {
     // Smoothed, so the number can be read.
     double frameMs_ = 0.0;
     HierarchyEditor inspector_;
+    // Pointers whose press landed on the inspector.
+    std::set<int> inspectorPointers_;
     std::vector<std::string> problems_;
 };
 

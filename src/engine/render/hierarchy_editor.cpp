@@ -171,11 +171,26 @@ bool HierarchyEditor::writeField(Component& component, const std::string& field,
     return true;
 }
 
+HierarchyEditor::Placement HierarchyEditor::firstPlacement(glm::vec2 windowSize) {
+    const float width = std::min(380.0f, windowSize.x * 0.9f);
+    return {{windowSize.x - width - 10.0f, 10.0f}, {width, windowSize.y * 0.8f}};
+}
+
+bool HierarchyEditor::covers(glm::vec2 point, glm::vec2 windowSize) const {
+    const Placement p = drawn_ ? *drawn_ : firstPlacement(windowSize);
+    return point.x >= p.position.x && point.y >= p.position.y &&
+           point.x < p.position.x + p.size.x && point.y < p.position.y + p.size.y;
+}
+
 void HierarchyEditor::draw(Scene& scene, float windowWidth, float windowHeight) {
-    const float width = std::min(380.0f, windowWidth * 0.9f);
-    ImGui::SetNextWindowPos(ImVec2(windowWidth - width - 10.0f, 10.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(width, windowHeight * 0.8f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("HierarchyEditor")) {
+    const Placement first = firstPlacement({windowWidth, windowHeight});
+    ImGui::SetNextWindowPos(ImVec2(first.position.x, first.position.y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(first.size.x, first.size.y), ImGuiCond_FirstUseEver);
+    const bool open = ImGui::Begin("HierarchyEditor");
+    // A folded window is its title bar only: that is all it covers.
+    drawn_ = Placement{{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y},
+                       {ImGui::GetWindowSize().x, ImGui::GetWindowSize().y}};
+    if (!open) {
         ImGui::End();
         return;
     }

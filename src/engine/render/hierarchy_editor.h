@@ -1,6 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ class HierarchyEditor {
     // Draws the inspector window; call inside an ImGui frame.
     void draw(Scene& scene, float windowWidth, float windowHeight);
 
+    // Whether `point` (window pixels) lies on the inspector's window: where it was last drawn,
+    // or where it first opens in a window of `windowSize`.
+    bool covers(glm::vec2 point, glm::vec2 windowSize) const;
+
     void select(GameObject* object) { selected_.reset(object); }
     GameObject* selected() const { return selected_.get(); }
 
@@ -37,7 +43,15 @@ class HierarchyEditor {
     void drawSelected(GameObject& object);
     void drawComponent(Component& component, int index);
 
+    struct Placement {
+        glm::vec2 position{0.f};
+        glm::vec2 size{0.f};
+    };
+    static Placement firstPlacement(glm::vec2 windowSize);
+
     Ref<GameObject> selected_;
+    // As ImGui last laid the window out (moved, resized or folded by the user).
+    std::optional<Placement> drawn_;
     std::string lastError_;
 };
 
