@@ -114,6 +114,8 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             reloadOnChange(*session, *watcher, overlay);
         }
         world.frame(dt);
+        // The level may have moved on to the next one: the inspector saves into the file shown.
+        overlay.inspector().setSceneFile(session->sceneFilePath(), options.dataDir);
         overlay.beginFrame(world.scene(), *view);
         const glm::vec2 size = view->window().size();
         view->drawFrame(world.scene(), [&](engine::UiPainter& painter) {

@@ -182,6 +182,40 @@ bool HierarchyEditor::covers(glm::vec2 point, glm::vec2 windowSize) const {
            point.x < p.position.x + p.size.x && point.y < p.position.y + p.size.y;
 }
 
+void HierarchyEditor::setSceneFile(std::filesystem::path file, std::filesystem::path dataDir) {
+    sceneFile_ = std::move(file);
+    dataDir_ = std::move(dataDir);
+}
+
+bool HierarchyEditor::edit(Component& component, const std::string& field, const json& value,
+                           std::string* error) {
+    if (!writeField(component, field, value, error)) return false;
+    edits_.fieldChanged(component, field);
+    return true;
+}
+
+bool HierarchyEditor::save(std::string& error) {
+    if (sceneFile_.empty()) {
+        error = "the scene did not come from a file";
+        return false;
+    }
+    return edits_.save(sceneFile_, dataDir_, error);
+}
+
+void HierarchyEditor::drawSaveButton() {
+    if (sceneFile_.empty()) return;
+    ImGui::BeginDisabled(edits_.empty());
+    if (ImGui::Button("Save to file")) {
+        std::string error;
+        saveMessage_ =
+            save(error) ? "Saved " + sceneFile_.filename().string() : "Not saved: " + error;
+    }
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::TextDisabled("%zu edit(s) to save", edits_.size());
+    if (!saveMessage_.empty()) ImGui::TextWrapped("%s", saveMessage_.c_str());
+}
+
 void HierarchyEditor::draw(Scene& scene, float windowWidth, float windowHeight) {
     const Placement first = firstPlacement({windowWidth, windowHeight});
     ImGui::SetNextWindowPos(ImVec2(first.position.x, first.position.y), ImGuiCond_FirstUseEver);
@@ -195,6 +229,7 @@ void HierarchyEditor::draw(Scene& scene, float windowWidth, float windowHeight) 
         return;
     }
     ImGui::Text("%s (build index %d)", scene.name().c_str(), scene.buildIndex());
+    drawSaveButton();
     if (ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.4f), true)) {
         for (GameObject* root : scene.roots()) {
             if (!root->isDestroyPending()) drawTree(*root);
@@ -232,7 +267,10 @@ void HierarchyEditor::drawTree(GameObject& object) {
 
 void HierarchyEditor::drawSelected(GameObject& object) {
     bool active = object.activeSelf();
-    if (ImGui::Checkbox("##active", &active)) object.setActive(active);
+    if (ImGui::Checkbox("##active", &active)) {
+        object.setActive(active);
+        edits_.activeChanged(object);
+    }
     ImGui::SameLine();
     ImGui::TextUnformatted(object.path().c_str());
     ImGui::Text("tag %s  layer %d", object.tag.c_str(), object.layer);
@@ -240,9 +278,18 @@ void HierarchyEditor::drawSelected(GameObject& object) {
     Transform& t = object.transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
         glm::vec3 p = t.localPosition(), e = t.localEulerAngles(), s = t.localScale();
-        if (ImGui::DragFloat3("position", &p.x, 0.05f)) t.setLocalPosition(p);
-        if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t.setLocalEulerAngles(e);
-        if (ImGui::DragFloat3("scale", &s.x, 0.01f)) t.setLocalScale(s);
+        if (ImGui::DragFloat3("position", &p.x, 0.05f)) {
+            t.setLocalPosition(p);
+            edits_.transformChanged(object, "position");
+        }
+        if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) {
+            t.setLocalEulerAngles(e);
+            edits_.transformChanged(object, "rotation");
+        }
+        if (ImGui::DragFloat3("scale", &s.x, 0.01f)) {
+            t.setLocalScale(s);
+            edits_.transformChanged(object, "scale");
+        }
     }
     int index = 0;
     for (const auto& component : object.components()) {
@@ -273,9 +320,8 @@ void HierarchyEditor::drawComponent(Component& component, int index) {
                 showReadOnly(field.name.c_str(), value);
             } else if (editValue(field.name.c_str(), value, schema)) {
                 std::string error;
-                lastError_ = writeField(component, field.name, value, &error)
-                                 ? ""
-                                 : field.name + ": " + error;
+                lastError_ =
+                    edit(component, field.name, value, &error) ? "" : field.name + ": " + error;
             }
             ImGui::PopID();
         }
