@@ -57,11 +57,11 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     input_->enableBot();
     input_->attach(world);
     PlayProgress progress(out_, 10.f, world.clock().time);
-    const double endAt = world.clock().time + seconds_;
+    const long frames = static_cast<long>(seconds_ / kDt);
     const auto wallStart = Clock::now();
     auto nextLook = wallStart + kWatchEvery;
     bool won = false;
-    while (!won && world.clock().time + 1e-4 <= endAt) {
+    for (long f = 0; f <= frames && !won; ++f) {
         if (interrupted) return RoundEnd::Interrupted;
         if (watcher && Clock::now() >= nextLook) {
             nextLook = Clock::now() + kWatchEvery;
