@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr std::size_t kLineWidth = 100;
+constexpr std::size_t kLineWidth = 120;
 
 bool isPlain(const ordered_json& v) { return !v.is_object() && !v.is_array(); }
 
@@ -27,19 +27,19 @@ std::string oneLine(const ordered_json& v) {
     return out.empty() ? "{}" : "{ " + out + " }";
 }
 
-// Levels of lists and objects inside `v`: a vector is 1, a reference 1, a component with a
-// reference among its fields 3.
-int depth(const ordered_json& v) {
-    if (isPlain(v)) return 0;
-    int deepest = 0;
-    for (const ordered_json& e : v) deepest = std::max(deepest, depth(e));
-    return deepest + 1;
-}
-
 // A vector, a rotation or a colour reads as one value wherever it sits.
 bool isSmallVector(const ordered_json& v) {
     return v.is_array() && v.size() <= 4 &&
            std::all_of(v.begin(), v.end(), [](const ordered_json& e) { return e.is_number(); });
+}
+
+// Levels of lists and objects inside `v`, a vector counting as a plain value: a reference is 1,
+// a component with plain fields 2, a component with a reference among its fields 3.
+int depth(const ordered_json& v) {
+    if (isPlain(v) || isSmallVector(v)) return 0;
+    int deepest = 0;
+    for (const ordered_json& e : v) deepest = std::max(deepest, depth(e));
+    return deepest + 1;
 }
 
 // `column` is where the value starts; the one after it leaves room for a comma. A plain value

@@ -23,6 +23,7 @@ struct Tally {
 class LayoutProbe : public engine::Component {
   public:
     float speed = 0.f;
+    glm::vec3 offset{0.f};
     std::vector<Tally> tallies;
     int armour = 0;
 };
@@ -34,6 +35,7 @@ const engine::TypeRegistration<LayoutProbe> probeType(
     "LayoutProbe", [](engine::TypeBuilder<LayoutProbe>& t) {
         t.base<engine::Component>()
             .field("speed", &LayoutProbe::speed)
+            .field("offset", &LayoutProbe::offset)
             .field("tallies", &LayoutProbe::tallies)
             .field("armour", &LayoutProbe::armour);
     });
@@ -45,44 +47,47 @@ TEST(CanonicalLayoutTest, KeysFollowTheFormatAndTheRegistrationUnknownOnesLastAl
             "components": [ { "fields": { "zeta": 1, "armour": 2, "speed": 1.5,
                                           "tallies": [ { "kind": "Wood", "wanted": 10 } ] },
                               "type": "LayoutProbe" },
-                            { "type": "LayoutProbe", "fields": { "armour": 3, "speed": 2 } } ],
+                            { "type": "LayoutProbe",
+                              "fields": { "armour": 3, "offset": [0, 1, 0], "speed": 2 } } ],
             "transform": { "scale": [1, 1, 1], "position": [ 1, 2.5, 0 ] },
             "tag": "Weapon", "name": "Catapult", "prefab": "prefabs/catapult.json",
             "overrides": { "Arm:LayoutProbe": { "armour": 1, "speed": 4 } } } ],
         "name": "Level" })");
-    EXPECT_EQ(engine::canonicalLayout(scene),
-              "{\n"
-              "  \"name\": \"Level\",\n"
-              "  \"objects\": [\n"
-              "    {\n"
-              "      \"prefab\": \"prefabs/catapult.json\",\n"
-              "      \"name\": \"Catapult\",\n"
-              "      \"tag\": \"Weapon\",\n"
-              "      \"transform\": { \"position\": [1, 2.5, 0], \"scale\": [1, 1, 1] },\n"
-              "      \"overrides\": { \"Arm:LayoutProbe\": { \"speed\": 4, \"armour\": 1 } },\n"
-              "      \"components\": [\n"
-              "        {\n"
-              "          \"type\": \"LayoutProbe\",\n"
-              "          \"fields\": {\n"
-              "            \"speed\": 1.5,\n"
-              "            \"tallies\": [{ \"wanted\": 10, \"kind\": \"Wood\" }],\n"
-              "            \"armour\": 2,\n"
-              "            \"zeta\": 1\n"
-              "          }\n"
-              "        },\n"
-              "        { \"type\": \"LayoutProbe\", \"fields\": { \"speed\": 2, \"armour\": 3 } }\n"
-              "      ],\n"
-              "      \"children\": [{ \"name\": \"Arm\", \"active\": false }]\n"
-              "    }\n"
-              "  ]\n"
-              "}\n");
+    EXPECT_EQ(
+        engine::canonicalLayout(scene),
+        "{\n"
+        "  \"name\": \"Level\",\n"
+        "  \"objects\": [\n"
+        "    {\n"
+        "      \"prefab\": \"prefabs/catapult.json\",\n"
+        "      \"name\": \"Catapult\",\n"
+        "      \"tag\": \"Weapon\",\n"
+        "      \"transform\": { \"position\": [1, 2.5, 0], \"scale\": [1, 1, 1] },\n"
+        "      \"overrides\": { \"Arm:LayoutProbe\": { \"speed\": 4, \"armour\": 1 } },\n"
+        "      \"components\": [\n"
+        "        {\n"
+        "          \"type\": \"LayoutProbe\",\n"
+        "          \"fields\": {\n"
+        "            \"speed\": 1.5,\n"
+        "            \"tallies\": [{ \"wanted\": 10, \"kind\": \"Wood\" }],\n"
+        "            \"armour\": 2,\n"
+        "            \"zeta\": 1\n"
+        "          }\n"
+        "        },\n"
+        "        { \"type\": \"LayoutProbe\", \"fields\": { \"speed\": 2, \"offset\": [0, 1, 0], "
+        "\"armour\": 3 } }\n"
+        "      ],\n"
+        "      \"children\": [{ \"name\": \"Arm\", \"active\": false }]\n"
+        "    }\n"
+        "  ]\n"
+        "}\n");
 }
 
-TEST(CanonicalLayoutTest, AnAssetsFieldsFollowItsTypeAndLongValuesBreakButVectorsNever) {
+TEST(CanonicalLayoutTest, AnAssetsFieldsFollowItsTypeAndAValueTooLongForALineBreaks) {
     const json asset = {{"fields",
                          {{"armour", 1},
                           {"speed", 2},
-                          {"tallies", json::array({{{"kind", std::string(90, 'x')}}})}}},
+                          {"tallies", json::array({{{"kind", std::string(110, 'x')}}})}}},
                         {"type", "LayoutProbe"}};
     EXPECT_EQ(engine::canonicalLayout(asset),
               "{\n"
@@ -92,7 +97,7 @@ TEST(CanonicalLayoutTest, AnAssetsFieldsFollowItsTypeAndLongValuesBreakButVector
               "    \"tallies\": [\n"
               "      {\n"
               "        \"kind\": \"" +
-                  std::string(90, 'x') +
+                  std::string(110, 'x') +
                   "\"\n"
                   "      }\n"
                   "    ],\n"
@@ -114,7 +119,7 @@ TEST(CanonicalLayoutTest, EveryShippedFileKeepsItsContentAndFormatsToAFixedPoint
         std::istringstream lines(once);
         // Only one value too long for any line (a long text) may run past the column limit.
         for (std::string line; std::getline(lines, line);) {
-            if (line.size() > 100) {
+            if (line.size() > 120) {
                 EXPECT_EQ(line.find(", "), std::string::npos) << file << line;
             }
         }
