@@ -29,7 +29,7 @@ std::vector<CommandHelp> buildCommands() {
           kScene,
           {"size", "WxH", "540x960", "window size in pixels"},
           {"watch", "", "off",
-           "reload the scene when its file, or a prefab or asset file, changes on disk"},
+           "reload the scene when its files change on disk (headless too, until Ctrl-C)"},
           {"seconds", "S", "300", "game seconds the headless bot plays before giving up"},
           kData,
           {"user-dir", "DIR", "$XDG_DATA_HOME/stackfort (headless: a temporary folder)",

@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "app/play_progress.h"
 #include "app/run_summary.h"
+#include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
 
@@ -86,15 +87,8 @@ bool HeadlessPlay::waitForReload(SceneWatcher& watcher) {
 }
 
 bool HeadlessPlay::reloadIfChanged(SceneWatcher& watcher) {
-    if (!watcher.changed()) return false;
     std::vector<std::string> problems;
-    if (session_.reloadScene(problems)) {
-        out_ << "Reloaded " << session_.sceneFilePath().string() << '\n';
-        return true;
-    }
-    for (const std::string& p : problems) err_ << p << '\n';
-    err_ << "Reload failed: keeping the previous version.\n";
-    return false;
+    return reloadWhenChanged(session_, watcher, out_, err_, problems) == Reload::Loaded;
 }
 
 }  // namespace app

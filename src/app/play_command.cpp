@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "app/headless_play.h"
 #include "app/headless_user_dir.h"
+#include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
 #include "engine/platform/keyboard.h"
@@ -51,19 +52,6 @@ bool parseSize(const std::string& text, engine::WindowOptions& w) {
         return false;
     }
     return w.width >= 64 && w.height >= 64;
-}
-
-// With --watch: a changed scene, prefab or asset file is loaded in place of the running scene;
-// a file that fails keeps the running scene and shows its problems over the game.
-void reloadOnChange(GameSession& session, SceneWatcher& watcher, engine::DebugOverlay& overlay) {
-    if (!watcher.changed()) return;
-    std::vector<std::string> problems;
-    if (session.reloadScene(problems)) {
-        std::cout << "Reloaded " << session.sceneFilePath().string() << '\n' << std::flush;
-    } else {
-        for (const std::string& p : problems) std::cerr << p << '\n';
-    }
-    overlay.setProblems(std::move(problems));
 }
 
 int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions,
@@ -111,7 +99,10 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         // A look at the files twice a second is quick enough for an editor's save.
         if (watcher && now >= nextWatch) {
             nextWatch = now + std::chrono::milliseconds(500);
-            reloadOnChange(*session, *watcher, overlay);
+            std::vector<std::string> problems;
+            if (reloadWhenChanged(*session, *watcher, std::cout, std::cerr, problems) !=
+                Reload::Unchanged)
+                overlay.setProblems(std::move(problems));
         }
         world.frame(dt);
         // The level may have moved on to the next one: the inspector saves into the file shown.
@@ -202,6 +193,7 @@ int runScreenshot(const std::vector<std::string>& args) {
     // F1 and F2 from the script toggle the overlay and the inspector, and its drags reach the
     // game or the inspector, as in the window.
     engine::DebugOverlay overlay;
+    overlay.inspector().setSceneFile(session->sceneFilePath(), options.dataDir);
     const glm::vec2 size = view->window().size();
     input.setScreen(size,
                     [&](const engine::InputEvent& e) { return overlay.takesPointer(e, size); });

@@ -1,0 +1,23 @@
+#include "app/scene_reload.h"
+
+#include <ostream>
+
+#include "app/game_session.h"
+#include "app/scene_watcher.h"
+
+namespace app {
+
+Reload reloadWhenChanged(GameSession& session, SceneWatcher& watcher, std::ostream& out,
+                         std::ostream& err, std::vector<std::string>& problems) {
+    if (!watcher.changed()) return Reload::Unchanged;
+    problems.clear();
+    if (session.reloadScene(problems)) {
+        out << "Reloaded " << session.sceneFilePath().string() << std::endl;
+        return Reload::Loaded;
+    }
+    for (const std::string& p : problems) err << p << '\n';
+    err << "Reload failed: keeping the previous version." << std::endl;
+    return Reload::Failed;
+}
+
+}  // namespace app
