@@ -35,12 +35,13 @@ HeadlessPlay::HeadlessPlay(GameSession& session, double seconds, std::ostream& o
 HeadlessPlay::~HeadlessPlay() { session_.world().onInputStage = nullptr; }
 
 void HeadlessPlay::run(SceneWatcher* watcher) {
+    // Ctrl-C ends the run through its own exit, so its temporary folder goes with it.
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     if (watcher) {
         // Lines must reach a terminal or a pipe as they happen, not when the run ends.
         out_ << std::unitbuf;
         err_ << std::unitbuf;
-        std::signal(SIGINT, onInterrupt);
-        std::signal(SIGTERM, onInterrupt);
     }
     for (;;) {
         const RoundEnd end = playRound(watcher);
@@ -62,8 +63,7 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     const auto wallStart = Clock::now();
     auto nextLook = wallStart + kWatchEvery;
     bool won = false;
-    for (long f = 0; f <= frames && !won; ++f) {
-        if (interrupted) return RoundEnd::Interrupted;
+    for (long f = 0; f <= frames && !won && !interrupted; ++f) {
         if (watcher && Clock::now() >= nextLook) {
             nextLook = Clock::now() + kWatchEvery;
             if (reloadIfChanged(*watcher)) return RoundEnd::Reloaded;
@@ -75,7 +75,7 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     if (won) out_ << PlayProgress::describe(world) << '\n';
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     out_ << runSummary(world, won, false, wall).dump() << std::endl;
-    return RoundEnd::WonOrTimeUp;
+    return interrupted ? RoundEnd::Interrupted : RoundEnd::WonOrTimeUp;
 }
 
 bool HeadlessPlay::waitForReload(SceneWatcher& watcher) {

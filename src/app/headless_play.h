@@ -12,8 +12,9 @@ class ScriptedInput;
 // Plays a level without a window: the bot drives it, a progress line comes about every ten
 // seconds of game time and the same one-line summary as sim ends each round. Watching, an edit of
 // the level's files reloads it mid-round or after the round (the reload, or the new version's
-// problems, printed) and the new version is played; the run then lasts until interrupted, and an
-// interrupt ends it cleanly so its temporary folder goes with it.
+// problems, printed) and the new version is played; the run then lasts until interrupted. An
+// interrupt ends the round with its summary and the run cleanly, so its temporary folder goes
+// with it.
 class HeadlessPlay {
   public:
     HeadlessPlay(GameSession& session, double seconds, std::ostream& out, std::ostream& err);
