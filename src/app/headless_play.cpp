@@ -59,7 +59,8 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     input_->enableBot();
     input_->attach(world);
     PlayProgress progress(out_, 10.f, world.clock().time);
-    const long frames = static_cast<long>(seconds_ / kDt);
+    // Rounded: 12 s of 1/60 s frames is 720 frames, not the 719 a float division truncates to.
+    const long frames = static_cast<long>(seconds_ / kDt + 0.5);
     const auto wallStart = Clock::now();
     auto nextLook = wallStart + kWatchEvery;
     bool won = false;
