@@ -32,8 +32,6 @@ Names keysInOrder(const json& object, const Names& first) {
     return keys;
 }
 
-ordered_json plainOrder(const json& v);
-
 template <class Child>
 ordered_json ordered(const json& object, const Names& first, Child child) {
     ordered_json out = ordered_json::object();
@@ -48,6 +46,7 @@ ordered_json eachItem(const json& array, Item item) {
     return out;
 }
 
+// Anywhere the format says nothing more: references and bound calls in their reading order.
 ordered_json plainOrder(const json& v) {
     if (v.is_array()) return eachItem(v, plainOrder);
     if (!v.is_object()) return v;
