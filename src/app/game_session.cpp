@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/io/asset_cache.h"
+#include "engine/platform/analytics_sdk.h"
 #include "engine/render/camera.h"
 
 namespace app {
@@ -12,6 +13,8 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
                                                 std::vector<std::string>& errors) {
     std::unique_ptr<GameSession> s(new GameSession());
     if (!s->build_.load(options.dataDir, errors)) return nullptr;
+    // Events an earlier run could not send go out now, whether or not this run makes any.
+    engine::AnalyticsSdk::resumeUploads();
     engine::WorldConfig config;
     config.dataDir = options.dataDir;
     config.fixedDeltaTime = options.fixedDt;

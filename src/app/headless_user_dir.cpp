@@ -1,6 +1,7 @@
 #include "app/headless_user_dir.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/user_data.h"
 
 namespace app {
@@ -17,6 +18,8 @@ HeadlessUserDir::HeadlessUserDir(const std::optional<std::string>& userDir) {
 
 HeadlessUserDir::~HeadlessUserDir() {
     if (!temporary_) return;
+    // The analytics queue lives in the folder: close it before the folder goes.
+    engine::AnalyticsSdk::shutdown();
     std::error_code ec;  // a folder that cannot be removed is not worth failing the run over
     std::filesystem::remove_all(*temporary_, ec);
 }

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/write_failures.h"
 
 namespace {
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
     int status = runCommand(command, args);
+    // Unsent analytics stay queued for the next run; the uploader stops before the process does.
+    engine::AnalyticsSdk::shutdown();
     // Output that could not be written was said on stderr when it happened; the run failed.
     if (status == app::kExitOk && engine::WriteFailures::any()) status = app::kExitFailure;
     return status;

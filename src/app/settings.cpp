@@ -1,9 +1,11 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "engine/io/json_reader.h"
+#include "engine/platform/analytics_sdk.h"
 
 namespace app {
 
@@ -31,8 +33,36 @@ bool applyFileSizeLimit(std::string& error) {
     return true;
 }
 
+// The key goes into a request header: a line break there would end the header early.
+bool isHeaderText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c >= ' ' && c != 0x7f; });
+}
+
+bool applyAnalyticsUpload(std::string& error) {
+    const std::string endpoint = environment("STACKFORT_ANALYTICS_ENDPOINT");
+    if (endpoint.empty()) return true;
+    std::string why;
+    const auto parsed = engine::AnalyticsEndpoint::parse(endpoint, why);
+    if (!parsed) {
+        error = "STACKFORT_ANALYTICS_ENDPOINT " + why;
+        return false;
+    }
+    engine::AnalyticsUploadSettings upload;
+    upload.endpoint = *parsed;
+    upload.key = environment("STACKFORT_ANALYTICS_KEY");
+    if (!isHeaderText(upload.key)) {
+        error = "STACKFORT_ANALYTICS_KEY expects one line of printable text";
+        return false;
+    }
+    engine::AnalyticsSdk::configureUpload(std::move(upload));
+    return true;
+}
+
 }  // namespace
 
-bool Settings::apply(std::string& error) { return applyFileSizeLimit(error); }
+bool Settings::apply(std::string& error) {
+    return applyFileSizeLimit(error) && applyAnalyticsUpload(error);
+}
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "engine/platform/analytics_sdk.h"
 
+#include <optional>
 #include <vector>
 
+#include "engine/platform/analytics_queue.h"
 #include "engine/platform/append_file.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/write_failures.h"
@@ -13,17 +15,43 @@ namespace {
 struct SdkState {
     std::vector<std::pair<int, AnalyticsSdk::Listener>> listeners;
     int next = 1;
+    std::optional<AnalyticsUploadSettings> upload;
+    AnalyticsQueue queue;
+    AnalyticsUploader uploader;
 };
 SdkState& state() {
     static SdkState s;
     return s;
 }
 
-void appendToLog(const nlohmann::json& event) {
+std::filesystem::path userDataFolder() {
     const auto dir = UserData::directory();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const auto file = dir / "analytics.jsonl";
+    return dir;
+}
+
+void closeQueue() {
+    state().uploader.stop();
+    state().queue.close();
+}
+
+// The queue follows the user-data folder, which a runner or a test may point elsewhere.
+AnalyticsQueue* openQueue() {
+    SdkState& s = state();
+    const auto file = userDataFolder() / AnalyticsQueue::kFileName;
+    if (s.queue.isOpen() && s.queue.file() == file) return &s.queue;
+    closeQueue();
+    if (std::string error; !s.queue.open(file, error)) {
+        WriteFailures::report(file.string(), error);
+        return nullptr;
+    }
+    if (s.upload) s.uploader.start(file, *s.upload);
+    return &s.queue;
+}
+
+void appendToLog(const nlohmann::json& event) {
+    const auto file = userDataFolder() / "analytics.jsonl";
     AppendFile out;
     std::string error;
     if (!out.open(file, false, error) || !out.writeLine(event.dump(), error))
@@ -33,6 +61,12 @@ void appendToLog(const nlohmann::json& event) {
 void send(const nlohmann::json& event) {
     for (auto& [h, l] : state().listeners) l(event);
     appendToLog(event);
+    AnalyticsQueue* queue = openQueue();
+    if (!queue) return;
+    if (std::string error; !queue->push(event, error))
+        WriteFailures::report(queue->file().string(), error);
+    else
+        state().uploader.notify();
 }
 
 }  // namespace
@@ -49,6 +83,17 @@ void AnalyticsSdk::gameFinished(bool levelComplete, float score, const Propertie
     if (!properties.empty()) e["properties"] = properties;
     send(e);
 }
+
+void AnalyticsSdk::configureUpload(AnalyticsUploadSettings settings) {
+    closeQueue();
+    state().upload = std::move(settings);
+}
+
+void AnalyticsSdk::resumeUploads() {
+    if (state().upload) openQueue();
+}
+
+void AnalyticsSdk::shutdown() { closeQueue(); }
 
 int AnalyticsSdk::addListener(Listener listener) {
     auto& l = state();

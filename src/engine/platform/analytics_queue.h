@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+// Analytics events kept on disk until a collector has them: an SQLite database (write-ahead log)
+// in the user-data folder. push() commits before it returns, so a kill or a power cut right after
+// loses nothing. Each event is stored with a unique random id, the session (one per open queue),
+// its sequence number in the session and a wall-clock timestamp in milliseconds. One object is
+// one connection: the uploader opens its own on the same file.
+class AnalyticsQueue {
+  public:
+    static constexpr const char* kFileName = "analytics.db";
+
+    AnalyticsQueue() = default;
+    ~AnalyticsQueue();
+    AnalyticsQueue(const AnalyticsQueue&) = delete;
+    AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
+
+    // Opens (creating when needed) the queue file; false with the reason when it cannot.
+    bool open(const std::filesystem::path& file, std::string& error);
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+    void close();
+
+    // Stores `event` (an object) with the queue's own fields added; false with the reason when
+    // it did not reach the disk.
+    bool push(const nlohmann::json& event, std::string& error);
+
+    struct Entry {
+        std::string id;
+        nlohmann::json record;  // the event with id, session, seq and timestamp
+    };
+    // Up to `limit` of the oldest events, in the order they were pushed.
+    std::vector<Entry> oldest(int limit);
+    // Deletes the events with these ids, all at once or none.
+    bool remove(const std::vector<std::string>& ids);
+    long long pending();
+
+  private:
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::string session_;
+    std::int64_t sequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/platform/analytics_queue.h"
+#include "support/analytics_collector.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using testing_support::AnalyticsCollector;
+using testing_support::eventually;
+using testing_support::TempDir;
+
+const std::string kKey = "publisher-key-7f3a";
+
+// The upload settings for the life of the object, inherited by every run started meanwhile.
+class UploadSettings {
+  public:
+    explicit UploadSettings(const std::string& endpoint) {
+        setenv("STACKFORT_ANALYTICS_ENDPOINT", endpoint.c_str(), 1);
+        setenv("STACKFORT_ANALYTICS_KEY", kKey.c_str(), 1);
+    }
+    ~UploadSettings() {
+        unsetenv("STACKFORT_ANALYTICS_ENDPOINT");
+        unsetenv("STACKFORT_ANALYTICS_KEY");
+    }
+};
+
+pid_t startStackfort(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {STACKFORT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed =
+        posix_spawn(&pid, STACKFORT_BINARY, &quiet, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    return failed ? -1 : pid;
+}
+
+bool hasEvent(const std::vector<json>& events, const std::string& name) {
+    for (const json& e : events)
+        if (e.value("event", "") == name) return true;
+    return false;
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A game killed after its events were written and while the collector kept refusing them: the
+// next run sends every one, and a collector that de-duplicates by id has each exactly once.
+TEST(AnalyticsUploadTest, EventsWrittenBeforeAKillAreSentByTheNextRun) {
+    TempDir dir;
+    const auto userDir = dir.path() / "user";
+    std::vector<json> offeredBeforeKill;
+    {
+        AnalyticsCollector refusing({}, AnalyticsCollector::Answer::Fail);
+        const UploadSettings settings(refusing.endpoint());
+        const pid_t game =
+            startStackfort({"sim", "--level", "0", "--seconds", "100000", "--input",
+                            (testing_support::scenarioDir() / "start_then_win.json").string(),
+                            "--user-dir", userDir.string()});
+        ASSERT_GT(game, 0);
+        const bool bothTried = eventually([&] {
+            const auto offered = refusing.offered();
+            return hasEvent(offered, "game_started") && hasEvent(offered, "game_finished");
+        });
+        kill(game, SIGKILL);
+        int status = 0;
+        waitpid(game, &status, 0);
+        ASSERT_TRUE(bothTried);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        offeredBeforeKill = refusing.offered();
+    }
+
+    AnalyticsCollector collector;
+    const UploadSettings settings(collector.endpoint());
+    const auto trace = dir.path() / "trace.jsonl";
+    // A run that makes no events of its own: it only sends what the killed one left.
+    const auto run =
+        testing_support::runStackfort({"sim", "--level", "0", "--frames", "1", "--user-dir",
+                                       userDir.string(), "--trace", trace.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    std::map<std::string, json> byId;
+    for (const json& e : collector.kept()) byId.emplace(e["id"].get<std::string>(), e);
+    ASSERT_EQ(byId.size(), 2u);
+    for (const json& e : offeredBeforeKill) EXPECT_TRUE(byId.count(e["id"].get<std::string>()));
+    std::map<std::int64_t, std::string> bySequence;
+    for (const auto& [id, e] : byId) bySequence[e["seq"].get<std::int64_t>()] = e["event"];
+    EXPECT_EQ(bySequence,
+              (std::map<std::int64_t, std::string>{{1, "game_started"}, {2, "game_finished"}}));
+    engine::AnalyticsQueue queue;
+    std::string error;
+    ASSERT_TRUE(queue.open(userDir / engine::AnalyticsQueue::kFileName, error)) << error;
+    EXPECT_EQ(queue.pending(), 0);
+    for (const auto& a : collector.authorizations()) EXPECT_EQ(a, "Bearer " + kKey);
+
+    // The address and the key are secrets: not on the terminal, in the trace or the queue file.
+    const std::string port = std::to_string(collector.port());
+    const std::vector<std::pair<std::string, std::string>> outputs = {
+        {"stdout", run.out},
+        {"stderr", run.err},
+        {"trace", slurp(trace)},
+        {"queue",
+         slurp(userDir / engine::AnalyticsQueue::kFileName) + slurp(userDir / "analytics.db-wal")}};
+    for (const auto& [name, text] : outputs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(text.find(kKey), std::string::npos);
+        EXPECT_EQ(text.find("127.0.0.1:" + port), std::string::npos);
+    }
+}
+
+TEST(AnalyticsUploadTest, AnUnsafeEndpointIsRefusedWithoutRepeatingIt) {
+    const UploadSettings settings("http://collect.example.com/v1?token=s3cret");
+    const auto run = testing_support::runStackfort({"sim", "--level", "0", "--frames", "1"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("STACKFORT_ANALYTICS_ENDPOINT would send in the clear"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("example"), std::string::npos) << run.err;
+}
+
+}  // namespace
