@@ -61,10 +61,13 @@ int runValidate(const std::vector<std::string>& args) {
             else
                 outside = std::filesystem::exists(f);
         }
-        for (auto& e : engine::validateDataFile(assets, path, outside)) {
+        std::vector<std::string> warnings;
+        for (auto& e : engine::validateDataFile(assets, path, outside, &warnings)) {
             std::cerr << e << '\n';
             ++problems;
         }
+        // Warnings are shown but leave the file valid.
+        for (auto& w : warnings) std::cerr << "warning: " << w << '\n';
         if (cl.has("check-format")) {
             const std::filesystem::path onDisk =
                 all ? std::filesystem::path(dataDir) / f : std::filesystem::path(f);

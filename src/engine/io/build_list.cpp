@@ -4,6 +4,7 @@
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/object_builder.h"
+#include "engine/reflect/required_fields.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ namespace {
 
 std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRelative,
                                      int buildIndex, AssetCache& assets,
-                                     std::vector<std::string>& errors) {
+                                     std::vector<std::string>& errors,
+                                     std::vector<std::string>* warnings) {
     const std::size_t before = errors.size();
     std::string why;
     std::optional<std::filesystem::path> file;
@@ -93,8 +95,11 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
             }
         }
         builder.resolveFields();
+        if (warnings) builder.collectEmptyRequired(*warnings);
     }
     if (errors.size() != before) return nullptr;
+    if (!warnings)
+        for (GameObject* root : scene->roots()) reportEmptyRequired(*root);
     return scene;
 }
 
@@ -102,9 +107,10 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
 
 std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
                                      int buildIndex, AssetCache& assets,
-                                     std::vector<std::string>& errors) {
+                                     std::vector<std::string>& errors,
+                                     std::vector<std::string>* warnings) {
     try {
-        return readSceneFile(path, pathIsDataRelative, buildIndex, assets, errors);
+        return readSceneFile(path, pathIsDataRelative, buildIndex, assets, errors, warnings);
     } catch (const std::bad_alloc&) {
         errors.push_back(path + ": /: out of memory while loading");
         return nullptr;

@@ -22,9 +22,12 @@ class BuildList {
     std::vector<std::string> scenes_;
 };
 
-// Builds a scene from a scene file; null with every problem of the file in `errors`.
+// Builds a scene from a scene file; null with every problem of the file in `errors`. Required
+// references left empty go to `warnings` with their pointers when it is given (validation);
+// otherwise each is logged as one error line naming the object, component and field.
 std::unique_ptr<Scene> loadSceneFile(const std::string& path, bool pathIsDataRelative,
                                      int buildIndex, AssetCache& assets,
-                                     std::vector<std::string>& errors);
+                                     std::vector<std::string>& errors,
+                                     std::vector<std::string>* warnings = nullptr);
 
 }  // namespace engine

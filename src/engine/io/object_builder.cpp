@@ -7,6 +7,7 @@
 #include "engine/io/registry_names.h"
 #include "engine/io/scene_path.h"
 #include "engine/reflect/codec.h"
+#include "engine/reflect/required_fields.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -201,6 +202,7 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
                 void* self = nullptr;
                 if (typeName == "Transform") {
                     self = type->fromComponent(&o.transform());
+                    built_.push_back({&o.transform(), file, cp});
                 } else if (!type->createComponent) {
                     errors_.push_back(file + ": " + cp + "/type: \"" + typeName +
                                       "\" cannot be created");
@@ -208,6 +210,7 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
                 } else {
                     Component& comp = o.attach(type->createComponent());
                     self = type->fromComponent(&comp);
+                    built_.push_back({&comp, file, cp});
                     if (cj.contains("enabled")) {
                         if (!cj["enabled"].is_boolean())
                             errors_.push_back(file + ": " + cp +
@@ -265,6 +268,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     ObjectBuilder inner(scene_, assets_, prefabErrors);
     GameObject* root = inner.buildPrefab(prefab->root, path, parent);
     for (auto& p : inner.pending_) pending_.push_back(p);
+    for (auto& b : inner.built_) built_.push_back(b);
     for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
     for (auto& e : prefabErrors) errors_.push_back(e);
     if (!root) return nullptr;
@@ -354,6 +358,13 @@ void ObjectBuilder::resolveFields() {
         }
     }
     pending_.clear();
+}
+
+void ObjectBuilder::collectEmptyRequired(std::vector<std::string>& warnings) const {
+    for (const BuiltComponent& b : built_)
+        for (const FieldInfo* f : emptyRequiredFields(*b.component))
+            warnings.push_back(b.file + ": " + b.pointer + "/fields/" + f->name +
+                               ": required reference is empty");
 }
 
 }  // namespace engine

@@ -56,8 +56,16 @@ class ObjectBuilder {
     // Builds the hierarchy a prefab file describes (its "root").
     GameObject* buildPrefab(const json& root, const std::string& file, Transform* parent);
     void resolveFields();
+    // Every required field still empty in what was built, once all fields and overrides are
+    // read: "FILE: /pointer/fields/NAME: required reference is empty".
+    void collectEmptyRequired(std::vector<std::string>& warnings) const;
 
   private:
+    struct BuiltComponent {
+        Component* component;
+        std::string file;
+        std::string pointer;
+    };
     struct PendingFields {
         void* self;
         const TypeInfo* type;
@@ -78,6 +86,7 @@ class ObjectBuilder {
     AssetCache& assets_;
     std::vector<std::string>& errors_;
     std::vector<PendingFields> pending_;
+    std::vector<BuiltComponent> built_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
     // Building the inside of a prefab file: an instance nested there takes its "./" references
     // from the enclosing prefab's root, as every other reference written in that file does.

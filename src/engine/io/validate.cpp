@@ -16,7 +16,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path,
-                                          bool outsideData) {
+                                          bool outsideData, std::vector<std::string>* warnings) {
     std::vector<std::string> errors;
     if (!outsideData && path == "build.json") {
         BuildList list;
@@ -44,11 +44,13 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     if (!j) return errors;
     // Scenes list objects; everything else names its type.
     if (j->is_object() && !j->contains("type")) {
-        if (loadSceneFile(path, !outsideData, -1, assets, errors)) {
+        std::vector<std::string> unset;
+        if (loadSceneFile(path, !outsideData, -1, assets, errors, &unset)) {
             const auto running = tryFirstFrame(assets.dataDir().string(), path, outsideData);
             errors.insert(errors.end(), running.begin(), running.end());
         }
         explainProblems(path, *j, errors);
+        if (warnings) warnings->insert(warnings->end(), unset.begin(), unset.end());
         return errors;
     }
     if (outsideData) {
@@ -67,7 +69,9 @@ std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::st
     WorldConfig config;
     config.dataDir = dataDir;
     World world(config);
-    auto scene = loadSceneFile(path, !outsideData, -1, world.assets(), errors);
+    // Empty required references are validation's warnings, not lines of the trial run.
+    std::vector<std::string> warnings;
+    auto scene = loadSceneFile(path, !outsideData, -1, world.assets(), errors, &warnings);
     if (!scene) return errors;
     const int listener = Log::addListener([&](LogSeverity severity, std::string_view text) {
         if (severity == LogSeverity::Error)

@@ -8,9 +8,11 @@ namespace engine {
 class AssetCache;
 
 // Checks one data file by its kind (build list, scene, prefab or asset) and returns every problem.
-// `path` is data-relative unless `outsideData` is set (a scene file from anywhere).
+// `path` is data-relative unless `outsideData` is set (a scene file from anywhere). Required
+// references a scene leaves empty are not problems: they go to `warnings` when it is given.
 std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path,
-                                          bool outsideData = false);
+                                          bool outsideData = false,
+                                          std::vector<std::string>* warnings = nullptr);
 
 // Builds the scene the way the game will and runs its first frame in a world of its own: what only
 // shows when objects spawn (a template that builds itself into its own copy) is reported from the

@@ -15,7 +15,7 @@ void invokeMethod(Component& target, const MethodInfo& method, const json& args)
 bool invokeIfPresent(Component* target, std::string_view method, const json& args) {
     if (!target || !target->isAlive()) return false;
     const TypeInfo* t = TypeRegistry::instance().findByType(typeid(*target));
-    const MethodInfo* m = t ? t->method(method) : nullptr;
+    const MethodInfo* m = t ? t->method(method, args.is_array() ? args.size() : 0) : nullptr;
     if (!m) return false;
     invokeMethod(*target, *m, args);
     return true;
@@ -27,7 +27,7 @@ Component* findComponentByTypeName(GameObject& object, std::string_view typeName
 
 bool BoundEvent::add(Component& target, std::string_view methodName) {
     const TypeInfo* t = TypeRegistry::instance().findByType(typeid(target));
-    const MethodInfo* m = t ? t->method(methodName) : nullptr;
+    const MethodInfo* m = t ? t->method(methodName, 0) : nullptr;
     if (!m || m->arity != 0) return false;
     add(target, *m);
     return true;
@@ -73,7 +73,8 @@ void Codec<BoundEvent>::read(BoundEvent& v, const json& j, ReadContext& c) {
         if (!target) continue;
         const TypeInfo* type = TypeRegistry::instance().findByType(typeid(*target.get()));
         const std::string method = e["method"].get<std::string>();
-        const MethodInfo* m = type ? type->method(method) : nullptr;
+        // Bound calls take no arguments: of several overloads, the parameterless one.
+        const MethodInfo* m = type ? type->method(method, 0) : nullptr;
         ReadContext::Scope ms(c, "method");
         if (!m) {
             c.error(e["component"].get<std::string>() + " has no operation \"" + method + "\"");

@@ -99,6 +99,10 @@ void TypeRegistry::buildOne(std::size_t index) {
             w.copy = [toBase, inner = f.copy](const void* from, void* to, const ObjectRemap& r) {
                 inner(toBase(const_cast<void*>(from)), toBase(to), r);
             };
+            if (f.isEmpty)
+                w.isEmpty = [toBase, inner = f.isEmpty](const void* self) {
+                    return inner(toBase(const_cast<void*>(self)));
+                };
             fields.push_back(std::move(w));
         }
         for (auto& f : info.fields) fields.push_back(std::move(f));

@@ -28,6 +28,9 @@ struct FieldInfo {
     std::function<json()> schema;
     // Copies the value from one object to another of the same type, remapping references.
     std::function<void(const void* from, void* to, const ObjectRemap&)> copy;
+    // Scene set-up the game relies on without testing it: when `isEmpty` is given, the field is
+    // required and an empty value is reported when the scene is loaded.
+    std::function<bool(const void* self)> isEmpty = {};
 };
 
 // A public operation callable by name (bound events, input scripts, animation events).

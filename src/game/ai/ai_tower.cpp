@@ -49,10 +49,10 @@ engine::Routine AITower::vanish() {
 struct AITowerFields {
     static void describe(engine::TypeBuilder<AITower>& t) {
         t.base<AIController>()
-            .field("projectile", &AITower::projectile)
+            .requiredField("projectile", &AITower::projectile)
             .field("entity", &AITower::entity)
             .field("disableParentOnDeath", &AITower::disableParentOnDeath)
-            .field("deathEffect", &AITower::deathEffect);
+            .requiredField("deathEffect", &AITower::deathEffect);
     }
 };
 

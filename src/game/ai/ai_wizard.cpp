@@ -22,7 +22,7 @@ void AIWizard::animAttack() {
 struct AIWizardFields {
     static void describe(engine::TypeBuilder<AIWizard>& t) {
         t.base<AIController>()
-            .field("projectile", &AIWizard::projectile)
+            .requiredField("projectile", &AIWizard::projectile)
             .field("projectilePoint", &AIWizard::projectilePoint);
     }
 };

@@ -89,7 +89,7 @@ struct UnitBulletFields {
             .field("target", &Bullet::target)
             .field("speed", &Bullet::speed)
             .field("damage", &Bullet::damage)
-            .field("postEffect", &Bullet::postEffect);
+            .requiredField("postEffect", &Bullet::postEffect);
         t.property<std::string>(
             "_tree", [](const Bullet& b) { return b._tree.activePath(); },
             // The tree is the projectile's own; a copy or a file builds it afresh.

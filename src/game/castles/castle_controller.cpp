@@ -93,10 +93,10 @@ struct CastleControllerFields {
     static void describe(engine::TypeBuilder<CastleController>& t) {
         t.base<engine::Component>()
             .field("dropResource", &CastleController::dropResource)
-            .field("dropResourceObject", &CastleController::dropResourceObject)
+            .requiredField("dropResourceObject", &CastleController::dropResourceObject)
             .field("dropResourceCount", &CastleController::dropResourceCount)
             .field("pieceDestroyEffect", &CastleController::pieceDestroyEffect)
-            .field("castleDestroyedEffect", &CastleController::castleDestroyedEffect)
+            .requiredField("castleDestroyedEffect", &CastleController::castleDestroyedEffect)
             .field("pieces", &CastleController::pieces)
             .field("piecesDestroy", &CastleController::piecesDestroy)
             .field("piecesCounter", &CastleController::_piecesCounter)
@@ -104,10 +104,11 @@ struct CastleControllerFields {
             .field("useAutoDestroyPiece", &CastleController::useAutoDestroyPiece)
             .field("_addedForce", &CastleController::_addedForce)
             .field("_addedForceRadius", &CastleController::_addedForceRadius)
-            .field("_addedForcePosition", &CastleController::_addedForcePosition)
-            .field("AIContainer", &CastleController::AIContainer)
-            .field("spawnPoint", &CastleController::spawnPoint)
-            .field("targetPoint", &CastleController::targetPoint)
+            .requiredField("_addedForcePosition", &CastleController::_addedForcePosition,
+                           [](const CastleController& c) { return c.useAddForceToPieces; })
+            .requiredField("AIContainer", &CastleController::AIContainer)
+            .requiredField("spawnPoint", &CastleController::spawnPoint)
+            .requiredField("targetPoint", &CastleController::targetPoint)
             .field("castleHealth", &CastleController::castleHealth)
             .field("castleManager", &CastleController::castleManager);
     }

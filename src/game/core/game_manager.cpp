@@ -93,8 +93,8 @@ struct GameManagerFields {
     static void describe(engine::TypeBuilder<GameManager>& t) {
         t.base<SimpleStateMachine>()
             .field("gameSettings", &GameManager::gameSettings)
-            .field("uiController", &GameManager::uiController)
-            .field("playerController", &GameManager::playerController)
+            .requiredField("uiController", &GameManager::uiController)
+            .requiredField("playerController", &GameManager::playerController)
             .field("cameraMovement", &GameManager::cameraMovement)
             .field("AS", &GameManager::AS);
         t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");

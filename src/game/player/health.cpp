@@ -214,16 +214,20 @@ struct HealthFields {
             .field("useHPBar", &Health::useHPBar)
             .field("autoHide", &Health::autoHide)
             .field("autoHideTime", &Health::autoHideTime)
-            .field("hpBarContainer", &Health::hpBarContainer)
-            .field("hpBarSlider", &Health::hpBarSlider)
+            .requiredField("hpBarContainer", &Health::hpBarContainer,
+                           [](const Health& h) { return h.useHPBar || h.autoRegenerate; })
+            .requiredField("hpBarSlider", &Health::hpBarSlider,
+                           [](const Health& h) { return h.useHPBar; })
             .field("isUpdating", &Health::isUpdating)
             .field("autoBlink", &Health::autoBlink)
-            .field("modelSkinnedMeshRenderer", &Health::modelSkinnedMeshRenderer)
+            .requiredField("modelSkinnedMeshRenderer", &Health::modelSkinnedMeshRenderer,
+                           [](const Health& h) { return h.autoBlink; })
             .field("blinkColor", &Health::blinkColor)
             .field("isBlink", &Health::isBlink)
             .field("autoRegenerate", &Health::autoRegenerate)
             .field("_healthRegenerationRate", &Health::_healthRegenerationRate)
-            .field("healEffect", &Health::healEffect)
+            .requiredField("healEffect", &Health::healEffect,
+                           [](const Health& h) { return h.autoRegenerate; })
             .field("regenerationDelay", &Health::regenerationDelay)
             .field("lastDamagesTime", &Health::lastDamagesTime)
             .field("regeneratedHealth", &Health::regeneratedHealth)

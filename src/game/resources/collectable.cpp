@@ -131,12 +131,14 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
 struct CollectableFields {
     static void describe(engine::TypeBuilder<Collectable>& t) {
         t.base<engine::Component>()
-            .field("collectResource", &Collectable::collectResource)
+            .requiredField("collectResource", &Collectable::collectResource)
             .field("_collectCount", &Collectable::_collectCount)
             .field("modelContainer", &Collectable::modelContainer)
             .field("collectEffectPrefab", &Collectable::collectEffectPrefab)
             .field("modelSnapSurfece", &Collectable::modelSnapSurfece)
             .field("_playerStackController", &Collectable::_playerStackController);
+        t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>("Collect")
+            .method<static_cast<void (Collectable::*)(int)>(&Collectable::Collect)>("Collect");
     }
 };
 

@@ -181,17 +181,18 @@ struct StackControllerFields {
     static void describe(engine::TypeBuilder<StackController>& t) {
         t.base<engine::Component>()
             .field("_stack", &StackController::_stack)
-            .field("stackContainer", &StackController::stackContainer)
+            .requiredField("stackContainer", &StackController::stackContainer)
             .field("_activeStackContainer", &StackController::_activeStackContainer)
             .field("_activeStackOffsetter", &StackController::_activeStackOffsetter)
             .field("stackCounter", &StackController::stackCounter)
             .field("maxStackHeightCount", &StackController::maxStackHeightCount)
             .field("_addedResources", &StackController::_addedResources)
-            .field("dropResourceObject", &StackController::dropResourceObject)
+            .requiredField("dropResourceObject", &StackController::dropResourceObject)
             .field("useWaitProgressBar", &StackController::useWaitProgressBar)
-            .field("waiterProgressBarContainer", &StackController::waiterProgressBarContainer)
+            .requiredField("waiterProgressBarContainer",
+                           &StackController::waiterProgressBarContainer)
             .field("waiterProgressBar", &StackController::waiterProgressBar)
-            .field("fullUIContainer", &StackController::fullUIContainer)
+            .requiredField("fullUIContainer", &StackController::fullUIContainer)
             .field("ltID", &StackController::ltID)
             .field("playerController", &StackController::playerController);
         t.method<&StackController::startWaitProgress>("startWaitProgress")

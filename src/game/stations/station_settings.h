@@ -71,14 +71,16 @@ class StationSettings {
             .field("_workEvent", &StationSettings::_workEvent)
             .field("_stopEvent", &StationSettings::_stopEvent)
             .field("_useWorkerAnimator", &StationSettings::_useWorkerAnimator)
-            .field("_workerAnimator", &StationSettings::_workerAnimator)
-            .field("stackContainer", &StationSettings::stackContainer)
-            .field("modelContainer", &StationSettings::modelContainer)
-            .field("modelBlueprintContainer", &StationSettings::modelBlueprintContainer)
+            .requiredField("_workerAnimator", &StationSettings::_workerAnimator,
+                           [](const T& s) { return s._useWorkerAnimator; })
+            .requiredField("stackContainer", &StationSettings::stackContainer)
+            .requiredField("modelContainer", &StationSettings::modelContainer)
+            .requiredField("modelBlueprintContainer", &StationSettings::modelBlueprintContainer)
             .field("areaVisual", &StationSettings::areaVisual)
-            .field("resourceRequiredUIContainer", &StationSettings::resourceRequiredUIContainer)
-            .field("resourceTextContainer", &StationSettings::resourceTextContainer)
-            .field("resourceTextPrefab", &StationSettings::resourceTextPrefab)
+            .requiredField("resourceRequiredUIContainer",
+                           &StationSettings::resourceRequiredUIContainer)
+            .requiredField("resourceTextContainer", &StationSettings::resourceTextContainer)
+            .requiredField("resourceTextPrefab", &StationSettings::resourceTextPrefab)
             .field("buildEffect", &StationSettings::buildEffect);
     }
 

@@ -135,9 +135,9 @@ class BallisticWeapon : public engine::Component {
 
 template <class T>
 void BallisticWeapon::describeCycleFields(engine::TypeBuilder<T>& t) {
-    t.field("projPrefab", &BallisticWeapon::projPrefab)
-        .field("muzzle", &BallisticWeapon::muzzle)
-        .field("partToRotate", &BallisticWeapon::partToRotate)
+    t.requiredField("projPrefab", &BallisticWeapon::projPrefab)
+        .requiredField("muzzle", &BallisticWeapon::muzzle)
+        .requiredField("partToRotate", &BallisticWeapon::partToRotate)
         .field("autoFindTargets", &BallisticWeapon::autoFindTargets)
         .field("targetTag", &BallisticWeapon::targetTag)
         .field("useDamageTag", &BallisticWeapon::useDamageTag)
