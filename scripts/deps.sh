@@ -9,6 +9,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcpp-httplib-dev
+  python3-jsonschema
   clang libclang-rt-14-dev
 )
 

@@ -86,8 +86,12 @@ std::string slurp(const std::filesystem::path& p) {
 }  // namespace
 
 ProcessResult runStackfort(const std::vector<std::string>& args) {
+    return runProgram(STACKFORT_BINARY, args);
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
     TempDir io;
-    std::string cmd = quote(STACKFORT_BINARY);
+    std::string cmd = quote(program);
     for (auto& a : args) cmd += " " + quote(a);
     cmd += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
     const int status = std::system(cmd.c_str());

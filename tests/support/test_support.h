@@ -63,6 +63,8 @@ struct ProcessResult {
 // Runs the stackfort binary with arguments (no shell involved in argument splitting beyond
 // quoting).
 ProcessResult runStackfort(const std::vector<std::string>& args);
+// Runs any program found on PATH the same way.
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
 
 std::filesystem::path dataDir();
 std::filesystem::path scenarioDir();

@@ -47,48 +47,61 @@ const EnumRegistration<AnimatorPose> poses("AnimatorPose", {{"None", AnimatorPos
 
 const TypeRegistration<AnimatorParameter> parameterType(
     "AnimatorParameter", [](TypeBuilder<AnimatorParameter>& t) {
-        t.field("name", &AnimatorParameter::name)
-            .field("type", &AnimatorParameter::type)
-            .field("defaultFloat", &AnimatorParameter::defaultFloat)
-            .field("defaultBool", &AnimatorParameter::defaultBool);
+        t.field("name", &AnimatorParameter::name, "Name the game sets the parameter by")
+            .field("type", &AnimatorParameter::type, "Float, Bool or Trigger")
+            .field("defaultFloat", &AnimatorParameter::defaultFloat,
+                   "Starting value of a float parameter")
+            .field("defaultBool", &AnimatorParameter::defaultBool,
+                   "Starting value of a bool parameter");
     });
 const TypeRegistration<AnimatorCondition> conditionType(
     "AnimatorCondition", [](TypeBuilder<AnimatorCondition>& t) {
-        t.field("parameter", &AnimatorCondition::parameter)
-            .field("mode", &AnimatorCondition::mode)
-            .field("threshold", &AnimatorCondition::threshold);
+        t.field("parameter", &AnimatorCondition::parameter, "Parameter the condition tests")
+            .field("mode", &AnimatorCondition::mode,
+                   "Greater/Less compare a float with the threshold; If/IfNot test a bool")
+            .field("threshold", &AnimatorCondition::threshold,
+                   "Value a float parameter is compared with");
     });
 const TypeRegistration<AnimatorTransition> transitionType(
     "AnimatorTransition", [](TypeBuilder<AnimatorTransition>& t) {
-        t.field("from", &AnimatorTransition::from)
-            .field("to", &AnimatorTransition::to)
-            .field("trigger", &AnimatorTransition::trigger)
-            .field("conditions", &AnimatorTransition::conditions)
-            .field("exitTime", &AnimatorTransition::exitTime)
-            .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+        t.field("from", &AnimatorTransition::from, "State the transition leaves, or \"Any\"")
+            .field("to", &AnimatorTransition::to, "State the transition enters")
+            .field("trigger", &AnimatorTransition::trigger,
+                   "Trigger parameter that fires the transition; empty for conditions only")
+            .field("conditions", &AnimatorTransition::conditions, "Conditions that must all hold")
+            .field("exitTime", &AnimatorTransition::exitTime,
+                   "Also waits for this fraction of the state to play; below 0 to not wait")
+            .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf,
+                   "An \"Any\" transition may restart the state it enters");
     });
 const TypeRegistration<AnimatorEvent> eventType("AnimatorEvent", [](TypeBuilder<AnimatorEvent>& t) {
-    t.field("time", &AnimatorEvent::time)
-        .field("function", &AnimatorEvent::function)
-        .field("component", &AnimatorEvent::component)
-        .field("normalizedTime", &AnimatorEvent::normalizedTime);
+    t.field("time", &AnimatorEvent::time, "Seconds into the state at which the operation is called")
+        .field("function", &AnimatorEvent::function,
+               "Operation called on the animator's object (or its nearest ancestor that has it)")
+        .field("component", &AnimatorEvent::component,
+               "Only components of this type are searched; empty for any")
+        .field("normalizedTime", &AnimatorEvent::normalizedTime,
+               "Fraction of the state at which the call happens; below 0 to use time instead");
 });
 const TypeRegistration<AnimatorState> stateType("AnimatorState", [](TypeBuilder<AnimatorState>& t) {
-    t.field("name", &AnimatorState::name)
-        .field("length", &AnimatorState::length)
-        .field("loop", &AnimatorState::loop)
-        .field("speed", &AnimatorState::speed)
-        .field("pose", &AnimatorState::pose)
-        .field("poseParameter", &AnimatorState::poseParameter)
-        .field("events", &AnimatorState::events)
-        .field("speedParameter", &AnimatorState::speedParameter);
+    t.field("name", &AnimatorState::name, "Name of the state, used by transitions and Play")
+        .field("length", &AnimatorState::length, "Length of the state in seconds")
+        .field("loop", &AnimatorState::loop, "The state starts over when it ends")
+        .field("speed", &AnimatorState::speed, "Playback speed multiplier")
+        .field("pose", &AnimatorState::pose, "Procedural pose the state gives the model")
+        .field("poseParameter", &AnimatorState::poseParameter,
+               "Float parameter that scales the pose; empty for none")
+        .field("events", &AnimatorState::events, "Operations called at set times of the state")
+        .field("speedParameter", &AnimatorState::speedParameter,
+               "Float parameter that scales the playback speed; empty for none");
 });
 const TypeRegistration<AnimatorController> controllerType(
     "AnimatorController", [](TypeBuilder<AnimatorController>& t) {
-        t.field("parameters", &AnimatorController::parameters)
-            .field("states", &AnimatorController::states)
-            .field("transitions", &AnimatorController::transitions)
-            .field("defaultState", &AnimatorController::defaultState);
+        t.field("parameters", &AnimatorController::parameters, "Parameters the game sets by name")
+            .field("states", &AnimatorController::states, "States the model can be in")
+            .field("transitions", &AnimatorController::transitions,
+                   "Rules for moving between states")
+            .field("defaultState", &AnimatorController::defaultState, "State entered first");
     });
 }  // namespace
 

@@ -32,6 +32,16 @@ json Codec<ObjectTemplate>::write(const ObjectTemplate& v, const WriteContext& w
     return Codec<Ref<GameObject>>::write(v.object, w);
 }
 
-json Codec<ObjectTemplate>::schema() { return {{"anyOf", {assetSchema(), referenceSchema()}}}; }
+// One object schema with both forms' keys rather than a choice of two, so a wrong value is
+// reported as what it is.
+json Codec<ObjectTemplate>::schema() {
+    return {{"type", {"object", "null"}},
+            {"properties",
+             {{"asset", dataPathSchema()},
+              {"ref", {{"type", "string"}}},
+              {"component", {{"type", "string"}}}}},
+            {"minProperties", 1},
+            {"additionalProperties", false}};
+}
 
 }  // namespace engine

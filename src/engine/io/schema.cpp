@@ -1,95 +1,184 @@
 #include "engine/io/schema.h"
 
-#include "engine/reflect/bound_event.h"
+#include <algorithm>
+
+#include "engine/reflect/codec.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
 
 namespace {
+
 json fieldsSchema(const TypeInfo& t) {
+    const json& defaults = t.defaults();
     json props = json::object();
-    for (auto& f : t.fields) props[f.name] = f.schema();
+    for (auto& f : t.fields) {
+        json p = f.schema();
+        if (!f.description.empty()) p["description"] = f.description;
+        if (defaults.contains(f.name)) p["default"] = defaults[f.name];
+        props[f.name] = std::move(p);
+    }
     return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+}
+
+json typeRef(const std::string& name) { return {{"$ref", "#/$defs/" + name}}; }
+
+bool placeable(const TypeInfo& t) {
+    return t.kind == TypeKind::Component && (t.createComponent || t.name == "Transform");
+}
+
+// An entry {"type": NAME, "fields": {...}, ...} whose fields are checked against the fields of
+// the type it names. One if/then per type rather than a list of alternatives, so a bad field is
+// reported as itself instead of as "matches none of the alternatives".
+json typedEntry(const std::vector<const TypeInfo*>& types, json properties, json required) {
+    json names = json::array();
+    json branches = json::array();
+    for (const TypeInfo* t : types) {
+        names.push_back(t->name);
+        branches.push_back(
+            {{"if", {{"properties", {{"type", {{"const", t->name}}}}}, {"required", {"type"}}}},
+             {"then", {{"properties", {{"fields", typeRef(t->name)}}}}}});
+    }
+    properties["type"] = {{"enum", names}};
+    properties["fields"] = {{"type", "object"}};
+    return {{"type", "object"},
+            {"properties", properties},
+            {"required", required},
+            {"additionalProperties", false},
+            {"allOf", branches}};
+}
+
+std::string regexEscaped(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (std::string_view(".^$*+?()[]{}|\\").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Override keys are "Type" (the instance root) or "path/in/prefab:Type". Which objects and
+// components the prefab has lives in another file, so only the key's type is checked here: its
+// fields, or those of any registered type derived from it (the component found may be one).
+json overridesSchema(const std::vector<const TypeInfo*>& all) {
+    json patterns = json::object();
+    for (const TypeInfo* t : all) {
+        if (t->kind != TypeKind::Component) continue;
+        json accepted = json::array();
+        for (const TypeInfo* d : all)
+            if (placeable(*d) && d->isA(t->name)) accepted.push_back(typeRef(d->name));
+        if (accepted.empty()) continue;
+        patterns["^(.*:)?" + regexEscaped(t->name) + "$"] =
+            accepted.size() == 1 ? accepted[0] : json{{"anyOf", accepted}};
+    }
+    return {{"type", "object"}, {"patternProperties", patterns}, {"additionalProperties", false}};
+}
+
+// A bound call names an operation without arguments of its component's type (or of a type
+// derived from it, as the component found may be one). An enumeration reports a misspelt name
+// as itself; the operations' descriptions go beside it under the key editors read for them.
+json boundCallSchema(const std::vector<const TypeInfo*>& all) {
+    json branches = json::array();
+    for (const TypeInfo* t : all) {
+        if (t->kind != TypeKind::Component) continue;
+        json names = json::array(), descriptions = json::array();
+        for (const TypeInfo* d : all) {
+            if (!d->isA(t->name)) continue;
+            for (const MethodInfo& m : d->methods) {
+                if (m.arity != 0 || std::find(names.begin(), names.end(), m.name) != names.end())
+                    continue;
+                names.push_back(m.name);
+                descriptions.push_back(m.description);
+            }
+        }
+        const json method = {{"enum", names}, {"enumDescriptions", descriptions}};
+        branches.push_back(
+            {{"if",
+              {{"properties", {{"component", {{"const", t->name}}}}}, {"required", {"component"}}}},
+             {"then", {{"properties", {{"method", method}}}}}});
+    }
+    return {{"type", "object"},
+            {"properties",
+             {{"target", referenceSchema()},
+              {"component", {{"type", "string"}}},
+              {"method", {{"type", "string"}}}}},
+            {"required", {"target", "component", "method"}},
+            {"additionalProperties", false},
+            {"allOf", branches}};
 }
 
 json vec3() {
     return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 3}};
 }
+
 }  // namespace
 
 json buildFileSchema() {
+    const std::vector<const TypeInfo*> all = TypeRegistry::instance().all();
     json defs = json::object();
-    json componentChoices = json::array();
-    json assetChoices = json::array();
-    for (const TypeInfo* t : TypeRegistry::instance().all()) {
-        if (t->kind == TypeKind::Record) {
-            defs[t->name] = fieldsSchema(*t);
-        } else if (t->kind == TypeKind::Component) {
-            if (!t->createComponent && t->name != "Transform") continue;
-            componentChoices.push_back({{"type", "object"},
-                                        {"properties",
-                                         {{"type", {{"const", t->name}}},
-                                          {"enabled", {{"type", "boolean"}}},
-                                          {"fields", fieldsSchema(*t)}}},
-                                        {"required", {"type"}},
-                                        {"additionalProperties", false}});
-        } else if (t->createAsset) {
-            assetChoices.push_back(
-                {{"type", "object"},
-                 {"properties", {{"type", {{"const", t->name}}}, {"fields", fieldsSchema(*t)}}},
-                 {"required", {"type"}},
-                 {"additionalProperties", false}});
-        }
+    std::vector<const TypeInfo*> components, assets;
+    for (const TypeInfo* t : all) {
+        defs[t->name] = fieldsSchema(*t);
+        if (placeable(*t)) components.push_back(t);
+        if (t->kind == TypeKind::Asset && t->createAsset && t->name != "Prefab")
+            assets.push_back(t);
     }
     defs["transform"] = {
         {"type", "object"},
         {"properties", {{"position", vec3()}, {"rotation", vec3()}, {"scale", vec3()}}},
         {"additionalProperties", false}};
-    defs["component"] = {{"oneOf", componentChoices}};
-    const json header = {
-        {"name", {{"type", "string"}, {"pattern", "^[^/]*$"}}},
-        {"tag", {{"type", "string"}}},
-        {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
-        {"active", {{"type", "boolean"}}},
-        {"transform", {{"$ref", "#/$defs/transform"}}},
-        {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}};
+    defs["boundCall"] = boundCallSchema(all);
+    defs["component"] =
+        typedEntry(components, {{"enabled", {{"type", "boolean"}}}}, json::array({"type"}));
+    const json header = {{"name", {{"type", "string"}, {"pattern", "^[^/]*$"}}},
+                         {"tag", {{"type", "string"}}},
+                         {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
+                         {"active", {{"type", "boolean"}}},
+                         {"transform", typeRef("transform")},
+                         {"children", {{"type", "array"}, {"items", typeRef("object")}}}};
     json plain = header;
-    plain["components"] = {{"type", "array"}, {"items", {{"$ref", "#/$defs/component"}}}};
+    plain["components"] = {{"type", "array"}, {"items", typeRef("component")}};
     json instance = header;
-    instance["prefab"] = {{"type", "string"}};
-    instance["overrides"] = {{"type", "object"}, {"additionalProperties", {{"type", "object"}}}};
-    defs["object"] = {{"oneOf",
-                       {{{"type", "object"},
-                         {"properties", plain},
-                         {"additionalProperties", false},
-                         {"not", {{"required", {"prefab"}}}}},
-                        {{"type", "object"},
-                         {"properties", instance},
-                         {"required", {"prefab"}},
-                         {"additionalProperties", false}}}}};
+    instance["prefab"] = dataPathSchema();
+    instance["overrides"] = overridesSchema(all);
+    defs["plainObject"] = {
+        {"type", "object"}, {"properties", plain}, {"additionalProperties", false}};
+    defs["prefabInstance"] = {{"type", "object"},
+                              {"properties", instance},
+                              {"required", {"prefab"}},
+                              {"additionalProperties", false}};
+    // Told apart by the "prefab" key, so each kind reports its own problems.
+    defs["object"] = {{"if", {{"type", "object"}, {"required", {"prefab"}}}},
+                      {"then", typeRef("prefabInstance")},
+                      {"else", typeRef("plainObject")}};
     defs["scene"] = {{"type", "object"},
                      {"properties",
                       {{"name", {{"type", "string"}}},
-                       {"objects", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}}},
+                       {"objects", {{"type", "array"}, {"items", typeRef("object")}}}}},
                      {"additionalProperties", false}};
     defs["prefab"] = {
         {"type", "object"},
-        {"properties", {{"type", {{"const", "Prefab"}}}, {"root", {{"$ref", "#/$defs/object"}}}}},
+        {"properties", {{"type", {{"const", "Prefab"}}}, {"root", typeRef("object")}}},
         {"required", {"type", "root"}},
         {"additionalProperties", false}};
-    defs["asset"] = {{"oneOf", assetChoices}};
-    defs["build"] = {
-        {"type", "object"},
-        {"properties", {{"scenes", {{"type", "array"}, {"items", {{"type", "string"}}}}}}},
-        {"required", {"scenes"}},
-        {"additionalProperties", false}};
+    defs["asset"] = typedEntry(assets, json::object(), json::array({"type"}));
+    defs["build"] = {{"type", "object"},
+                     {"properties", {{"scenes", {{"type", "array"}, {"items", dataPathSchema()}}}}},
+                     {"required", {"scenes"}},
+                     {"additionalProperties", false}};
+    // Files name their kind the way the loader tells them apart: a "type" makes a prefab or an
+    // asset, a "scenes" list the build list, anything else is a scene.
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "Stackfort data files"},
-            {"anyOf",
-             {{{"$ref", "#/$defs/scene"}},
-              {{"$ref", "#/$defs/prefab"}},
-              {{"$ref", "#/$defs/asset"}},
-              {{"$ref", "#/$defs/build"}}}},
+            {"if", {{"type", "object"}, {"required", {"type"}}}},
+            {"then",
+             {{"if", {{"properties", {{"type", {{"const", "Prefab"}}}}}}},
+              {"then", typeRef("prefab")},
+              {"else", typeRef("asset")}}},
+            {"else",
+             {{"if", {{"type", "object"}, {"required", {"scenes"}}}},
+              {"then", typeRef("build")},
+              {"else", typeRef("scene")}}},
             {"$defs", defs}};
 }
 

@@ -9,22 +9,27 @@ namespace engine {
 namespace {
 const TypeRegistration<NavAgent> navAgentType("NavAgent", [](TypeBuilder<NavAgent>& t) {
     t.base<Component>();
-    t.field("speed", &NavAgent::speed);
-    t.field("stoppingDistance", &NavAgent::stoppingDistance);
-    t.field("radius", &NavAgent::radius);
-    t.field("acceleration", &NavAgent::acceleration);
-    t.field("angularSpeed", &NavAgent::angularSpeed);
+    t.field("speed", &NavAgent::speed, "Top walking speed along the path, metres per second");
+    t.field("stoppingDistance", &NavAgent::stoppingDistance, "Stops this far from the destination");
+    t.field("radius", &NavAgent::radius, "Keeps this far from walls and other agents");
+    t.field("acceleration", &NavAgent::acceleration,
+            "How quickly the agent reaches its speed, metres per second squared");
+    t.field("angularSpeed", &NavAgent::angularSpeed,
+            "How quickly the agent turns to face its path, degrees per second");
     t.property<bool>(
         "isStopped", [](const NavAgent& a) { return a.isStopped(); },
-        [](NavAgent& a, const bool& v) { a.setIsStopped(v); });
+        [](NavAgent& a, const bool& v) { a.setIsStopped(v); },
+        "The agent holds still while this is on, keeping its destination");
     t.property<glm::vec3>(
         "destination", [](const NavAgent& a) { return a.destination(); },
-        [](NavAgent& a, const glm::vec3& v) { a.setDestination(v); });
-    t.method<&NavAgent::setDestination>("setDestination");
-    t.method<&NavAgent::stop>("stop");
-    t.method<&NavAgent::resume>("resume");
-    t.method<&NavAgent::resetPath>("resetPath");
-    t.method<&NavAgent::warp>("warp");
+        [](NavAgent& a, const glm::vec3& v) { a.setDestination(v); },
+        "Where the agent is walking to");
+    t.method<&NavAgent::setDestination>("setDestination",
+                                        "Walks the agent to a point along the navigation mesh");
+    t.method<&NavAgent::stop>("stop", "Holds the agent still, keeping its destination");
+    t.method<&NavAgent::resume>("resume", "Walks on towards the kept destination");
+    t.method<&NavAgent::resetPath>("resetPath", "Forgets the destination");
+    t.method<&NavAgent::warp>("warp", "Places the agent at a point at once, without walking");
 });
 }  // namespace
 

@@ -12,13 +12,19 @@ namespace {
 const TypeRegistration<NavMeshSettings> settingsType(
     "NavMeshSettings", [](TypeBuilder<NavMeshSettings>& t) {
         t.base<Component>();
-        t.field("agentRadius", &NavMeshSettings::agentRadius);
-        t.field("agentHeight", &NavMeshSettings::agentHeight);
-        t.field("agentMaxClimb", &NavMeshSettings::agentMaxClimb);
-        t.field("agentMaxSlope", &NavMeshSettings::agentMaxSlope);
-        t.field("cellSize", &NavMeshSettings::cellSize);
-        t.field("cellHeight", &NavMeshSettings::cellHeight);
-        t.field("walkableLayers", &NavMeshSettings::walkableLayers);
+        t.field("agentRadius", &NavMeshSettings::agentRadius,
+                "Walkable ground keeps this far from walls");
+        t.field("agentHeight", &NavMeshSettings::agentHeight,
+                "Headroom an agent needs to walk under something");
+        t.field("agentMaxClimb", &NavMeshSettings::agentMaxClimb, "Highest step an agent walks up");
+        t.field("agentMaxSlope", &NavMeshSettings::agentMaxSlope,
+                "Steepest slope an agent walks up, in degrees");
+        t.field("cellSize", &NavMeshSettings::cellSize,
+                "Horizontal detail of the navigation mesh (smaller is finer and slower to bake)");
+        t.field("cellHeight", &NavMeshSettings::cellHeight,
+                "Vertical detail of the navigation mesh");
+        t.field("walkableLayers", &NavMeshSettings::walkableLayers,
+                "Static colliders on these layers make up the ground and its obstacles");
     });
 
 // A mistyped value must not make the bake divide by zero or ask for a grid of billions of cells.

@@ -11,10 +11,11 @@ namespace {
 const TypeRegistration<CapsuleCollider> capsuleColliderType(
     "CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
         t.base<Collider>();
-        t.field("center", &CapsuleCollider::center);
-        t.field("radius", &CapsuleCollider::radius);
-        t.field("height", &CapsuleCollider::height);
-        t.field("direction", &CapsuleCollider::direction);
+        t.field("center", &CapsuleCollider::center, "Centre of the capsule in the object's space");
+        t.field("radius", &CapsuleCollider::radius, "Radius of the rounded ends and the shaft");
+        t.field("height", &CapsuleCollider::height, "Whole length, ends included");
+        t.field("direction", &CapsuleCollider::direction,
+                "Axis the capsule lies along: 0 = x, 1 = y, 2 = z");
     });
 }  // namespace
 

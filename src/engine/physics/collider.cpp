@@ -13,19 +13,24 @@ namespace engine {
 namespace {
 const TypeRegistration<Collider> colliderType("Collider", [](TypeBuilder<Collider>& t) {
     t.base<Component>();
-    t.field("isTrigger", &Collider::isTrigger);
+    t.field("isTrigger", &Collider::isTrigger,
+            "A trigger reports enter, stay and exit instead of blocking bodies");
     t.property<float>(
         "friction", [](const Collider& c) { return c.material.friction; },
-        [](Collider& c, const float& v) { c.material.friction = v; });
+        [](Collider& c, const float& v) { c.material.friction = v; },
+        "How much surfaces in contact resist sliding (0 = ice)");
     t.property<float>(
         "bounciness", [](const Collider& c) { return c.material.bounciness; },
-        [](Collider& c, const float& v) { c.material.bounciness = v; });
+        [](Collider& c, const float& v) { c.material.bounciness = v; },
+        "How much speed a contact gives back (0 = no bounce, 1 = full)");
     t.property<PhysicsMaterialCombine>(
         "frictionCombine", [](const Collider& c) { return c.material.frictionCombine; },
-        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.frictionCombine = v; });
+        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.frictionCombine = v; },
+        "How this friction mixes with the other surface's");
     t.property<PhysicsMaterialCombine>(
         "bounceCombine", [](const Collider& c) { return c.material.bounceCombine; },
-        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.bounceCombine = v; });
+        [](Collider& c, const PhysicsMaterialCombine& v) { c.material.bounceCombine = v; },
+        "How this bounciness mixes with the other surface's");
 });
 
 glm::vec3 axisVector(int axis) {

@@ -15,20 +15,28 @@ const EnumRegistration<ForceMode> forceModeEnum("ForceMode",
 
 const TypeRegistration<Rigidbody> rigidbodyType("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
     t.base<Component>();
-    t.field("mass", &Rigidbody::mass);
-    t.field("drag", &Rigidbody::drag);
-    t.field("angularDrag", &Rigidbody::angularDrag);
-    t.field("useGravity", &Rigidbody::useGravity);
-    t.field("isKinematic", &Rigidbody::isKinematic);
-    t.field("velocity", &Rigidbody::velocity);
-    t.field("angularVelocity", &Rigidbody::angularVelocity);
-    t.field("constraints", &Rigidbody::constraints);
-    t.method<&Rigidbody::addForce>("addForce");
-    t.method<&Rigidbody::addExplosionForce>("addExplosionForce");
-    t.method<&Rigidbody::movePosition>("movePosition");
-    t.method<&Rigidbody::moveRotation>("moveRotation");
-    t.method<&Rigidbody::setVelocity>("setVelocity");
-    t.method<&Rigidbody::wakeUp>("wakeUp");
+    t.field("mass", &Rigidbody::mass, "Mass in kilograms");
+    t.field("drag", &Rigidbody::drag, "How quickly the body's speed dies away");
+    t.field("angularDrag", &Rigidbody::angularDrag, "How quickly the body's spin dies away");
+    t.field("useGravity", &Rigidbody::useGravity, "Gravity pulls the body down");
+    t.field("isKinematic", &Rigidbody::isKinematic,
+            "Moved by its transform only: pushes others, is never pushed");
+    t.field("velocity", &Rigidbody::velocity, "Speed and direction, metres per second");
+    t.field("angularVelocity", &Rigidbody::angularVelocity,
+            "Spin about each axis, radians per second");
+    t.field("constraints", &Rigidbody::constraints,
+            "Axes of position and rotation the body may not move along");
+    t.method<&Rigidbody::addForce>("addForce", "Pushes the body with a force for one physics step");
+    t.method<&Rigidbody::addExplosionForce>(
+        "addExplosionForce",
+        "Pushes the body away from a point, weaker with distance up to the radius");
+    t.method<&Rigidbody::movePosition>("movePosition",
+                                       "Moves the body to a position by the next physics step");
+    t.method<&Rigidbody::moveRotation>("moveRotation",
+                                       "Turns the body to a rotation by the next physics step");
+    t.method<&Rigidbody::setVelocity>("setVelocity", "Sets the body's speed and direction at once");
+    t.method<&Rigidbody::wakeUp>("wakeUp",
+                                 "Makes a resting body take part in the simulation again");
 });
 }  // namespace
 

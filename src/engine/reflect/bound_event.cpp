@@ -101,16 +101,10 @@ json Codec<BoundEvent>::write(const BoundEvent& v, const WriteContext& w) {
     return out;
 }
 
+// Which operations a call may name depends on its component, so the file schema defines the
+// call itself.
 json Codec<BoundEvent>::schema() {
-    return {{"type", "array"},
-            {"items",
-             {{"type", "object"},
-              {"properties",
-               {{"target", referenceSchema()},
-                {"component", {{"type", "string"}}},
-                {"method", {{"type", "string"}}}}},
-              {"required", {"target", "component", "method"}},
-              {"additionalProperties", false}}}};
+    return {{"type", "array"}, {"items", {{"$ref", "#/$defs/boundCall"}}}};
 }
 
 }  // namespace engine

@@ -144,22 +144,25 @@ json Codec<LayerMask>::write(const LayerMask& v, const WriteContext&) {
     return out;
 }
 
+// Null or an object rather than a choice of two schemas, so a wrong value is reported as what
+// it is instead of as "matches none of the alternatives".
 json referenceSchema() {
-    return {{"anyOf",
-             {{{"type", "object"},
-               {"properties", {{"ref", {{"type", "string"}}}, {"component", {{"type", "string"}}}}},
-               {"required", {"ref"}},
-               {"additionalProperties", false}},
-              {{"type", "null"}}}}};
+    return {{"type", {"object", "null"}},
+            {"properties", {{"ref", {{"type", "string"}}}, {"component", {{"type", "string"}}}}},
+            {"required", {"ref"}},
+            {"additionalProperties", false}};
+}
+
+json dataPathSchema() {
+    // Relative, with "/", never climbing out with "..": what the loader accepts.
+    return {{"type", "string"}, {"pattern", R"(^(?!/)(?!(.*/)?\.\.(/|$))[^\\:]+$)"}};
 }
 
 json assetSchema() {
-    return {{"anyOf",
-             {{{"type", "object"},
-               {"properties", {{"asset", {{"type", "string"}}}}},
-               {"required", {"asset"}},
-               {"additionalProperties", false}},
-              {{"type", "null"}}}}};
+    return {{"type", {"object", "null"}},
+            {"properties", {{"asset", dataPathSchema()}}},
+            {"required", {"asset"}},
+            {"additionalProperties", false}};
 }
 
 }  // namespace engine

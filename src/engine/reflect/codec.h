@@ -265,6 +265,8 @@ struct Codec<Ref<T>> {
     static json schema() { return referenceSchema(); }
 };
 
+// A data-relative file path, as asset references and prefab instances hold.
+json dataPathSchema();
 json assetSchema();
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/reflect/asset.h"
 #include "engine/reflect/codec.h"
+#include "engine/reflect/default_fields.h"
 #include "engine/reflect/field_copy.h"
 #include "engine/reflect/type_registry.h"
 
@@ -53,11 +54,12 @@ class TypeBuilder {
         return *this;
     }
 
+    // `description`: one line saying what the field does for a designer.
     template <class V, class C>
-    TypeBuilder& field(std::string name, V C::*member) {
+    TypeBuilder& field(std::string name, V C::*member, std::string description = {}) {
         static_assert(std::is_base_of_v<C, T>);
         info_.fields.push_back(
-            FieldInfo{std::move(name),
+            FieldInfo{std::move(name), std::move(description),
                       [member](const void* self, const WriteContext& w) {
                           return Codec<V>::write(static_cast<const T*>(self)->*member, w);
                       },
@@ -90,9 +92,9 @@ class TypeBuilder {
     // A field reached through accessors (for values kept in a different shape).
     template <class V>
     TypeBuilder& property(std::string name, std::function<V(const T&)> get,
-                          std::function<void(T&, const V&)> set) {
+                          std::function<void(T&, const V&)> set, std::string description = {}) {
         info_.fields.push_back(
-            FieldInfo{std::move(name),
+            FieldInfo{std::move(name), std::move(description),
                       [get](const void* self, const WriteContext& w) {
                           return Codec<V>::write(get(*static_cast<const T*>(self)), w);
                       },
@@ -113,13 +115,14 @@ class TypeBuilder {
         return *this;
     }
 
+    // `description`: one line saying what calling the operation does.
     template <auto Method>
-    TypeBuilder& method(std::string name) {
+    TypeBuilder& method(std::string name, std::string description = {}) {
         using Info = builder_detail::MemberFn<decltype(Method)>;
         using Args = typename Info::Args;
         constexpr int arity = Info::arity;
         info_.methods.push_back(MethodInfo{
-            std::move(name), arity, [](void* self, const json& args) {
+            std::move(name), arity, std::move(description), [](void* self, const json& args) {
                 const std::size_t given = args.is_array() ? args.size() : 0;
                 if (given != static_cast<std::size_t>(arity))
                     throw std::invalid_argument("takes " + std::to_string(arity) +
@@ -156,6 +159,10 @@ struct TypeRegistration {
                         info.createAsset = [] { return std::make_shared<T>(); };
                     info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
                 }
+                if constexpr (std::is_base_of_v<Component, T>)
+                    info.writeDefaults = [&info] { return writeNewComponentFields(info); };
+                else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+                    info.writeDefaults = [] { return writeNewFields<T>(); };
                 TypeBuilder<T> b(info);
                 describe(b);
             });

@@ -22,6 +22,11 @@ const MethodInfo* TypeInfo::method(std::string_view n, std::size_t arity) const 
     return method(n);
 }
 
+const json& TypeInfo::defaults() const {
+    if (!defaults_) defaults_ = writeDefaults ? writeDefaults() : json::object();
+    return *defaults_;
+}
+
 bool TypeInfo::isA(std::string_view typeName) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t->name == typeName) return true;

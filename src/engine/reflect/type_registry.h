@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -23,6 +24,9 @@ enum class TypeKind { Component, Asset, Record };
 // One serialized field: read from and written to JSON through the value's codec.
 struct FieldInfo {
     std::string name;
+    // One line for designers: what the field does in the game (shown by the schema, validate
+    // and the inspector).
+    std::string description;
     std::function<json(const void* self, const WriteContext&)> write;
     std::function<void(void* self, const json&, ReadContext&)> read;
     std::function<json()> schema;
@@ -37,6 +41,7 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     int arity = 0;
+    std::string description;
     // Throws std::invalid_argument when the arguments do not fit.
     std::function<void(void* self, const json& args)> invoke;
 };
@@ -52,13 +57,22 @@ struct TypeInfo {
     std::function<std::shared_ptr<Asset>()> createAsset;
     std::function<void*(Component*)> fromComponent;
     std::function<void*(Asset*)> fromAsset;
+    // Every field of a freshly constructed instance, by name; unset for types that cannot be
+    // constructed on their own.
+    std::function<json()> writeDefaults;
 
     const FieldInfo* field(std::string_view n) const;
+    // What each field holds before a file sets it, by field name (empty when unknown). Built on
+    // first use and kept, so the defaults are written once, by the class itself.
+    const json& defaults() const;
     const MethodInfo* method(std::string_view n) const;
     // Overloads share a name: picks the one taking `arity` arguments, else the first of that
     // name, so a call with the wrong count still reports what the operation takes.
     const MethodInfo* method(std::string_view n, std::size_t arity) const;
     bool isA(std::string_view typeName) const;
+
+  private:
+    mutable std::optional<json> defaults_;
 };
 
 struct EnumInfo {

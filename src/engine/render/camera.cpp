@@ -125,10 +125,10 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 namespace {
 const TypeRegistration<Camera> cameraType("Camera", [](TypeBuilder<Camera>& t) {
     t.base<Component>()
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearClip", &Camera::nearClip)
-        .field("farClip", &Camera::farClip)
-        .field("clearColor", &Camera::clearColor);
+        .field("fieldOfView", &Camera::fieldOfView, "Vertical view angle in degrees")
+        .field("nearClip", &Camera::nearClip, "Nearest distance drawn")
+        .field("farClip", &Camera::farClip, "Farthest distance drawn")
+        .field("clearColor", &Camera::clearColor, "Background colour behind the level");
 });
 }  // namespace
 

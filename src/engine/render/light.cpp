@@ -18,9 +18,9 @@ Light* Light::find(const Scene& scene) {
 namespace {
 const TypeRegistration<Light> lightType("Light", [](TypeBuilder<Light>& t) {
     t.base<Component>()
-        .field("color", &Light::color)
-        .field("intensity", &Light::intensity)
-        .field("shadows", &Light::shadows);
+        .field("color", &Light::color, "Colour of the sunlight")
+        .field("intensity", &Light::intensity, "Brightness multiplier of the light")
+        .field("shadows", &Light::shadows, "The light casts shadows");
 });
 }  // namespace
 

@@ -50,56 +50,71 @@ const EnumRegistration<SpriteShape> shapes("SpriteShape",
                                             {"Triangle", SpriteShape::Triangle}});
 
 const TypeRegistration<Sprite> spriteType("Sprite", [](TypeBuilder<Sprite>& t) {
-    t.field("color", &Sprite::color).field("shape", &Sprite::shape).field("image", &Sprite::image);
+    t.field("color", &Sprite::color, "Tint of the sprite's shape and picture")
+        .field("shape", &Sprite::shape, "Shape drawn in the sprite's rectangle")
+        .field("image", &Sprite::image,
+               "PNG drawn over the shape (data-relative path); empty for the shape alone");
 });
 const TypeRegistration<Canvas> canvasType("Canvas", [](TypeBuilder<Canvas>& t) {
     t.base<Component>()
-        .field("renderMode", &Canvas::renderMode)
-        .field("sortOrder", &Canvas::sortOrder);
+        .field("renderMode", &Canvas::renderMode,
+               "Screen: drawn over the game at 1080 x 1920; World: a panel placed in the level")
+        .field("sortOrder", &Canvas::sortOrder, "Canvases with a higher order are drawn on top");
 });
 const TypeRegistration<UIRect> rectType("UIRect", [](TypeBuilder<UIRect>& t) {
     t.base<Component>()
-        .field("anchorMin", &UIRect::anchorMin)
-        .field("anchorMax", &UIRect::anchorMax)
-        .field("pivot", &UIRect::pivot)
-        .field("position", &UIRect::position)
-        .field("size", &UIRect::size);
+        .field("anchorMin", &UIRect::anchorMin,
+               "Lower-left anchor as a fraction of the parent rectangle")
+        .field("anchorMax", &UIRect::anchorMax,
+               "Upper-right anchor as a fraction of the parent rectangle")
+        .field("pivot", &UIRect::pivot,
+               "Point of the rectangle that its position places, as a fraction of its size")
+        .field("position", &UIRect::position,
+               "Offset of the pivot from the anchors, in canvas units")
+        .field("size", &UIRect::size,
+               "Width and height added to the anchors' span, in canvas units");
 });
 const TypeRegistration<UIImage> imageType("UIImage", [](TypeBuilder<UIImage>& t) {
     t.base<Component>()
-        .field("color", &UIImage::color)
-        .field("sprite", &UIImage::sprite)
-        .field("fillAmount", &UIImage::fillAmount);
+        .field("color", &UIImage::color, "Tint of the image (multiplies its sprite)")
+        .field("sprite", &UIImage::sprite,
+               "Sprite asset drawn in the rectangle; plain colour when empty")
+        .field("fillAmount", &UIImage::fillAmount,
+               "How much of the image shows, filled from the left (0..1)");
 });
 const TypeRegistration<UIText> textType("UIText", [](TypeBuilder<UIText>& t) {
     t.base<Component>()
-        .field("text", &UIText::text)
-        .field("fontSize", &UIText::fontSize)
-        .field("color", &UIText::color)
-        .field("alignment", &UIText::alignment);
+        .field("text", &UIText::text, "Text shown")
+        .field("fontSize", &UIText::fontSize, "Letter height in canvas units")
+        .field("color", &UIText::color, "Colour of the letters")
+        .field("alignment", &UIText::alignment, "Where the text sits in its rectangle");
 });
 const TypeRegistration<UIButton> buttonType("UIButton", [](TypeBuilder<UIButton>& t) {
     t.base<Component>()
-        .field("onClick", &UIButton::onClick)
-        .field("interactable", &UIButton::interactable);
-    t.method<&UIButton::Click>("Click");
+        .field("onClick", &UIButton::onClick,
+               "Operations called in order when the button is tapped")
+        .field("interactable", &UIButton::interactable,
+               "Taps reach the button only while this is on");
+    t.method<&UIButton::Click>("Click", "Taps the button: raises onClick when interactable");
 });
 const TypeRegistration<UISlider> sliderType("UISlider", [](TypeBuilder<UISlider>& t) {
     t.base<Component>()
-        .field("minValue", &UISlider::minValue)
-        .field("maxValue", &UISlider::maxValue)
-        .field("value", &UISlider::value);
+        .field("minValue", &UISlider::minValue, "Value of an empty slider")
+        .field("maxValue", &UISlider::maxValue, "Value of a full slider")
+        .field("value", &UISlider::value, "Current value, kept between minValue and maxValue");
 });
-const TypeRegistration<VirtualJoystick> joystickType("VirtualJoystick",
-                                                     [](TypeBuilder<VirtualJoystick>& t) {
-                                                         t.base<Component>().field(
-                                                             "radius", &VirtualJoystick::radius);
-                                                     });
+const TypeRegistration<VirtualJoystick> joystickType(
+    "VirtualJoystick", [](TypeBuilder<VirtualJoystick>& t) {
+        t.base<Component>().field("radius", &VirtualJoystick::radius,
+                                  "How far the handle travels from the centre, in canvas units; "
+                                  "the stick reports offset / radius");
+    });
 const TypeRegistration<SpriteRenderer> spriteRendererType(
     "SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
         t.base<Component>()
-            .field("sprite", &SpriteRenderer::sprite)
-            .field("color", &SpriteRenderer::color);
+            .field("sprite", &SpriteRenderer::sprite,
+                   "Sprite asset drawn at the object, facing the camera")
+            .field("color", &SpriteRenderer::color, "Tint of the world-space sprite");
     });
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/io/build_list.h"
 #include "engine/io/dump.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/scene_file_fixture.h"
 #include "engine/io/validate.h"
 #include "engine/reflect/bound_event.h"
 #include "engine/reflect/type_builder.h"
@@ -13,116 +14,13 @@ namespace {
 
 using nlohmann::json;
 using testing_support::TempDir;
+using namespace scene_file_fixture;
 
-enum class Mood { Calm, Angry };
-
-class Note : public engine::Asset {
-  public:
-    std::string text;
-    int weight = 0;
-};
-
-// A component with one field of each kind the files use.
-class Widget : public engine::Component {
-  public:
-    int count = 7;
-    float speed = 0.f;
-    Mood mood = Mood::Calm;
-    glm::vec3 offset{0.f};
-    engine::Color tint;
-    engine::Color32 tint32;
-    engine::LayerMask mask;
-    std::vector<int> list;
-    engine::Ref<engine::GameObject> target;
-    engine::Ref<Widget> buddy;
-    std::shared_ptr<Note> note;
-    engine::ObjectTemplate spawn;
-    engine::BoundEvent onPoke;
-    int poked = 0;
-    void poke() { ++poked; }
-};
-
-const engine::EnumRegistration<Mood> moods("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
-const engine::TypeRegistration<Note> noteType("Note", [](engine::TypeBuilder<Note>& t) {
-    t.field("text", &Note::text).field("weight", &Note::weight);
-});
-const engine::TypeRegistration<Widget> widgetType("Widget", [](engine::TypeBuilder<Widget>& t) {
-    t.base<engine::Component>()
-        .field("count", &Widget::count)
-        .field("speed", &Widget::speed)
-        .field("mood", &Widget::mood)
-        .field("offset", &Widget::offset)
-        .field("tint", &Widget::tint)
-        .field("tint32", &Widget::tint32)
-        .field("mask", &Widget::mask)
-        .field("list", &Widget::list)
-        .field("target", &Widget::target)
-        .field("buddy", &Widget::buddy)
-        .field("note", &Widget::note)
-        .field("spawn", &Widget::spawn)
-        .field("onPoke", &Widget::onPoke);
-    t.method<&Widget::poke>("poke");
-});
-
-json widgetObject(const std::string& name, json fields, json children = json::array()) {
-    return {{"name", name},
-            {"components", {{{"type", "Widget"}, {"fields", fields}}}},
-            {"children", children}};
-}
-
-struct SceneFilesTest : ::testing::Test {
-    TempDir data;
-    std::unique_ptr<engine::World> world;
-
-    void SetUp() override {
-        data.write("assets/note.json",
-                   json{{"type", "Note"}, {"fields", {{"text", "hi"}, {"weight", 3}}}});
-        data.write(
-            "prefabs/pair.json",
-            json{{"type", "Prefab"},
-                 {"root", widgetObject(
-                              "Pair",
-                              {{"buddy", {{"ref", "./Half"}, {"component", "Widget"}}},
-                               {"target", {{"ref", "."}}}},
-                              json::array({widgetObject("Half", {{"target", {{"ref", "."}}}})}))}});
-        engine::WorldConfig config;
-        config.dataDir = data.path().string();
-        world = std::make_unique<engine::World>(config);
-    }
-
-    std::vector<std::string> loadScene(const json& scene,
-                                       std::unique_ptr<engine::Scene>* out = nullptr) {
-        data.write("scenes/s.json", scene);
-        std::vector<std::string> errors;
-        auto s = engine::loadSceneFile("scenes/s.json", true, 0, world->assets(), errors);
-        if (out) *out = std::move(s);
-        return errors;
-    }
-};
+struct SceneFilesTest : scene_file_fixture::SceneFileFixture {};
 
 TEST_F(SceneFilesTest, EveryValueKindReadsAndDumpsBack) {
     std::unique_ptr<engine::Scene> scene;
-    auto errors = loadScene(
-        {{"name", "Kinds"},
-         {"objects",
-          {widgetObject(
-               "A",
-               {{"count", 3},
-                {"speed", 2.5},
-                {"mood", "Angry"},
-                {"offset", {1, 2, 3}},
-                {"tint", {1, 0, 0, 1}},
-                {"tint32", "#FF8000CC"},
-                {"mask", {0, 2}},
-                {"list", {4, 5}},
-                {"target", {{"ref", "/B"}}},
-                {"buddy", {{"ref", "/B"}, {"component", "Widget"}}},
-                {"note", {{"asset", "assets/note.json"}}},
-                {"spawn", {{"asset", "prefabs/pair.json"}}},
-                {"onPoke",
-                 {{{"target", {{"ref", "/B"}}}, {"component", "Widget"}, {"method", "poke"}}}}}),
-           widgetObject("B", json::object())}}},
-        &scene);
+    auto errors = loadScene(everyKindScene(), &scene);
     ASSERT_TRUE(errors.empty()) << errors.front();
     world->setScene(std::move(scene));
     auto* a = world->scene().find("/A")->getComponent<Widget>();
@@ -235,53 +133,10 @@ TEST_F(SceneFilesTest, OverridesOfANestedInstanceReferToTheFileTheyAreWrittenIn)
         &made);
 }
 
-// One row per kind of problem a level designer can make; every row must be reported with its
-// JSON pointer, and all problems of a file at once.
+// Every kind of problem a level designer can make is reported with its JSON pointer, and all
+// problems of a file at once.
 TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
-    struct Row {
-        const char* what;
-        json object;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"unknown type",
-         {{"name", "X"}, {"components", {{{"type", "Nope"}}}}},
-         "/objects/0/components/0/type: unknown component type \"Nope\""},
-        {"unknown field", widgetObject("X", {{"colour", 1}}),
-         "/objects/0/components/0/fields/colour: unknown field \"colour\" of Widget"},
-        {"wrong kind", widgetObject("X", {{"count", "many"}}),
-         "/objects/0/components/0/fields/count: expected a number"},
-        {"not whole", widgetObject("X", {{"count", 1.5}}),
-         "/objects/0/components/0/fields/count: expected a whole number"},
-        {"bad enum", widgetObject("X", {{"mood", "Sleepy"}}),
-         "/objects/0/components/0/fields/mood: \"Sleepy\" is not a member of Mood"},
-        {"bad vector", widgetObject("X", {{"offset", {1, 2}}}),
-         "/objects/0/components/0/fields/offset: expected an array of 3 numbers"},
-        {"dangling ref", widgetObject("X", {{"target", {{"ref", "/Nobody"}}}}),
-         "/objects/0/components/0/fields/target: reference \"/Nobody\" matches no object"},
-        {"ambiguous ref", widgetObject("X", {{"target", {{"ref", "/Twin"}}}}),
-         "/objects/0/components/0/fields/target: reference \"/Twin\" matches 2 objects: /Twin[0], "
-         "/Twin[1]"},
-        {"asset outside", widgetObject("X", {{"note", {{"asset", "../secret.json"}}}}),
-         "leaves the data folder"},
-        {"absolute asset", widgetObject("X", {{"note", {{"asset", "/etc/passwd"}}}}),
-         "must be relative to the data folder"},
-        {"missing asset", widgetObject("X", {{"note", {{"asset", "assets/none.json"}}}}),
-         "cannot read the file"},
-        {"bad bound method",
-         widgetObject(
-             "X", {{"onPoke",
-                    {{{"target", {{"ref", "/X"}}}, {"component", "Widget"}, {"method", "nope"}}}}}),
-         "/objects/0/components/0/fields/onPoke/0/method: Widget has no operation \"nope\""},
-        {"bad layer", {{"name", "X"}, {"layer", 40}}, "/objects/0/layer: layer must be 0..31"},
-        {"unknown key",
-         {{"name", "X"}, {"colour", 1}},
-         "/objects/0/colour: unknown key \"colour\""},
-        {"missing prefab",
-         {{"prefab", "prefabs/none.json"}},
-         "/objects/0/prefab: prefab \"prefabs/none.json\" does not load"},
-    };
-    for (const Row& r : rows) {
+    for (const BadObject& r : badObjects()) {
         json objects = {r.object, {{"name", "Twin"}}, {{"name", "Twin"}}};
         auto errors = loadScene({{"objects", objects}});
         bool found = false;
