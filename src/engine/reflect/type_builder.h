@@ -77,16 +77,23 @@ class TypeBuilder {
     // A reference, asset or template the level must set (only while `needed` holds, when given).
     // The game does not test it; left empty, it is reported when the scene is loaded.
     template <class V, class C>
-    TypeBuilder& requiredField(std::string name, V C::*member,
+    TypeBuilder& requiredField(std::string name, V C::*member, std::string description = {},
                                std::function<bool(const T&)> needed = {}) {
         static_assert(!std::is_arithmetic_v<V> && std::is_constructible_v<bool, const V&>,
                       "only references, assets and templates can be required");
-        field(std::move(name), member);
+        field(std::move(name), member, std::move(description));
         info_.fields.back().isEmpty = [member, needed](const void* self) {
             const T& t = *static_cast<const T*>(self);
             return (!needed || needed(t)) && !static_cast<bool>(t.*member);
         };
         return *this;
+    }
+
+    // The same, without a description (for types no designer sees).
+    template <class V, class C>
+    TypeBuilder& requiredField(std::string name, V C::*member,
+                               std::function<bool(const T&)> needed) {
+        return requiredField(std::move(name), member, std::string(), std::move(needed));
     }
 
     // A field reached through accessors (for values kept in a different shape).

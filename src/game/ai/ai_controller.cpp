@@ -220,20 +220,28 @@ void AIController::onFaceTarget(const engine::Ref<engine::Transform>& faced) {
 struct AIControllerFields {
     static void describe(engine::TypeBuilder<AIController>& t) {
         t.base<engine::Component>()
-            .field("rallyPoint", &AIController::rallyPoint)
-            .field("target", &AIController::target)
-            .field("delayOnVanish", &AIController::delayOnVanish)
-            .field("_alreadyAttacked", &AIController::_alreadyAttacked)
-            .field("_deathTrigger", &AIController::_deathTrigger);
+            .field("rallyPoint", &AIController::rallyPoint,
+                   "Where the unit walks when it has no target")
+            .field("target", &AIController::target,
+                   "Set by the game: the target the unit chases and attacks")
+            .field("delayOnVanish", &AIController::delayOnVanish,
+                   "Seconds the fallen unit stays before it disappears")
+            .field("_alreadyAttacked", &AIController::_alreadyAttacked,
+                   "Set by the game: an attack is under way")
+            .field("_deathTrigger", &AIController::_deathTrigger,
+                   "Set by the game: the unit has died");
         t.property<std::string>(
             "_tree", [](const AIController& c) { return c._tree.activePath(); },
             // The tree is the unit's own, built when it is created; a copy builds its own.
-            [](AIController&, const std::string&) {});
+            [](AIController&, const std::string&) {},
+            "Set by the game: the branch of the behaviour tree running now");
         t.property<float>(
             "baseSpeed", [](const AIController&) { return AIController::baseSpeed; },
             // A constant: shown in dumps, and a written value changes nothing.
-            [](AIController&, const float&) {});
-        t.method<&AIController::animAttack>("animAttack");
+            [](AIController&, const float&) {},
+            "Walking speed the run animation is matched to (fixed)");
+        t.method<&AIController::animAttack>("animAttack",
+                                            "Called by the attack animation when the blow lands");
     }
 };
 

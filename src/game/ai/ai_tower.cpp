@@ -49,10 +49,14 @@ engine::Routine AITower::vanish() {
 struct AITowerFields {
     static void describe(engine::TypeBuilder<AITower>& t) {
         t.base<AIController>()
-            .requiredField("projectile", &AITower::projectile)
-            .field("entity", &AITower::entity)
-            .field("disableParentOnDeath", &AITower::disableParentOnDeath)
-            .requiredField("deathEffect", &AITower::deathEffect);
+            .requiredField("projectile", &AITower::projectile,
+                           "Template of the projectile the tower shoots (carries AISystem.Bullet)")
+            .field("entity", &AITower::entity,
+                   "Units guarding the tower: it cannot be hurt while any of them lives")
+            .field("disableParentOnDeath", &AITower::disableParentOnDeath,
+                   "A fallen tower also hides its parent object")
+            .requiredField("deathEffect", &AITower::deathEffect,
+                           "Effect created where the tower falls");
     }
 };
 

@@ -139,17 +139,22 @@ bool AIVision::isTargetClose(const engine::Ref<engine::Transform>& target) {
 namespace {
 const engine::TypeRegistration<AIVision> reg("AIVision", [](engine::TypeBuilder<AIVision>& t) {
     t.base<engine::Component>()
-        .field("visionRadius", &AIVision::visionRadius)
-        .field("visionAngle", &AIVision::visionAngle)
-        .field("attackRange", &AIVision::attackRange)
-        .field("targetMask", &AIVision::targetMask)
-        .field("obstructionMask", &AIVision::obstructionMask)
-        .field("priority", &AIVision::priority)
-        .field("targetDetected", &AIVision::targetDetected)
-        .field("recentTarget", &AIVision::recentTarget);
-    t.method<&AIVision::getAllTargets>("getAllTargets")
-        .method<&AIVision::isEnemyClose>("isEnemyClose")
-        .method<&AIVision::isTargetClose>("isTargetClose");
+        .field("visionRadius", &AIVision::visionRadius, "How far the unit sees, metres")
+        .field("visionAngle", &AIVision::visionAngle, "Width of the unit's view cone, degrees")
+        .field("attackRange", &AIVision::attackRange,
+               "How close a target must be to be attacked, metres")
+        .field("targetMask", &AIVision::targetMask, "Physics layers of what the unit may target")
+        .field("obstructionMask", &AIVision::obstructionMask,
+               "Physics layers that block the unit's line of sight")
+        .field("priority", &AIVision::priority, "Tag of targets the unit prefers over others")
+        .field("targetDetected", &AIVision::targetDetected, "Set by the game: a target is in sight")
+        .field("recentTarget", &AIVision::recentTarget, "Set by the game: the target last picked");
+    t.method<&AIVision::getAllTargets>("getAllTargets",
+                                       "Everything on the target layers within sight radius")
+        .method<&AIVision::isEnemyClose>(
+            "isEnemyClose", "Whether a target is within attack range on the target layers")
+        .method<&AIVision::isTargetClose>("isTargetClose",
+                                          "Whether a target is within attack range, on any layer");
 });
 }  // namespace
 

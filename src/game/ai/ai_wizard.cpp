@@ -22,8 +22,10 @@ void AIWizard::animAttack() {
 struct AIWizardFields {
     static void describe(engine::TypeBuilder<AIWizard>& t) {
         t.base<AIController>()
-            .requiredField("projectile", &AIWizard::projectile)
-            .field("projectilePoint", &AIWizard::projectilePoint);
+            .requiredField("projectile", &AIWizard::projectile,
+                           "Template of the spell the caster throws (carries AISystem.Bullet)")
+            .field("projectilePoint", &AIWizard::projectilePoint,
+                   "Where spells start; the caster itself when empty");
     }
 };
 

@@ -86,15 +86,17 @@ TaskStatus Bullet::remove() {
 struct UnitBulletFields {
     static void describe(engine::TypeBuilder<Bullet>& t) {
         t.base<engine::Component>()
-            .field("target", &Bullet::target)
-            .field("speed", &Bullet::speed)
-            .field("damage", &Bullet::damage)
-            .requiredField("postEffect", &Bullet::postEffect);
+            .field("target", &Bullet::target, "What the projectile homes in on")
+            .field("speed", &Bullet::speed, "Flight speed, metres per second")
+            .field("damage", &Bullet::damage, "Damage dealt on impact (set by whoever shoots it)")
+            .requiredField("postEffect", &Bullet::postEffect,
+                           "Effect created where the projectile hits");
         t.property<std::string>(
             "_tree", [](const Bullet& b) { return b._tree.activePath(); },
             // The tree is the projectile's own; a copy or a file builds it afresh.
-            [](Bullet&, const std::string&) {});
-        t.method<&Bullet::init>("init");
+            [](Bullet&, const std::string&) {},
+            "Set by the game: the branch of the flight tree running now");
+        t.method<&Bullet::init>("init", "Sets up the flight towards the target");
     }
 };
 

@@ -23,16 +23,19 @@ void EntityStatus::update() {
 struct EntityStatusFields {
     static void describe(engine::TypeBuilder<EntityStatus>& t) {
         t.base<engine::Component>()
-            .field("name", &EntityStatus::name)
-            .field("profile", &EntityStatus::profile)
-            .field("health", &EntityStatus::health)
-            .field("isInvulnerable", &EntityStatus::isInvulnerable)
-            .field("damage", &EntityStatus::damage)
-            .field("attackSpeed", &EntityStatus::attackSpeed)
-            .field("_deadLock", &EntityStatus::_deadLock);
-        t.method<&EntityStatus::takeDamage>("takeDamage")
-            .method<&EntityStatus::isDead>("isDead")
-            .method<&EntityStatus::dealDamage>("dealDamage");
+            .field("name", &EntityStatus::name, "Display name of the unit")
+            .field("profile", &EntityStatus::profile, "Portrait sprite of the unit")
+            .field("health", &EntityStatus::health, "Hit points; the unit dies at 0")
+            .field("isInvulnerable", &EntityStatus::isInvulnerable,
+                   "Damage is ignored while this is on")
+            .field("damage", &EntityStatus::damage, "Base damage of the unit's attacks")
+            .field("attackSpeed", &EntityStatus::attackSpeed, "Attacks per second")
+            .field("_deadLock", &EntityStatus::_deadLock,
+                   "Set by the game: the death was already announced");
+        t.method<&EntityStatus::takeDamage>("takeDamage",
+                                            "Loses this much health unless invulnerable")
+            .method<&EntityStatus::isDead>("isDead", "Whether health has reached 0")
+            .method<&EntityStatus::dealDamage>("dealDamage", "The damage of one attack");
     }
 };
 

@@ -15,14 +15,14 @@ void CameraFollow::lateUpdate() {
 }
 
 namespace {
-const engine::TypeRegistration<CameraFollow> reg("CameraFollow",
-                                                 [](engine::TypeBuilder<CameraFollow>& t) {
-                                                     t.base<engine::Component>();
-                                                     t.field("target", &CameraFollow::target);
-                                                     t.field("smoothSpeed",
-                                                             &CameraFollow::smoothSpeed);
-                                                     t.field("offset", &CameraFollow::offset);
-                                                 });
+const engine::TypeRegistration<CameraFollow> reg(
+    "CameraFollow", [](engine::TypeBuilder<CameraFollow>& t) {
+        t.base<engine::Component>();
+        t.field("target", &CameraFollow::target, "Object the camera follows");
+        t.field("smoothSpeed", &CameraFollow::smoothSpeed,
+                "How quickly the camera catches up (0..1 per frame)");
+        t.field("offset", &CameraFollow::offset, "Camera position relative to the target");
+    });
 }  // namespace
 
 }  // namespace game

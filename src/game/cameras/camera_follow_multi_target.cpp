@@ -45,14 +45,14 @@ struct CameraFollowMultiTargetFields {
     static void describe(engine::TypeBuilder<CameraFollowMultiTarget>& t) {
         using C = CameraFollowMultiTarget;
         t.base<engine::Component>();
-        t.field("targets", &C::targets);
-        t.field("offset", &C::offset);
-        t.field("smoothTime", &C::smoothTime);
-        t.field("minZoom", &C::minZoom);
-        t.field("maxZoom", &C::maxZoom);
-        t.field("zoomLimiter", &C::zoomLimiter);
-        t.field("velocity", &C::velocity);
-        t.field("cam", &C::cam);
+        t.field("targets", &C::targets, "Objects to keep in view together");
+        t.field("offset", &C::offset, "Camera position relative to the group's centre");
+        t.field("smoothTime", &C::smoothTime, "Seconds the camera takes to settle on the group");
+        t.field("minZoom", &C::minZoom, "Field of view when the group is spread wide, degrees");
+        t.field("maxZoom", &C::maxZoom, "Field of view when the group is close together, degrees");
+        t.field("zoomLimiter", &C::zoomLimiter, "Spread of the group at which the view is widest");
+        t.field("velocity", &C::velocity, "Set by the game: running speed of the camera's move");
+        t.field("cam", &C::cam, "Set by the game: the camera on this object");
     }
 };
 

@@ -89,18 +89,28 @@ void CameraMovement::playerGetBack() {
 struct CameraMovementFields {
     static void describe(engine::TypeBuilder<CameraMovement>& t) {
         t.base<engine::Component>()
-            .field("tutorialMode", &CameraMovement::tutorialMode)
-            .field("sabitTakip", &CameraMovement::sabitTakip)
-            .field("sabitTakipSinir", &CameraMovement::sabitTakipSinir)
-            .field("followSpeed", &CameraMovement::followSpeed)
-            .field("offset", &CameraMovement::offset)
-            .field("refVelocity", &CameraMovement::refVelocity)
-            .field("target", &CameraMovement::target)
-            .field("posX", &CameraMovement::posX)
-            .field("originalPosition", &CameraMovement::originalPosition)
-            .field("originalOffset", &CameraMovement::originalOffset)
-            .field("originalSpeed", &CameraMovement::originalSpeed);
-        t.method<&CameraMovement::showTargetAt>("showTarget");
+            .field("tutorialMode", &CameraMovement::tutorialMode,
+                   "Set by the game: the camera is showing a station and does not follow")
+            .field("sabitTakip", &CameraMovement::sabitTakip,
+                   "Fixed follow: the camera's x stays inside a band around the level's centre")
+            .field("sabitTakipSinir", &CameraMovement::sabitTakipSinir,
+                   "Half-width of the fixed-follow band, metres")
+            .field("followSpeed", &CameraMovement::followSpeed,
+                   "Follow lag: times the frame time, the seconds the camera takes to catch up")
+            .field("offset", &CameraMovement::offset, "Camera position relative to the player")
+            .field("refVelocity", &CameraMovement::refVelocity,
+                   "Set by the game: running speed of the follow")
+            .field("target", &CameraMovement::target, "Object the camera follows (the player)")
+            .field("posX", &CameraMovement::posX,
+                   "Set by the game: the x followed in the last fixed-follow frame")
+            .field("originalPosition", &CameraMovement::originalPosition,
+                   "Set by the game: where the camera was when a show began")
+            .field("originalOffset", &CameraMovement::originalOffset,
+                   "Set by the game: the offset the camera started with")
+            .field("originalSpeed", &CameraMovement::originalSpeed,
+                   "Kept for old scenes; has no effect");
+        t.method<&CameraMovement::showTargetAt>("showTarget",
+                                                "Set by the game: the station being shown");
     }
 };
 

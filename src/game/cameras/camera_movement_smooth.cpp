@@ -114,23 +114,31 @@ struct CameraMovementSmoothFields {
     static void describe(engine::TypeBuilder<CameraMovementSmooth>& t) {
         using C = CameraMovementSmooth;
         t.base<engine::Component>();
-        t.field("target", &C::target);
-        t.field("distance", &C::distance);
-        t.field("height", &C::height);
-        t.field("smoothLag", &C::smoothLag);
-        t.field("maxSpeed", &C::maxSpeed);
-        t.field("snapLag", &C::snapLag);
-        t.field("clampHeadPositionScreenSpace", &C::clampHeadPositionScreenSpace);
-        t.field("lineOfSightMask", &C::lineOfSightMask);
-        t.field("headOffset", &C::headOffset);
-        t.field("centerOffset", &C::centerOffset);
-        t.field("isSnapping", &C::isSnapping);
-        t.field("velocity", &C::velocity);
-        t.field("targetHeight", &C::targetHeight);
-        t.field("fire2", &C::fire2);
-        t.method<&C::SetTarget>("SetTarget");
-        t.method<&C::GetCenterOffset>("GetCenterOffset");
-        t.method<&C::AngleDistance>("AngleDistance");
+        t.field("target", &C::target, "Object the camera orbits and follows");
+        t.field("distance", &C::distance, "Horizontal distance kept from the target, metres");
+        t.field("height", &C::height, "Height above the target's centre, metres");
+        t.field("smoothLag", &C::smoothLag, "Seconds the camera takes to settle behind the target");
+        t.field("maxSpeed", &C::maxSpeed, "Fastest the camera may move, metres per second");
+        t.field("snapLag", &C::snapLag, "Seconds a snap behind the target takes");
+        t.field("clampHeadPositionScreenSpace", &C::clampHeadPositionScreenSpace,
+                "Highest the target may appear on screen (0 bottom, 1 top)");
+        t.field("lineOfSightMask", &C::lineOfSightMask,
+                "Physics layers that block the view of the target");
+        t.field("headOffset", &C::headOffset, "Kept for old scenes; has no effect");
+        t.field("centerOffset", &C::centerOffset,
+                "Offset from the target's position to its centre");
+        t.field("isSnapping", &C::isSnapping,
+                "Set by the game: a snap behind the target is running");
+        t.field("velocity", &C::velocity,
+                "Set by the game: running speeds of the camera's springs");
+        t.field("targetHeight", &C::targetHeight,
+                "Set by the game: the height the camera aims for");
+        t.field("fire2", &C::fire2, "While on, the camera keeps snapping behind the target");
+        t.method<&C::SetTarget>("SetTarget", "Follows another object from now on");
+        t.method<&C::GetCenterOffset>("GetCenterOffset",
+                                      "The offset from the target to its centre");
+        t.method<&C::AngleDistance>("AngleDistance",
+                                    "Signed difference between two angles, degrees");
     }
 };
 

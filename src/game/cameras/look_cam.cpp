@@ -19,7 +19,9 @@ void LookCam::lateUpdate() {
 
 namespace {
 const engine::TypeRegistration<LookCam> reg("LookCam", [](engine::TypeBuilder<LookCam>& t) {
-    t.base<engine::Component>().field("inUI", &LookCam::inUI);
+    t.base<engine::Component>().field(
+        "inUI", &LookCam::inUI,
+        "The label belongs to a world-space canvas and faces the camera as a whole");
 });
 }  // namespace
 

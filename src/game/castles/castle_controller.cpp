@@ -92,25 +92,44 @@ void CastleController::CastleDestroy() {
 struct CastleControllerFields {
     static void describe(engine::TypeBuilder<CastleController>& t) {
         t.base<engine::Component>()
-            .field("dropResource", &CastleController::dropResource)
-            .requiredField("dropResourceObject", &CastleController::dropResourceObject)
-            .field("dropResourceCount", &CastleController::dropResourceCount)
-            .field("pieceDestroyEffect", &CastleController::pieceDestroyEffect)
-            .requiredField("castleDestroyedEffect", &CastleController::castleDestroyedEffect)
-            .field("pieces", &CastleController::pieces)
-            .field("piecesDestroy", &CastleController::piecesDestroy)
-            .field("piecesCounter", &CastleController::_piecesCounter)
-            .field("useAddForceToPieces", &CastleController::useAddForceToPieces)
-            .field("useAutoDestroyPiece", &CastleController::useAutoDestroyPiece)
-            .field("_addedForce", &CastleController::_addedForce)
-            .field("_addedForceRadius", &CastleController::_addedForceRadius)
+            .field("dropResource", &CastleController::dropResource,
+                   "Resource kind of the pickups thrown out on every hit")
+            .requiredField(
+                "dropResourceObject", &CastleController::dropResourceObject,
+                "Template of a thrown-out pickup (carries a Collectable and a rigid body)")
+            .field("dropResourceCount", &CastleController::dropResourceCount,
+                   "Pickups thrown out on every hit")
+            .field("pieceDestroyEffect", &CastleController::pieceDestroyEffect,
+                   "Effect created where a piece breaks off")
+            .requiredField("castleDestroyedEffect", &CastleController::castleDestroyedEffect,
+                           "Object shown when the castle collapses")
+            .field("pieces", &CastleController::pieces,
+                   "Pieces that break off one per hit, in order")
+            .field("piecesDestroy", &CastleController::piecesDestroy,
+                   "Pieces that fall apart when the castle collapses")
+            .field("piecesCounter", &CastleController::_piecesCounter,
+                   "Set by the game: how many pieces have broken off")
+            .field("useAddForceToPieces", &CastleController::useAddForceToPieces,
+                   "Collapsing pieces are blown apart")
+            .field("useAutoDestroyPiece", &CastleController::useAutoDestroyPiece,
+                   "Collapsing pieces freeze in place after a while")
+            .field("_addedForce", &CastleController::_addedForce,
+                   "Strength of the blast that blows pieces apart")
+            .field("_addedForceRadius", &CastleController::_addedForceRadius,
+                   "Reach of the blast, metres")
             .requiredField("_addedForcePosition", &CastleController::_addedForcePosition,
+                           "Centre of the blast relative to each piece",
                            [](const CastleController& c) { return c.useAddForceToPieces; })
-            .requiredField("AIContainer", &CastleController::AIContainer)
-            .requiredField("spawnPoint", &CastleController::spawnPoint)
-            .requiredField("targetPoint", &CastleController::targetPoint)
-            .field("castleHealth", &CastleController::castleHealth)
-            .field("castleManager", &CastleController::castleManager);
+            .requiredField("AIContainer", &CastleController::AIContainer,
+                           "The castle's guards, removed when it collapses")
+            .requiredField("spawnPoint", &CastleController::spawnPoint,
+                           "Where pickups are thrown out from")
+            .requiredField("targetPoint", &CastleController::targetPoint,
+                           "Aim point of the turrets, hidden when the castle collapses")
+            .field("castleHealth", &CastleController::castleHealth,
+                   "Set by the game: the castle's Health")
+            .field("castleManager", &CastleController::castleManager,
+                   "Set by the game: the castle manager this castle reports to");
     }
 };
 

@@ -43,12 +43,18 @@ void CastleManager::checkCastleTotalHP() {
 struct CastleManagerFields {
     static void describe(engine::TypeBuilder<CastleManager>& t) {
         t.base<engine::Component>()
-            .field("castles", &CastleManager::castles)
-            .field("totalCastleHP", &CastleManager::totalCastleHP)
-            .field("HPBarSlider", &CastleManager::HPBarSlider);
-        t.method<&CastleManager::updateHPBar>("updateHPBar")
-            .method<&CastleManager::getTotalCastleHP>("getTotalCastleHP")
-            .method<&CastleManager::checkCastleTotalHP>("checkCastleTotalHP");
+            .field("castles", &CastleManager::castles,
+                   "Castles of the level; their summed hit points decide the win")
+            .field("totalCastleHP", &CastleManager::totalCastleHP,
+                   "Set by the game: the castles' hit points added up")
+            .field("HPBarSlider", &CastleManager::HPBarSlider,
+                   "Bar showing the castles' summed hit points");
+        t.method<&CastleManager::updateHPBar>("updateHPBar",
+                                              "Recounts the castles' hit points into the bar")
+            .method<&CastleManager::getTotalCastleHP>("getTotalCastleHP",
+                                                      "The castles' hit points added up")
+            .method<&CastleManager::checkCastleTotalHP>(
+                "checkCastleTotalHP", "Wins the level when no castle has hit points left");
     }
 };
 

@@ -29,10 +29,11 @@ void CastlePiece::DisablePiece() {
 struct CastlePieceFields {
     static void describe(engine::TypeBuilder<CastlePiece>& t) {
         t.base<engine::Component>()
-            .field("_rb", &CastlePiece::_rb)
-            .field("_mesh", &CastlePiece::_mesh)
-            .field("autoDestroy", &CastlePiece::autoDestroy)
-            .field("lifeTime", &CastlePiece::lifeTime);
+            .field("_rb", &CastlePiece::_rb, "Set by the game: the piece's rigid body")
+            .field("_mesh", &CastlePiece::_mesh, "Set by the game: the piece's mesh collider")
+            .field("autoDestroy", &CastlePiece::autoDestroy,
+                   "The piece freezes in place lifeTime seconds after it starts")
+            .field("lifeTime", &CastlePiece::lifeTime, "Seconds before the piece freezes in place");
     }
 };
 

@@ -21,9 +21,9 @@ void Analytics::levelSuccess(const std::string&, int value) {
 namespace {
 const engine::TypeRegistration<Analytics> reg("Analytics", [](engine::TypeBuilder<Analytics>& t) {
     t.base<engine::Component>();
-    t.method<&Analytics::levelStart>("levelStart")
-        .method<&Analytics::levelFail>("levelFail")
-        .method<&Analytics::levelSuccess>("levelSuccess");
+    t.method<&Analytics::levelStart>("levelStart", "Reports the start of a level")
+        .method<&Analytics::levelFail>("levelFail", "Reports a lost level")
+        .method<&Analytics::levelSuccess>("levelSuccess", "Reports a won level with its score");
 });
 }  // namespace
 

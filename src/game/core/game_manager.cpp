@@ -92,12 +92,16 @@ const SimpleStateMachine::HookTable& GameManager::hookTable() const {
 struct GameManagerFields {
     static void describe(engine::TypeBuilder<GameManager>& t) {
         t.base<SimpleStateMachine>()
-            .field("gameSettings", &GameManager::gameSettings)
-            .requiredField("uiController", &GameManager::uiController)
-            .requiredField("playerController", &GameManager::playerController)
-            .field("cameraMovement", &GameManager::cameraMovement)
-            .field("AS", &GameManager::AS);
-        t.method<&GameManager::StartGame>("StartGame").method<&GameManager::WinGame>("WinGame");
+            .field("gameSettings", &GameManager::gameSettings, "The settings asset of the game")
+            .requiredField("uiController", &GameManager::uiController,
+                           "Switches the start, play, win and lose panels")
+            .requiredField("playerController", &GameManager::playerController, "The player")
+            .field("cameraMovement", &GameManager::cameraMovement, "The level camera")
+            .field("AS", &GameManager::AS,
+                   "Analytics that hears of level start, failure and success");
+        t.method<&GameManager::StartGame>(
+             "StartGame", "Starts the round: play panel, player control, production")
+            .method<&GameManager::WinGame>("WinGame", "Wins the level");
     }
 };
 

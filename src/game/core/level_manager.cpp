@@ -78,19 +78,27 @@ namespace {
 const engine::TypeRegistration<LevelManager> reg(
     "LevelManager", [](engine::TypeBuilder<LevelManager>& t) {
         t.base<engine::Component>()
-            .field("level", &LevelManager::level)
-            .field("nextLevelIndex", &LevelManager::nextLevelIndex)
-            .field("resourceControllers", &LevelManager::resourceControllers)
-            .field("weaponControllers", &LevelManager::weaponControllers);
-        t.method<&LevelManager::startAllResourceCenters>("startAllResourceCenters")
-            .method<&LevelManager::stopAllResourceCenters>("stopAllResourceCenters")
-            .method<&LevelManager::stopAllWeapons>("stopAllWeapons")
-            .method<&LevelManager::loadNextLevel>("loadNextLevel")
-            .method<&LevelManager::restartLevel>("restartLevel");
+            .field("level", &LevelManager::level, "Number of this level as reported to analytics")
+            .field("nextLevelIndex", &LevelManager::nextLevelIndex,
+                   "Build index of the scene the next-level button loads")
+            .field("resourceControllers", &LevelManager::resourceControllers,
+                   "Set by the game: the level's resource centres")
+            .field("weaponControllers", &LevelManager::weaponControllers,
+                   "Set by the game: the level's weapon stations");
+        t.method<&LevelManager::startAllResourceCenters>("startAllResourceCenters",
+                                                         "Starts every resource centre")
+            .method<&LevelManager::stopAllResourceCenters>("stopAllResourceCenters",
+                                                           "Stops every resource centre producing")
+            .method<&LevelManager::stopAllWeapons>("stopAllWeapons", "Stops every weapon station")
+            .method<&LevelManager::loadNextLevel>("loadNextLevel", "Loads the next level")
+            .method<&LevelManager::restartLevel>("restartLevel",
+                                                 "Loads this level again from the start");
         t.property<std::vector<engine::Ref<engine::GameObject>>>(
-            "resourceGobj", [](const LevelManager& m) { return m.resourceObjects(); }, nullptr);
+            "resourceGobj", [](const LevelManager& m) { return m.resourceObjects(); }, nullptr,
+            "Set by the game: objects tagged ResourceCenter at start");
         t.property<std::vector<engine::Ref<engine::GameObject>>>(
-            "weaponGobj", [](const LevelManager& m) { return m.weaponObjects(); }, nullptr);
+            "weaponGobj", [](const LevelManager& m) { return m.weaponObjects(); }, nullptr,
+            "Set by the game: objects tagged Weapon at start");
     });
 }  // namespace
 

@@ -83,29 +83,31 @@ using engine::TypeBuilder;
 const engine::TypeRegistration<SimpleStateMachine> reg(
     "SimpleStateMachine", [](TypeBuilder<SimpleStateMachine>& t) {
         t.base<engine::Component>()
-            .field("DebugGui", &SimpleStateMachine::DebugGui)
-            .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition)
-            .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle);
+            .field("DebugGui", &SimpleStateMachine::DebugGui,
+                   "Shows a panel with the current state")
+            .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition,
+                   "Top-left corner of the state panel, screen pixels")
+            .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle, "Title of the state panel");
         // Set by code only, so read-only; they show in dumps under their member names.
         t.property<std::string>(
             "queueCommand",
             [](const SimpleStateMachine& m) {
                 return m.queuedCommand() ? m.queuedCommand()->name() : "";
             },
-            nullptr);
+            nullptr, "Set by the game: the state change waiting for the next frame");
         t.property<float>(
             "timeEnteredState", [](const SimpleStateMachine& m) { return m.stateEnteredAt(); },
-            nullptr);
+            nullptr, "Set by the game: game time at which the current state began");
         t.property<std::string>(
             "currentState",
             [](const SimpleStateMachine& m) {
                 return m.currentState() ? m.currentState()->name() : "";
             },
-            nullptr);
+            nullptr, "Set by the game: the current state");
         t.property<std::string>(
             "lastState",
             [](const SimpleStateMachine& m) { return m.lastState ? m.lastState->name() : ""; },
-            nullptr);
+            nullptr, "Set by the game: the state before the current one");
     });
 }  // namespace
 

@@ -30,13 +30,17 @@ namespace {
 const engine::TypeRegistration<UIController> reg(
     "UIController", [](engine::TypeBuilder<UIController>& t) {
         t.base<engine::Component>()
-            .field("UIStart", &UIController::UIStart)
-            .field("UIPlay", &UIController::UIPlay)
-            .field("UILose", &UIController::UILose)
-            .field("UIWin", &UIController::UIWin)
-            .field("levelText", &UIController::levelText)
-            .field("HPBarSlider", &UIController::HPBarSlider);
-        t.method<&UIController::UIProcess>("UIProcess");
+            .field("UIStart", &UIController::UIStart,
+                   "Panel shown before the round (holds the start button)")
+            .field("UIPlay", &UIController::UIPlay, "Panel shown while playing")
+            .field("UILose", &UIController::UILose, "Panel shown when the level is lost")
+            .field("UIWin", &UIController::UIWin, "Panel shown when the level is won")
+            .field("levelText", &UIController::levelText, "Label that shows the level")
+            .field("HPBarSlider", &UIController::HPBarSlider,
+                   "Castle hit-point bar of the play panel");
+        t.method<&UIController::UIProcess>(
+            "UIProcess",
+            "Shows one panel: \"GameStart\", \"GamePlay\", \"GameLose\" or \"GameWin\"");
     });
 const engine::TypeRegistration<UpgradeManager> upgradeReg(
     "UpgradeManager", [](engine::TypeBuilder<UpgradeManager>& t) { t.base<engine::Component>(); });

@@ -131,14 +131,22 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
 struct CollectableFields {
     static void describe(engine::TypeBuilder<Collectable>& t) {
         t.base<engine::Component>()
-            .requiredField("collectResource", &Collectable::collectResource)
-            .field("_collectCount", &Collectable::_collectCount)
-            .field("modelContainer", &Collectable::modelContainer)
-            .field("collectEffectPrefab", &Collectable::collectEffectPrefab)
-            .field("modelSnapSurfece", &Collectable::modelSnapSurfece)
-            .field("_playerStackController", &Collectable::_playerStackController);
-        t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>("Collect")
-            .method<static_cast<void (Collectable::*)(int)>(&Collectable::Collect)>("Collect");
+            .requiredField("collectResource", &Collectable::collectResource,
+                           "Resource kind the pickup gives")
+            .field("_collectCount", &Collectable::_collectCount,
+                   "Count the pickup stands for (it always yields one item)")
+            .field("modelContainer", &Collectable::modelContainer,
+                   "Set by the game: the object holding the pickup's model")
+            .field("collectEffectPrefab", &Collectable::collectEffectPrefab,
+                   "Effect created on the player when picked up")
+            .field("modelSnapSurfece", &Collectable::modelSnapSurfece,
+                   "The pickup's model is placed on the ground when it lands")
+            .field("_playerStackController", &Collectable::_playerStackController,
+                   "Set by the game: the player's stack");
+        t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>(
+             "Collect", "Flies the pickup onto the player's stack")
+            .method<static_cast<void (Collectable::*)(int)>(&Collectable::Collect)>(
+                "Collect", "Flies the pickup onto the player's stack, counted as this many");
     }
 };
 

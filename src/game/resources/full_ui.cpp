@@ -20,7 +20,8 @@ void FullUI::update() {
 
 namespace {
 const engine::TypeRegistration<FullUI> reg("FullUI", [](engine::TypeBuilder<FullUI>& t) {
-    t.base<engine::Component>().field("lifeTime", &FullUI::lifeTime);
+    t.base<engine::Component>().field("lifeTime", &FullUI::lifeTime,
+                                      "Seconds the \"full\" sign stays up");
 });
 }  // namespace
 

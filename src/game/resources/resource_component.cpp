@@ -102,11 +102,15 @@ void ResourceComponent::stackControlSet(StackController& stackController) {
 struct ResourceComponentFields {
     static void describe(engine::TypeBuilder<ResourceComponent>& t) {
         t.base<engine::Component>()
-            .field("thisResource", &ResourceComponent::thisResource)
-            .field("_playerStackController", &ResourceComponent::_playerStackController)
-            .field("isAnimationControl", &ResourceComponent::isAnimationControl);
-        t.method<&ResourceComponent::Initialization>("Initialization")
-            .method<&ResourceComponent::sendToPlayer>("sendToPlayer");
+            .field("thisResource", &ResourceComponent::thisResource, "Resource kind of the item")
+            .field("_playerStackController", &ResourceComponent::_playerStackController,
+                   "Set by the game: the player's stack")
+            .field("isAnimationControl", &ResourceComponent::isAnimationControl,
+                   "The item plays the appearance animation when made");
+        t.method<&ResourceComponent::Initialization>(
+             "Initialization", "Plays the appearance animation if the settings ask for it")
+            .method<&ResourceComponent::sendToPlayer>("sendToPlayer",
+                                                      "Flies the item onto the player's stack");
     }
 };
 

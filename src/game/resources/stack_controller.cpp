@@ -180,27 +180,41 @@ void StackController::resetStack() {
 struct StackControllerFields {
     static void describe(engine::TypeBuilder<StackController>& t) {
         t.base<engine::Component>()
-            .field("_stack", &StackController::_stack)
-            .requiredField("stackContainer", &StackController::stackContainer)
-            .field("_activeStackContainer", &StackController::_activeStackContainer)
-            .field("_activeStackOffsetter", &StackController::_activeStackOffsetter)
-            .field("stackCounter", &StackController::stackCounter)
-            .field("maxStackHeightCount", &StackController::maxStackHeightCount)
-            .field("_addedResources", &StackController::_addedResources)
-            .requiredField("dropResourceObject", &StackController::dropResourceObject)
-            .field("useWaitProgressBar", &StackController::useWaitProgressBar)
+            .field("_stack", &StackController::_stack,
+                   "One record per kind: how many the player carries and may carry")
+            .requiredField("stackContainer", &StackController::stackContainer,
+                           "Parent of the stack's columns, one child per column")
+            .field("_activeStackContainer", &StackController::_activeStackContainer,
+                   "Set by the game: the column items fly onto next")
+            .field("_activeStackOffsetter", &StackController::_activeStackOffsetter,
+                   "Set by the game: the height the next item lands at")
+            .field("stackCounter", &StackController::stackCounter,
+                   "Set by the game: items in the current column")
+            .field("maxStackHeightCount", &StackController::maxStackHeightCount,
+                   "Items per column before the next column starts")
+            .field("_addedResources", &StackController::_addedResources,
+                   "Set by the game: the items carried, in order")
+            .requiredField("dropResourceObject", &StackController::dropResourceObject,
+                           "Template of a pickup dropped on death (carries a Collectable)")
+            .field("useWaitProgressBar", &StackController::useWaitProgressBar,
+                   "A bar shows the wait before items fly")
             .requiredField("waiterProgressBarContainer",
-                           &StackController::waiterProgressBarContainer)
-            .field("waiterProgressBar", &StackController::waiterProgressBar)
-            .requiredField("fullUIContainer", &StackController::fullUIContainer)
-            .field("ltID", &StackController::ltID)
-            .field("playerController", &StackController::playerController);
-        t.method<&StackController::startWaitProgress>("startWaitProgress")
-            .method<&StackController::stopWaitProgress>("stopWaitProgress")
-            .method<&StackController::remapStackList>("remapStackList")
-            .method<&StackController::resetStack>("resetStack")
-            .method<&StackController::dropStacks>("dropStacks")
-            .method<&StackController::showFullUI>("showFullUI");
+                           &StackController::waiterProgressBarContainer, "The wait bar's container")
+            .field("waiterProgressBar", &StackController::waiterProgressBar,
+                   "The wait bar's fill image")
+            .requiredField("fullUIContainer", &StackController::fullUIContainer,
+                           "Sign shown when the player can carry no more")
+            .field("ltID", &StackController::ltID, "Set by the game: the running wait bar's tween")
+            .field("playerController", &StackController::playerController, "The player");
+        t.method<&StackController::startWaitProgress>("startWaitProgress",
+                                                      "Fills the wait bar over a time")
+            .method<&StackController::stopWaitProgress>("stopWaitProgress", "Hides the wait bar")
+            .method<&StackController::remapStackList>(
+                "remapStackList", "Packs the remaining items back into full columns")
+            .method<&StackController::resetStack>("resetStack", "Empties the stack")
+            .method<&StackController::dropStacks>("dropStacks",
+                                                  "Drops every carried item as a pickup")
+            .method<&StackController::showFullUI>("showFullUI", "Shows the \"full\" sign");
     }
 };
 

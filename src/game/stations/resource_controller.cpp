@@ -318,47 +318,64 @@ struct ResourceControllerFields {
     static void describe(engine::TypeBuilder<ResourceController>& t) {
         using R = ResourceController;
         t.base<engine::Component>()
-            .requiredField("productResource", &R::productResource)
-            .field("isBuilded", &R::isBuilded)
-            .field("buildResource", &R::buildResource)
-            .field("buildResoucePrice", &R::buildResoucePrice)
-            .field("_buildResoucePriceFirst", &R::_buildResoucePriceFirst)
-            .field("_buildEvent", &R::_buildEvent)
-            .field("onBuildFocusCam", &R::onBuildFocusCam)
-            .field("isActive", &R::isActive)
-            .field("spawnCount", &R::spawnCount)
-            .field("spawnDelay", &R::spawnDelay)
-            .requiredField("stackPoint", &R::stackPoint)
-            .field("collectTime", &R::collectTime)
-            .field("isWait", &R::isWait)
-            .field("isOneByOne", &R::isOneByOne)
-            .requiredField("modelContainer", &R::modelContainer)
-            .field("areaVisual", &R::areaVisual)
-            .requiredField("spawnProgressBarContainer", &R::spawnProgressBarContainer)
-            .requiredField("spawnProgressBar", &R::spawnProgressBar)
-            .requiredField("spawnIconContainer", &R::spawnIconContainer)
-            .requiredField("spawnIcon", &R::spawnIcon)
-            .requiredField("spawnStackTextContainer", &R::spawnStackTextContainer)
-            .requiredField("spawnStackText", &R::spawnStackText)
-            .requiredField("buildTextContainer", &R::buildTextContainer)
-            .requiredField("buildText", &R::buildText)
-            .field("buildEffect", &R::buildEffect)
-            .field("draw", &R::draw)
-            .field("drawColor", &R::drawColor)
-            .field("_noise", &R::_noise)
-            .field("Spread", &R::Spread)
-            .field("_unitWidth", &R::_unitWidth)
-            .field("_unitDepth", &R::_unitDepth)
-            .field("_nthOffset", &R::_nthOffset)
-            .field("_points", &R::_points)
-            .field("_spawnedResources", &R::_spawnedResources)
-            .field("ltID", &R::ltID);
-        t.method<&R::Initialization>("Initialization")
-            .method<&R::startSpawn>("startSpawn")
-            .method<&R::stopSpawn>("stopSpawn")
-            .method<&R::EvaluatePoints>("EvaluatePoints")
-            .method<&R::GetNoise>("GetNoise")
-            .method<&R::showForBuildThis>("showForBuildThis");
+            .requiredField("productResource", &R::productResource,
+                           "Resource kind the centre produces")
+            .field("isBuilded", &R::isBuilded,
+                   "The centre is built; on at start for one that starts built")
+            .field("buildResource", &R::buildResource, "Resource kind the centre is built with")
+            .field("buildResoucePrice", &R::buildResoucePrice,
+                   "Items of buildResource still needed to build")
+            .field("_buildResoucePriceFirst", &R::_buildResoucePriceFirst,
+                   "Set by the game: the build price the centre started with")
+            .field("_buildEvent", &R::_buildEvent,
+                   "Operations called once, when the centre is built")
+            .field("onBuildFocusCam", &R::onBuildFocusCam,
+                   "The camera flies to the centre when it is shown")
+            .field("isActive", &R::isActive,
+                   "The centre takes part in the level; a built one produces")
+            .field("spawnCount", &R::spawnCount, "Set by the game: items lying on the grid")
+            .field("spawnDelay", &R::spawnDelay, "Seconds between two items produced")
+            .requiredField("stackPoint", &R::stackPoint,
+                           "Origin of the grid items are produced onto")
+            .field("collectTime", &R::collectTime,
+                   "Seconds the player stands in the area before items fly")
+            .field("isWait", &R::isWait, "Set by the game: no hand-over is waiting")
+            .field("isOneByOne", &R::isOneByOne, "Items fly one at a time instead of all at once")
+            .requiredField("modelContainer", &R::modelContainer,
+                           "The centre's building model, shown once built")
+            .field("areaVisual", &R::areaVisual, "The centre's area marker")
+            .requiredField("spawnProgressBarContainer", &R::spawnProgressBarContainer,
+                           "Production bar's container")
+            .requiredField("spawnProgressBar", &R::spawnProgressBar, "Production bar's fill image")
+            .requiredField("spawnIconContainer", &R::spawnIconContainer,
+                           "Icon of the produced kind's container")
+            .requiredField("spawnIcon", &R::spawnIcon, "Icon of the produced kind")
+            .requiredField("spawnStackTextContainer", &R::spawnStackTextContainer,
+                           "Count label's container")
+            .requiredField("spawnStackText", &R::spawnStackText,
+                           "Label with items on the grid / grid size")
+            .requiredField("buildTextContainer", &R::buildTextContainer,
+                           "Build price label's container")
+            .requiredField("buildText", &R::buildText, "Label with the build price")
+            .field("buildEffect", &R::buildEffect, "Effect created when the centre is built")
+            .field("draw", &R::draw, "Draws the grid in the editor")
+            .field("drawColor", &R::drawColor, "Colour of the grid drawn in the editor")
+            .field("_noise", &R::_noise, "How far items stray from their grid points")
+            .field("Spread", &R::Spread, "Spacing of the grid, metres")
+            .field("_unitWidth", &R::_unitWidth, "Grid points across")
+            .field("_unitDepth", &R::_unitDepth, "Grid points deep")
+            .field("_nthOffset", &R::_nthOffset, "Sideways shift of every other row")
+            .field("_points", &R::_points, "Set by the game: the grid points")
+            .field("_spawnedResources", &R::_spawnedResources,
+                   "Set by the game: items on the grid, oldest first")
+            .field("ltID", &R::ltID, "Set by the game: the production bar's tween");
+        t.method<&R::Initialization>("Initialization",
+                                     "Starts production if the centre is built and active")
+            .method<&R::startSpawn>("startSpawn", "Starts producing")
+            .method<&R::stopSpawn>("stopSpawn", "Stops producing")
+            .method<&R::EvaluatePoints>("EvaluatePoints", "The grid points items are produced onto")
+            .method<&R::GetNoise>("GetNoise", "Stray of an item from its grid point")
+            .method<&R::showForBuildThis>("showForBuildThis", "Reveals the centre for building");
     }
 };
 

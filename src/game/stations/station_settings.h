@@ -53,40 +53,60 @@ class StationSettings {
   protected:
     template <class T>
     static void describeFlags(engine::TypeBuilder<T>& t) {
-        t.field("isActive", &StationSettings::isActive)
-            .field("isFire", &StationSettings::isFire)
-            .field("isBuild", &StationSettings::isBuild)
-            .field("isWork", &StationSettings::isWork)
-            .field("isWait", &StationSettings::isWait)
-            .field("isOneByOne", &StationSettings::isOneByOne);
+        t.field("isActive", &StationSettings::isActive,
+                "The station takes part in the level and accepts resources")
+            .field("isFire", &StationSettings::isFire, "Set by the game: the station is working")
+            .field("isBuild", &StationSettings::isBuild,
+                   "The station is built; on at start for one that starts built")
+            .field("isWork", &StationSettings::isWork,
+                   "Set by the game: the work requirements are met")
+            .field("isWait", &StationSettings::isWait, "Set by the game: no hand-over is waiting")
+            .field("isOneByOne", &StationSettings::isOneByOne,
+                   "Items are taken one at a time instead of all at once");
     }
 
     template <class T>
     static void describeParts(engine::TypeBuilder<T>& t) {
-        t.field("_stackBuild", &StationSettings::_stackBuild)
-            .field("_buildEvent", &StationSettings::_buildEvent)
-            .field("_buildEventWorked", &StationSettings::_buildEventWorked)
-            .field("onBuildFocusCam", &StationSettings::onBuildFocusCam)
-            .field("_stackWork", &StationSettings::_stackWork)
-            .field("_workEvent", &StationSettings::_workEvent)
-            .field("_stopEvent", &StationSettings::_stopEvent)
-            .field("_useWorkerAnimator", &StationSettings::_useWorkerAnimator)
+        t.field("_stackBuild", &StationSettings::_stackBuild,
+                "Resources needed to build the station")
+            .field("_buildEvent", &StationSettings::_buildEvent,
+                   "Operations called once, when the station is built")
+            .field("_buildEventWorked", &StationSettings::_buildEventWorked,
+                   "Set by the game: the build operations have run")
+            .field("onBuildFocusCam", &StationSettings::onBuildFocusCam,
+                   "The camera flies to the station when it is shown")
+            .field("_stackWork", &StationSettings::_stackWork,
+                   "Resources needed for each round of work")
+            .field("_workEvent", &StationSettings::_workEvent,
+                   "Operations called when a round of work is fed (bind the turrets' startFire)")
+            .field("_stopEvent", &StationSettings::_stopEvent,
+                   "Operations called when the station stops")
+            .field("_useWorkerAnimator", &StationSettings::_useWorkerAnimator,
+                   "A worker at the station plays its work animation")
             .requiredField("_workerAnimator", &StationSettings::_workerAnimator,
-                           [](const T& s) { return s._useWorkerAnimator; })
-            .requiredField("stackContainer", &StationSettings::stackContainer)
-            .requiredField("modelContainer", &StationSettings::modelContainer)
-            .requiredField("modelBlueprintContainer", &StationSettings::modelBlueprintContainer)
-            .field("areaVisual", &StationSettings::areaVisual)
+                           "The worker's animator", [](const T& s) { return s._useWorkerAnimator; })
+            .requiredField("stackContainer", &StationSettings::stackContainer,
+                           "Point inside the station that handed-over items fly to")
+            .requiredField("modelContainer", &StationSettings::modelContainer,
+                           "The built model, shown once built")
+            .requiredField("modelBlueprintContainer", &StationSettings::modelBlueprintContainer,
+                           "The blueprint model, shown until built")
+            .field("areaVisual", &StationSettings::areaVisual, "The station's area marker")
             .requiredField("resourceRequiredUIContainer",
-                           &StationSettings::resourceRequiredUIContainer)
-            .requiredField("resourceTextContainer", &StationSettings::resourceTextContainer)
-            .requiredField("resourceTextPrefab", &StationSettings::resourceTextPrefab)
-            .field("buildEffect", &StationSettings::buildEffect);
+                           &StationSettings::resourceRequiredUIContainer,
+                           "Label listing the resources still needed")
+            .requiredField("resourceTextContainer", &StationSettings::resourceTextContainer,
+                           "Parent of the per-kind requirement labels")
+            .requiredField("resourceTextPrefab", &StationSettings::resourceTextPrefab,
+                           "Template of one per-kind requirement label")
+            .field("buildEffect", &StationSettings::buildEffect,
+                   "Effect created when the station is built and when work starts");
     }
 
     template <class T>
     static void describePlayerStack(engine::TypeBuilder<T>& t) {
-        t.field("_playerStackController", &StationSettings::_playerStackController);
+        t.field("_playerStackController", &StationSettings::_playerStackController,
+                "Set by the game: the player's stack");
     }
 
     bool isWait = true;

@@ -61,18 +61,20 @@ struct TechBuildControllerFields {
         using T = TechBuildController;
         t.base<engine::Component>();
         T::describeFlags(t);
-        t.field("_level", &T::_level);
+        t.field("_level", &T::_level, "Level of the building");
         T::describeParts(t);
-        t.field("levelUpEffect", &T::levelUpEffect).field("levelText", &T::levelText);
+        t.field("levelUpEffect", &T::levelUpEffect, "Effect created on every level up")
+            .field("levelText", &T::levelText, "Label that shows the level");
         T::describePlayerStack(t);
-        t.method<&T::Initialization>("Initialization")
-            .method<&T::BuildThis>("BuildThis")
-            .method<&T::WorkThis>("WorkThis")
-            .method<&T::showForBuildThis>("showForBuildThis")
-            .method<&T::startFire>("startFire")
-            .method<&T::stopFire>("stopFire")
-            .method<&T::stopFireAndWork>("stopFireAndWork")
-            .method<&T::levelUP>("levelUP");
+        t.method<&T::Initialization>("Initialization", "Sets the building up for the round")
+            .method<&T::BuildThis>("BuildThis", "Builds the building")
+            .method<&T::WorkThis>("WorkThis", "Starts a round of work")
+            .method<&T::showForBuildThis>("showForBuildThis", "Reveals the building for building")
+            .method<&T::startFire>("startFire", "Starts working")
+            .method<&T::stopFire>("stopFire", "Asks to be fed again")
+            .method<&T::stopFireAndWork>("stopFireAndWork",
+                                         "Stops working for good (the round is over)")
+            .method<&T::levelUP>("levelUP", "Raises the level by one");
     }
 };
 

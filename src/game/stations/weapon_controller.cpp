@@ -43,13 +43,17 @@ struct WeaponControllerFields {
         WeaponController::describeFlags(t);
         WeaponController::describeParts(t);
         WeaponController::describePlayerStack(t);
-        t.method<&WeaponController::Initialization>("Initialization")
-            .method<&WeaponController::BuildThis>("BuildThis")
-            .method<&WeaponController::WorkThis>("WorkThis")
-            .method<&WeaponController::showForBuildThis>("showForBuildThis")
-            .method<&WeaponController::startFire>("startFire")
-            .method<&WeaponController::stopFire>("stopFire")
-            .method<&WeaponController::stopFireAndWork>("stopFireAndWork");
+        t.method<&WeaponController::Initialization>("Initialization",
+                                                    "Sets the station up for the round")
+            .method<&WeaponController::BuildThis>("BuildThis", "Builds the station")
+            .method<&WeaponController::WorkThis>("WorkThis", "Starts a round of firing")
+            .method<&WeaponController::showForBuildThis>("showForBuildThis",
+                                                         "Reveals the station for building")
+            .method<&WeaponController::startFire>("startFire", "Starts firing")
+            .method<&WeaponController::stopFire>(
+                "stopFire", "Stops firing and asks to be fed again (called by its turrets)")
+            .method<&WeaponController::stopFireAndWork>(
+                "stopFireAndWork", "Stops the station for good (the round is over)");
     }
 };
 

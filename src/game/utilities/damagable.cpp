@@ -9,7 +9,7 @@ void Damagable::TakeDamage(int, glm::vec3, glm::vec3) {}
 namespace {
 const engine::TypeRegistration<Damagable> reg("Damagable", [](engine::TypeBuilder<Damagable>& t) {
     t.base<engine::Component>();
-    t.method<&Damagable::TakeDamage>("TakeDamage");
+    t.method<&Damagable::TakeDamage>("TakeDamage", "Ignores the hit");
 });
 }  // namespace
 

@@ -17,7 +17,8 @@ void Destroyer::Destruction() { gameObject().scene().destroy(gameObject()); }
 
 namespace {
 const engine::TypeRegistration<Destroyer> reg("Destroyer", [](engine::TypeBuilder<Destroyer>& t) {
-    t.base<engine::Component>().field("lifeTime", &Destroyer::lifeTime);
+    t.base<engine::Component>().field("lifeTime", &Destroyer::lifeTime,
+                                      "Seconds before the object is destroyed");
 });
 }  // namespace
 

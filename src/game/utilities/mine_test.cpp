@@ -28,10 +28,11 @@ void MineTest::Explode() {}
 struct MineTestFields {
     static void describe(engine::TypeBuilder<MineTest>& t) {
         t.base<engine::Component>()
-            .field("_angleRange", &MineTest::_angleRange)
-            .field("_damage", &MineTest::_damage)
-            .field("_range", &MineTest::_range)
-            .field("_explosionEffect", &MineTest::_explosionEffect);
+            .field("_angleRange", &MineTest::_angleRange, "Kept for old scenes; has no effect")
+            .field("_damage", &MineTest::_damage, "Kept for old scenes; has no effect")
+            .field("_range", &MineTest::_range, "Kept for old scenes; has no effect")
+            .field("_explosionEffect", &MineTest::_explosionEffect,
+                   "Kept for old scenes; has no effect");
     }
 };
 

@@ -30,14 +30,13 @@ const engine::EnumRegistration<GizmoType> gizmoTypes("GizmoType",
                                                      {{"Sphare", GizmoType::Sphare},
                                                       {"Cube", GizmoType::Cube},
                                                       {"Waypoint", GizmoType::Waypoint}});
-const engine::TypeRegistration<ObjectVisual> reg("ObjectVisual",
-                                                 [](engine::TypeBuilder<ObjectVisual>& t) {
-                                                     t.base<engine::Component>()
-                                                         .field("radius", &ObjectVisual::radius)
-                                                         .field("_color", &ObjectVisual::_color)
-                                                         .field("_GizmoType",
-                                                                &ObjectVisual::_GizmoType);
-                                                 });
+const engine::TypeRegistration<ObjectVisual> reg(
+    "ObjectVisual", [](engine::TypeBuilder<ObjectVisual>& t) {
+        t.base<engine::Component>()
+            .field("radius", &ObjectVisual::radius, "Radius of the sphere drawn in the editor")
+            .field("_color", &ObjectVisual::_color, "Colour drawn in the editor")
+            .field("_GizmoType", &ObjectVisual::_GizmoType, "Shape drawn in the editor");
+    });
 }  // namespace
 
 }  // namespace game

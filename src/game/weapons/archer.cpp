@@ -29,12 +29,14 @@ void Archer::solved() { _animatorWeapon->setTrigger("Fire"); }
 struct ArcherFields {
     static void describe(engine::TypeBuilder<Archer>& t) {
         t.base<engine::Component>()
-            .field("draw", &Archer::draw)
-            .field("paused", &Archer::paused)
-            .field("_animatorWeapon", &Archer::_animatorWeapon)
-            .field("_damage", &Archer::_damage)
-            .field("_fireCount", &Archer::_fireCount)
-            .field("_fireMaxCount", &Archer::_fireMaxCount);
+            .field("draw", &Archer::draw, "Kept for old scenes; has no effect")
+            .field("paused", &Archer::paused, "The archer holds fire")
+            .field("_animatorWeapon", &Archer::_animatorWeapon,
+                   "The archer's animator; gets \"Fire\"")
+            .field("_damage", &Archer::_damage, "Damage each arrow deals")
+            .field("_fireCount", &Archer::_fireCount,
+                   "Set by the game: arrows shot since the last reset")
+            .field("_fireMaxCount", &Archer::_fireMaxCount, "Arrows per feeding");
         Archer::describeCycleFields(t);
         Archer::describeOperations(t);
     }

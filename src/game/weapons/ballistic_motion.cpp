@@ -54,13 +54,17 @@ void BallisticMotion::fixedUpdate() {
 struct BallisticMotionFields {
     static void describe(engine::TypeBuilder<BallisticMotion>& t) {
         t.base<engine::Component>()
-            .field("lastPos", &BallisticMotion::lastPos)
-            .field("impulse", &BallisticMotion::impulse)
-            .field("gravity", &BallisticMotion::gravity)
-            .field("_speedModifier", &BallisticMotion::_speedModifier)
-            .field("_speedUp", &BallisticMotion::_speedUp);
-        t.method<&BallisticMotion::Initialize>("Initialize")
-            .method<&BallisticMotion::AddImpulse>("AddImpulse");
+            .field("lastPos", &BallisticMotion::lastPos,
+                   "Set by the game: position before the last step")
+            .field("impulse", &BallisticMotion::impulse,
+                   "Set by the game: velocity added at the next step")
+            .field("gravity", &BallisticMotion::gravity,
+                   "Downward pull on the projectile, metres per second squared")
+            .field("_speedModifier", &BallisticMotion::_speedModifier,
+                   "Flight-speed factor given at launch")
+            .field("_speedUp", &BallisticMotion::_speedUp, "Extra flight-speed factor");
+        t.method<&BallisticMotion::Initialize>("Initialize", "Starts the flight from a position")
+            .method<&BallisticMotion::AddImpulse>("AddImpulse", "Adds velocity at the next step");
     }
 };
 

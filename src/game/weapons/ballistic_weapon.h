@@ -135,35 +135,51 @@ class BallisticWeapon : public engine::Component {
 
 template <class T>
 void BallisticWeapon::describeCycleFields(engine::TypeBuilder<T>& t) {
-    t.requiredField("projPrefab", &BallisticWeapon::projPrefab)
-        .requiredField("muzzle", &BallisticWeapon::muzzle)
-        .requiredField("partToRotate", &BallisticWeapon::partToRotate)
-        .field("autoFindTargets", &BallisticWeapon::autoFindTargets)
-        .field("targetTag", &BallisticWeapon::targetTag)
-        .field("useDamageTag", &BallisticWeapon::useDamageTag)
-        .field("damageTag", &BallisticWeapon::damageTag)
-        .field("targets", &BallisticWeapon::targets)
-        .field("_velocity", &BallisticWeapon::_velocity)
-        .field("_gravity", &BallisticWeapon::_gravity)
-        .field("_rateOfFire", &BallisticWeapon::_rateOfFire)
-        .field("_speed", &BallisticWeapon::_speed)
-        .field("_arcPeak", &BallisticWeapon::_arcPeak)
-        .field("_turnSpeed", &BallisticWeapon::_turnSpeed)
-        .field("aimMode", &BallisticWeapon::aimMode)
-        .field("solition", &BallisticWeapon::solition)
-        .field("solutions", &BallisticWeapon::solutions)
-        .field("curTarget", &BallisticWeapon::curTarget)
-        .field("state", &BallisticWeapon::state)
-        .field("cooldownTime", &BallisticWeapon::cooldownTime)
-        .field("solutionIndex", &BallisticWeapon::solutionIndex)
-        .field("targetPos", &BallisticWeapon::targetPos)
-        .field("range", &BallisticWeapon::range);
+    t.requiredField("projPrefab", &BallisticWeapon::projPrefab,
+                    "Template of the projectile (carries BallisticMotion and Bullet)")
+        .requiredField("muzzle", &BallisticWeapon::muzzle, "Where projectiles are launched")
+        .requiredField("partToRotate", &BallisticWeapon::partToRotate,
+                       "Part that turns towards the target")
+        .field("autoFindTargets", &BallisticWeapon::autoFindTargets,
+               "Looks for targets by targetTag on every search")
+        .field("targetTag", &BallisticWeapon::targetTag, "Tag of the objects aimed at")
+        .field("useDamageTag", &BallisticWeapon::useDamageTag,
+               "Projectiles damage damageTag instead of targetTag")
+        .field("damageTag", &BallisticWeapon::damageTag,
+               "Tag of what projectiles may damage, when useDamageTag")
+        .field("targets", &BallisticWeapon::targets, "Candidate targets")
+        .field("_velocity", &BallisticWeapon::_velocity, "Launch speed, 0..1 of the working range")
+        .field("_gravity", &BallisticWeapon::_gravity,
+               "Gravity of the arc, 0..1 of the working range")
+        .field("_rateOfFire", &BallisticWeapon::_rateOfFire,
+               "Shots per second, 0..1 of the working range")
+        .field("_speed", &BallisticWeapon::_speed, "Flight speed, 0..1 of the working range")
+        .field("_arcPeak", &BallisticWeapon::_arcPeak,
+               "Height of a lateral arc, 0..1 of the working range")
+        .field("_turnSpeed", &BallisticWeapon::_turnSpeed,
+               "Turning speed, 0..1 of the working range")
+        .field("aimMode", &BallisticWeapon::aimMode,
+               "Normal: a fixed launch speed; Lateral: a fixed horizontal speed and arc height")
+        .field("solition", &BallisticWeapon::solition,
+               "Which of the two arcs to use: the flat one or the lob")
+        .field("solutions", &BallisticWeapon::solutions,
+               "Set by the game: the last pair of launch velocities")
+        .field("curTarget", &BallisticWeapon::curTarget,
+               "Set by the game: the target being aimed at")
+        .field("state", &BallisticWeapon::state,
+               "Set by the game: searching, aiming, firing, waiting or stopped")
+        .field("cooldownTime", &BallisticWeapon::cooldownTime,
+               "Set by the game: game time at which the next shot may come")
+        .field("solutionIndex", &BallisticWeapon::solutionIndex,
+               "Kept for old scenes; has no effect")
+        .field("targetPos", &BallisticWeapon::targetPos, "Set by the game: the aim point")
+        .field("range", &BallisticWeapon::range, "Kept for old scenes; has no effect");
 }
 
 template <class T>
 void BallisticWeapon::describeOperations(engine::TypeBuilder<T>& t) {
-    t.template method<&BallisticWeapon::startFire>("startFire")
-        .template method<&BallisticWeapon::resetFire>("resetFire");
+    t.template method<&BallisticWeapon::startFire>("startFire", "Resumes firing")
+        .template method<&BallisticWeapon::resetFire>("resetFire", "Refills the shot allowance");
 }
 
 }  // namespace game

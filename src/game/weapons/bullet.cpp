@@ -23,10 +23,11 @@ void Bullet::hit() {
 struct BulletFields {
     static void describe(engine::TypeBuilder<Bullet>& t) {
         t.base<engine::Component>()
-            .field("damage", &Bullet::damage)
-            .field("targetTag", &Bullet::targetTag)
-            .field("_hitEffect", &Bullet::_hitEffect);
-        t.method<&Bullet::Initialize>("Initialize").method<&Bullet::hit>("hit");
+            .field("damage", &Bullet::damage, "Hit points taken from what it hits")
+            .field("targetTag", &Bullet::targetTag, "Tag of the objects it may damage")
+            .field("_hitEffect", &Bullet::_hitEffect, "Effect created where it hits");
+        t.method<&Bullet::Initialize>("Initialize", "Sets the tag of what it may damage")
+            .method<&Bullet::hit>("hit", "Shows the hit effect and removes the projectile");
     }
 };
 

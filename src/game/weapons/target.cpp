@@ -8,7 +8,8 @@ void Target::start() { _velocity = glm::vec3(0.f); }
 
 struct TargetFields {
     static void describe(engine::TypeBuilder<Target>& t) {
-        t.base<engine::Component>().field("velocity", &Target::_velocity);
+        t.base<engine::Component>().field("velocity", &Target::_velocity,
+                                          "How fast the target moves, for aiming ahead");
     }
 };
 

@@ -35,18 +35,21 @@ void Turret::allowanceUsed() { weaponController->stopFire(); }
 struct TurretFields {
     static void describe(engine::TypeBuilder<Turret>& t) {
         t.base<engine::Component>()
-            .field("draw", &Turret::draw)
-            .field("paused", &Turret::paused)
-            .requiredField("weaponController", &Turret::weaponController)
-            .field("_useFireAnimation", &Turret::_useFireAnimation)
-            .requiredField("_animatorWeapon", &Turret::_animatorWeapon)
-            .field("_animationStoneObj", &Turret::_animationStoneObj)
-            .field("_fireCount", &Turret::_fireCount)
-            .field("_fireMaxCount", &Turret::_fireMaxCount)
-            .field("_damage", &Turret::_damage);
+            .field("draw", &Turret::draw, "Kept for old scenes; has no effect")
+            .field("paused", &Turret::paused, "The turret holds fire")
+            .requiredField("weaponController", &Turret::weaponController,
+                           "Station the turret belongs to")
+            .field("_useFireAnimation", &Turret::_useFireAnimation, "The gun recoils on each shot")
+            .requiredField("_animatorWeapon", &Turret::_animatorWeapon,
+                           "The gun's animator; gets \"Fire\" and recoils")
+            .field("_animationStoneObj", &Turret::_animationStoneObj,
+                   "Ammunition shown in the gun, hidden on each shot")
+            .field("_fireCount", &Turret::_fireCount, "Set by the game: shots since the last reset")
+            .field("_fireMaxCount", &Turret::_fireMaxCount, "Shots per feeding")
+            .field("_damage", &Turret::_damage, "Damage each shot deals");
         Turret::describeCycleFields(t);
         Turret::describeOperations(t);
-        t.method<&Turret::stopTurret>("stopTurret");
+        t.method<&Turret::stopTurret>("stopTurret", "Stops the turret");
     }
 };
 
