@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/io/validate_hint.h"
+
 namespace engine {
 
 namespace {
@@ -118,7 +120,7 @@ void explainProblems(const std::string& file, const nlohmann::json& document,
         if (found && p.what.rfind("expected", 0) == 0 &&
             p.what.find(", found ") == std::string::npos)
             text += ", found " + kindOf(*found);
-        problems.push_back(text);
+        problems.push_back(text + fieldHint(document, p.pointer, p.what));
     }
 }
 

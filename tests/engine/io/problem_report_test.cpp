@@ -37,6 +37,7 @@ struct ProblemReportTest : ::testing::Test {
     }
 };
 
+// A problem about a field ends with what the field (or the one suggested) does.
 TEST_F(ProblemReportTest, ValidateNamesObjectsSaysWhatItFoundSuggestsAndSortsByLocation) {
     json objects = json::array();
     for (int i = 0; i < 11; ++i) objects.push_back(named("Filler" + std::to_string(i)));
@@ -50,9 +51,11 @@ TEST_F(ProblemReportTest, ValidateNamesObjectsSaysWhatItFoundSuggestsAndSortsByL
         "scenes/bad.json: /objects/2 (Floor)/components/0 (BoxColider)/type: unknown component "
         "type \"BoxColider\" (did you mean BoxCollider?)",
         "scenes/bad.json: /objects/3 (Wall)/components/0 (BoxCollider)/fields/isTrigger: expected "
-        "true or false, found the text \"yes\"",
+        "true or false, found the text \"yes\"; isTrigger: A trigger reports enter, stay and exit "
+        "instead of blocking bodies (default false)",
         "scenes/bad.json: /objects/10 (Quarry)/components/0 (BoxCollider)/fields/sizee: unknown "
-        "field \"sizee\" of BoxCollider (did you mean size?)",
+        "field \"sizee\" of BoxCollider (did you mean size?); size: Edge lengths of the box "
+        "before the object's scale (default [1,1,1])",
     };
     EXPECT_EQ(problems, expected);
 }

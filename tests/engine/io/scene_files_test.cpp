@@ -209,7 +209,8 @@ TEST_F(SceneFilesTest, ValidateChecksEachKindOfFile) {
     auto assetErrors = engine::validateDataFile(world->assets(), "assets/bad.json");
     ASSERT_EQ(assetErrors.size(), 1u);
     EXPECT_EQ(assetErrors[0],
-              "assets/bad.json: /fields/weight: expected a number, found the text \"heavy\"");
+              "assets/bad.json: /fields/weight: expected a number, found the text \"heavy\"; "
+              "weight: How heavy (default 0)");
     EXPECT_TRUE(engine::validateDataFile(world->assets(), "prefabs/pair.json").empty());
 }
 
