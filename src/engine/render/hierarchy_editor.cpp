@@ -29,6 +29,17 @@ bool holdsLinks(const json& v) {
     return false;
 }
 
+// The field's description and its default, as a tooltip.
+void showFieldHelp(const TypeInfo& type, const FieldInfo& field) {
+    if (field.description.empty()) return;
+    const json& defaults = type.defaults();
+    if (defaults.contains(field.name))
+        ImGui::SetTooltip("%s\ndefault: %s", field.description.c_str(),
+                          defaults[field.name].dump().c_str());
+    else
+        ImGui::SetTooltip("%s", field.description.c_str());
+}
+
 bool isColourSchema(const json& schema) {
     return schema.is_object() && schema.value("minItems", 0) == 3 &&
            schema.value("maxItems", 0) == 4;
@@ -316,6 +327,8 @@ void HierarchyEditor::drawComponent(Component& component, int index) {
             const bool links = holdsLinks(value);
             ImGui::PushID(field.name.c_str());
             const json schema = field.schema ? field.schema() : json::object();
+            // One group, so hovering any part of the field shows what it does.
+            ImGui::BeginGroup();
             if (links) {
                 showReadOnly(field.name.c_str(), value);
             } else if (editValue(field.name.c_str(), value, schema)) {
@@ -323,6 +336,8 @@ void HierarchyEditor::drawComponent(Component& component, int index) {
                 lastError_ =
                     edit(component, field.name, value, &error) ? "" : field.name + ": " + error;
             }
+            ImGui::EndGroup();
+            if (ImGui::IsItemHovered()) showFieldHelp(*type, field);
             ImGui::PopID();
         }
     }
