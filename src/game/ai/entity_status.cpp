@@ -29,7 +29,8 @@ struct EntityStatusFields {
             .field("isInvulnerable", &EntityStatus::isInvulnerable,
                    "Damage is ignored while this is on")
             .field("damage", &EntityStatus::damage, "Base damage of the unit's attacks")
-            .field("attackSpeed", &EntityStatus::attackSpeed, "Attacks per second")
+            .field("attackSpeed", &EntityStatus::attackSpeed,
+                   "Seconds from the start of one attack to the next")
             .field("_deadLock", &EntityStatus::_deadLock,
                    "Set by the game: the death was already announced");
         t.method<&EntityStatus::takeDamage>("takeDamage",

@@ -50,7 +50,8 @@ struct CameraFollowMultiTargetFields {
         t.field("smoothTime", &C::smoothTime, "Seconds the camera takes to settle on the group");
         t.field("minZoom", &C::minZoom, "Field of view when the group is spread wide, degrees");
         t.field("maxZoom", &C::maxZoom, "Field of view when the group is close together, degrees");
-        t.field("zoomLimiter", &C::zoomLimiter, "Spread of the group at which the view is widest");
+        t.field("zoomLimiter", &C::zoomLimiter,
+                "Spread of the group at which the view reaches minZoom");
         t.field("velocity", &C::velocity, "Set by the game: running speed of the camera's move");
         t.field("cam", &C::cam, "Set by the game: the camera on this object");
     }

@@ -92,7 +92,7 @@ struct CameraMovementFields {
             .field("tutorialMode", &CameraMovement::tutorialMode,
                    "Set by the game: the camera is showing a station and does not follow")
             .field("sabitTakip", &CameraMovement::sabitTakip,
-                   "Fixed follow: the camera's x stays inside a band around the level's centre")
+                   "Fixed follow: the camera's x stays inside a band around x = 0")
             .field("sabitTakipSinir", &CameraMovement::sabitTakipSinir,
                    "Half-width of the fixed-follow band, metres")
             .field("followSpeed", &CameraMovement::followSpeed,

@@ -19,9 +19,9 @@ void LookCam::lateUpdate() {
 
 namespace {
 const engine::TypeRegistration<LookCam> reg("LookCam", [](engine::TypeBuilder<LookCam>& t) {
-    t.base<engine::Component>().field(
-        "inUI", &LookCam::inUI,
-        "The label belongs to a world-space canvas and faces the camera as a whole");
+    t.base<engine::Component>().field("inUI", &LookCam::inUI,
+                                      "Stays upright, turning only in the vertical plane (for "
+                                      "labels); else faces the camera straight");
 });
 }  // namespace
 

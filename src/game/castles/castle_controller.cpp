@@ -118,7 +118,7 @@ struct CastleControllerFields {
             .field("_addedForceRadius", &CastleController::_addedForceRadius,
                    "Reach of the blast, metres")
             .requiredField("_addedForcePosition", &CastleController::_addedForcePosition,
-                           "Centre of the blast relative to each piece",
+                           "Centre of the blast when the castle collapses",
                            [](const CastleController& c) { return c.useAddForceToPieces; })
             .requiredField("AIContainer", &CastleController::AIContainer,
                            "The castle's guards, removed when it collapses")

@@ -78,7 +78,7 @@ namespace {
 const engine::TypeRegistration<LevelManager> reg(
     "LevelManager", [](engine::TypeBuilder<LevelManager>& t) {
         t.base<engine::Component>()
-            .field("level", &LevelManager::level, "Number of this level as reported to analytics")
+            .field("level", &LevelManager::level, "Number of this level (informative only)")
             .field("nextLevelIndex", &LevelManager::nextLevelIndex,
                    "Build index of the scene the next-level button loads")
             .field("resourceControllers", &LevelManager::resourceControllers,

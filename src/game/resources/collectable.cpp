@@ -140,7 +140,7 @@ struct CollectableFields {
             .field("collectEffectPrefab", &Collectable::collectEffectPrefab,
                    "Effect created on the player when picked up")
             .field("modelSnapSurfece", &Collectable::modelSnapSurfece,
-                   "The pickup's model is placed on the ground when it lands")
+                   "The pickup's model is lifted or lowered to rest on the ground")
             .field("_playerStackController", &Collectable::_playerStackController,
                    "Set by the game: the player's stack");
         t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>(

@@ -185,11 +185,11 @@ struct StackControllerFields {
             .requiredField("stackContainer", &StackController::stackContainer,
                            "Parent of the stack's columns, one child per column")
             .field("_activeStackContainer", &StackController::_activeStackContainer,
-                   "Set by the game: the column items fly onto next")
+                   "Set by the game: index of the column the next item goes to")
             .field("_activeStackOffsetter", &StackController::_activeStackOffsetter,
-                   "Set by the game: the height the next item lands at")
+                   "Set by the game: level (0 = bottom) the next item goes to")
             .field("stackCounter", &StackController::stackCounter,
-                   "Set by the game: items in the current column")
+                   "Set by the game: items placed so far")
             .field("maxStackHeightCount", &StackController::maxStackHeightCount,
                    "Items per column before the next column starts")
             .field("_addedResources", &StackController::_addedResources,

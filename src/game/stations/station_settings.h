@@ -78,7 +78,7 @@ class StationSettings {
             .field("_stackWork", &StationSettings::_stackWork,
                    "Resources needed for each round of work")
             .field("_workEvent", &StationSettings::_workEvent,
-                   "Operations called when a round of work is fed (bind the turrets' startFire)")
+                   "Operations called when a round of work is fed (turrets' startFire, or levelUP)")
             .field("_stopEvent", &StationSettings::_stopEvent,
                    "Operations called when the station stops")
             .field("_useWorkerAnimator", &StationSettings::_useWorkerAnimator,
