@@ -24,6 +24,10 @@ std::vector<std::string> unescapedTokens(const std::string& pointer) {
     return out;
 }
 
+bool isIndex(const std::string& t) {
+    return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+}
+
 const nlohmann::json* nodeAt(const nlohmann::json& document, const std::vector<std::string>& path,
                              std::size_t depth) {
     const nlohmann::json* node = &document;
@@ -31,9 +35,7 @@ const nlohmann::json* nodeAt(const nlohmann::json& document, const std::vector<s
         const std::string& t = path[i];
         if (node->is_object() && node->contains(t)) {
             node = &(*node)[t];
-        } else if (node->is_array() && !t.empty() &&
-                   t.find_first_not_of("0123456789") == std::string::npos && t.size() < 10 &&
-                   std::stoul(t) < node->size()) {
+        } else if (node->is_array() && isIndex(t) && std::stoul(t) < node->size()) {
             node = &(*node)[std::stoul(t)];
         } else {
             node = nullptr;
@@ -42,25 +44,52 @@ const nlohmann::json* nodeAt(const nlohmann::json& document, const std::vector<s
     return node;
 }
 
-// The registered type whose field the pointer ends at: a component's or asset's "fields", or a
-// prefab instance's "overrides" keyed "path:Type".
-const TypeInfo* ownerType(const nlohmann::json& document, const std::vector<std::string>& path) {
-    const std::size_t n = path.size();
-    std::string typeName;
-    if (n >= 2 && path[n - 2] == "fields") {
-        const nlohmann::json* owner = nodeAt(document, path, n - 2);
-        if (!owner || !owner->is_object() || !owner->contains("type") ||
-            !(*owner)["type"].is_string())
-            return nullptr;
-        typeName = (*owner)["type"].get<std::string>();
-    } else if (n >= 3 && path[n - 3] == "overrides") {
-        const std::string& key = path[n - 2];
-        const auto colon = key.rfind(':');
-        typeName = colon == std::string::npos ? key : key.substr(colon + 1);
-    } else {
-        return nullptr;
+// Where the fields of a registered type begin along the pointer: a component's or asset's
+// "fields", or a prefab instance's "overrides" keyed "path:Type". The last such place counts.
+const TypeInfo* fieldsOwner(const nlohmann::json& document, const std::vector<std::string>& path,
+                            std::size_t& firstField) {
+    for (std::size_t k = path.size(); k-- > 0;) {
+        std::string typeName;
+        if (path[k] == "fields") {
+            const nlohmann::json* owner = nodeAt(document, path, k);
+            if (!owner || !owner->is_object() || !owner->contains("type") ||
+                !(*owner)["type"].is_string())
+                continue;
+            typeName = (*owner)["type"].get<std::string>();
+            firstField = k + 1;
+        } else if (path[k] == "overrides" && k + 1 < path.size()) {
+            const std::string& key = path[k + 1];
+            const auto colon = key.rfind(':');
+            typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+            firstField = k + 2;
+        } else {
+            continue;
+        }
+        return firstField < path.size() ? TypeRegistry::instance().find(typeName) : nullptr;
     }
-    return TypeRegistry::instance().find(typeName);
+    return nullptr;
+}
+
+// The registered type whose field the pointer ends at, following fields that hold records (or
+// lists of them, as a station's resource lists do) down to the last step.
+const TypeInfo* ownerType(const nlohmann::json& document, const std::vector<std::string>& path) {
+    std::size_t at = 0;
+    const TypeInfo* type = fieldsOwner(document, path, at);
+    while (type && at + 1 < path.size()) {
+        const FieldInfo* field = type->field(path[at]);
+        if (!field || !field->schema) return nullptr;
+        nlohmann::json schema = field->schema();
+        ++at;
+        while (schema.contains("items") && at < path.size() && isIndex(path[at])) {
+            schema = nlohmann::json(schema["items"]);
+            ++at;
+        }
+        const std::string ref = schema.value("$ref", std::string());
+        const std::string prefix = "#/$defs/";
+        if (ref.rfind(prefix, 0) != 0 || at >= path.size()) return nullptr;
+        type = TypeRegistry::instance().find(ref.substr(prefix.size()));
+    }
+    return type;
 }
 
 // The field an unknown-field problem suggests, from its "(did you mean NAME?)".

@@ -60,6 +60,18 @@ TEST_F(ProblemReportTest, ValidateNamesObjectsSaysWhatItFoundSuggestsAndSortsByL
     EXPECT_EQ(problems, expected);
 }
 
+// Fields of records kept in a list (an animator's states) are explained too.
+TEST_F(ProblemReportTest, AFieldInsideARecordIsExplained) {
+    data.write("assets/anim.json",
+               json{{"type", "AnimatorController"},
+                    {"fields", {{"states", {{{"name", "Idle"}, {"length", "long"}}}}}}});
+    const auto problems = engine::validateDataFile(world->assets(), "assets/anim.json");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "assets/anim.json: /fields/states/0 (Idle)/length: expected a number, found the text "
+              "\"long\"; length: Length of the state in seconds (default 1)");
+}
+
 TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
     const json wood = named("Wood", {{{"type", "UIButton"}}});
     const json pile = named("Pile", json::array(), {wood, wood, wood});
