@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -161,7 +162,9 @@ class StructuralChangeTest : public ::testing::TestWithParam<Row> {
 };
 
 TEST_P(StructuralChangeTest, EveryLiveComponentRunsOncePerPassAndNewOnesStartFirst) {
-    const auto [change, from] = GetParam();
+    // Plain variables, not a structured binding: clang 14 (the sanitizer build) cannot capture one.
+    const Change change = std::get<0>(GetParam());
+    const From from = std::get<1>(GetParam());
     engine::Scene& scene = world.scene();
     withTally("before");
     engine::GameObject& actorObject = scene.createObject("Actor");

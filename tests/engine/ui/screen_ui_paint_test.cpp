@@ -18,7 +18,6 @@ using testing::pixelAt;
 using testing::Rgba;
 
 constexpr int kWidth = testing::kUiWidth;
-constexpr int kHeight = testing::kUiHeight;
 constexpr glm::vec2 kWindow = testing::kUiWindow;
 const Rgba kBlack{0, 0, 0, 255};
 
