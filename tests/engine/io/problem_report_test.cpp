@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/dump.h"
@@ -12,7 +14,9 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-json named(const std::string& name, json components = json::array(),
+// A list of components, so that a single one is never taken for the list itself (GCC and clang
+// read a one-element brace list of json differently).
+json named(const std::string& name, std::vector<json> components = {},
            json children = json::array()) {
     return {{"name", name}, {"components", components}, {"children", children}};
 }
@@ -74,7 +78,7 @@ TEST_F(ProblemReportTest, AFieldInsideARecordIsExplained) {
 
 TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
     const json wood = named("Wood", {{{"type", "UIButton"}}});
-    const json pile = named("Pile", json::array(), {wood, wood, wood});
+    const json pile = named("Pile", {}, {wood, wood, wood});
     data.write(
         "scenes/ambiguous.json",
         json{{"name", "Ambiguous"}, {"objects", {pile, named("Button", {button("/Pile/Wood")})}}});

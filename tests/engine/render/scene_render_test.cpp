@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,7 +47,9 @@ private:
     fs::path root_;
 };
 
-json object(const std::string& name, json components, json position = {0, 0, 0},
+// A list of components, so that a single one is never taken for the list itself (GCC and clang
+// read a one-element brace list of json differently).
+json object(const std::string& name, std::vector<json> components, json position = {0, 0, 0},
             json rotation = {0, 0, 0}, bool active = true, json tag = "Untagged") {
     return {{"name", name},
             {"tag", tag},
