@@ -50,6 +50,8 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
             errors.insert(errors.end(), running.begin(), running.end());
         }
         explainProblems(path, *j, errors);
+        // Warnings read like the errors: objects named, sorted by location.
+        explainProblems(path, *j, unset);
         if (warnings) warnings->insert(warnings->end(), unset.begin(), unset.end());
         return errors;
     }

@@ -23,7 +23,11 @@ ErrorsByFile schemaErrors(const testing_support::TempDir& scratch,
     std::vector<std::string> args = {std::string(STACKFORT_TEST_DIR) + "/engine/io/schema_check.py",
                                      (scratch.path() / "schema.json").string()};
     for (const fs::path& f : files) args.push_back(f.string());
-    const auto run = testing_support::runProgram("python3", args);
+    // scripts/deps.sh installs the package for Debian's interpreter; a python3 earlier on PATH
+    // (pyenv, a virtualenv) may lack it.
+    const std::string python =
+        fs::exists("/usr/bin/python3") ? std::string("/usr/bin/python3") : std::string("python3");
+    const auto run = testing_support::runProgram(python, args);
     ErrorsByFile out;
     if (run.exitCode != 0) {
         ADD_FAILURE() << "the schema check did not run (exit " << run.exitCode << "): " << run.err

@@ -69,16 +69,17 @@ TEST_F(RequiredFieldTest, ValidationWarnsWithThePointerAndTheFileStaysValid) {
     EXPECT_TRUE(
         engine::validateDataFile(world->assets(), "scenes/s.json", false, &warnings).empty());
     // A field a prefab leaves empty is pointed at in the prefab; an override that sets it
-    // silences it.
+    // silences it. The scene's own objects are named, as in its errors.
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
-                  "scenes/s.json: /objects/1/components/0/fields/target: required reference is "
-                  "empty",
-                  "scenes/s.json: /objects/2/components/0/fields/bar: required reference is empty",
-                  "scenes/s.json: /objects/3/components/0/fields/target: required reference is "
-                  "empty",
                   "prefabs/gauge.json: /root/components/0/fields/target: required reference is "
-                  "empty"}));
+                  "empty",
+                  "scenes/s.json: /objects/1 (Unset)/components/0 (Gauge)/fields/target: "
+                  "required reference is empty",
+                  "scenes/s.json: /objects/2 (NoBar)/components/0 (Gauge)/fields/bar: required "
+                  "reference is empty",
+                  "scenes/s.json: /objects/3 (Derived)/components/0 (NamedGauge)/fields/target: "
+                  "required reference is empty"}));
 }
 
 TEST_F(RequiredFieldTest, LoadingForPlayLogsOneLinePerEmptyFieldAndKeepsTheSceneAsItIs) {
@@ -104,8 +105,8 @@ TEST_F(RequiredFieldTest, TheValidateCommandPrintsWarningsAndStillSucceeds) {
     const auto r = testing_support::runStackfort(
         {"validate", "--data", data.path().string(), "scenes/g.json"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: scenes/g.json: /objects/0/components/0/fields/uiController: "
-                         "required reference is empty"),
+    EXPECT_NE(r.err.find("warning: scenes/g.json: /objects/0 (Managers)/components/0 (GameManager)"
+                         "/fields/uiController: required reference is empty"),
               std::string::npos)
         << r.err;
 }
