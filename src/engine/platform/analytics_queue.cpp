@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 namespace engine {
@@ -75,11 +76,34 @@ std::string columnText(sqlite3_stmt* s, int column) {
 
 AnalyticsQueue::~AnalyticsQueue() { close(); }
 
+// Opens the file and sets up the table; the SQLite result code.
+int AnalyticsQueue::connect(const std::filesystem::path& file) {
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr);
+    return rc;
+}
+
 bool AnalyticsQueue::open(const std::filesystem::path& file, std::string& error) {
     close();
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    setAside_.clear();
+    int rc = connect(file);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        close();
+        // The log and shared-memory files belong to the damaged database: they go with it.
+        const std::filesystem::path copy = file.string() + ".damaged";
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::filesystem::path from = file.string() + suffix;
+            if (std::filesystem::exists(from, ec))
+                std::filesystem::rename(from, copy.string() + suffix, ec);
+        }
+        if (!ec) {
+            setAside_ = copy;
+            rc = connect(file);
+        }
+    }
+    if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         close();
         return false;

@@ -24,8 +24,12 @@ class AnalyticsQueue {
     AnalyticsQueue(const AnalyticsQueue&) = delete;
     AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
 
-    // Opens (creating when needed) the queue file; false with the reason when it cannot.
+    // Opens (creating when needed) the queue file; false with the reason when it cannot. A file
+    // that is not a database or is damaged is kept beside it (`setAsideCopy()`) and a new queue
+    // started, so one bad sector does not fail every later run.
     bool open(const std::filesystem::path& file, std::string& error);
+    // Where open() moved a damaged queue file; empty when it did not.
+    const std::filesystem::path& setAsideCopy() const { return setAside_; }
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
     void close();
@@ -45,8 +49,11 @@ class AnalyticsQueue {
     long long pending();
 
   private:
+    int connect(const std::filesystem::path& file);
+
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::filesystem::path setAside_;
     std::string session_;
     std::int64_t sequence_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/platform/analytics_sdk.h"
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,9 @@ AnalyticsQueue* openQueue() {
         WriteFailures::report(file.string(), error);
         return nullptr;
     }
+    if (!s.queue.setAsideCopy().empty())
+        std::cerr << "stackfort: " << file.string() << " was damaged; kept as "
+                  << s.queue.setAsideCopy().string() << " and a new queue started\n";
     if (s.upload) s.uploader.start(file, *s.upload);
     return &s.queue;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 
@@ -88,11 +90,25 @@ TEST(AnalyticsQueueTest, AQueueThatCannotBeWrittenSaysWhy) {
     EXPECT_FALSE(queue.open(dir.path() / "not-a-folder" / "analytics.db", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(queue.push({{"event", "a"}}, error));
+}
 
-    dir.write("garbage.db", std::string(4096, 'x'));
-    error.clear();
-    EXPECT_FALSE(queue.open(dir.path() / "garbage.db", error));
-    EXPECT_NE(error.find("not a database"), std::string::npos) << error;
+TEST(AnalyticsQueueTest, ADamagedQueueIsKeptAsideAndANewOneStarted) {
+    TempDir dir;
+    const std::string garbage(4096, 'x');
+    dir.write("analytics.db", garbage);
+    engine::AnalyticsQueue queue;
+    std::string error;
+    ASSERT_TRUE(queue.open(dir.path() / "analytics.db", error)) << error;
+    EXPECT_EQ(queue.setAsideCopy(), dir.path() / "analytics.db.damaged");
+    std::ifstream kept(dir.path() / "analytics.db.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+    EXPECT_TRUE(queue.push({{"event", "a"}}, error)) << error;
+    EXPECT_EQ(queue.pending(), 1);
+
+    // The next run finds a sound queue and moves nothing.
+    ASSERT_TRUE(queue.open(dir.path() / "analytics.db", error)) << error;
+    EXPECT_TRUE(queue.setAsideCopy().empty());
+    EXPECT_EQ(queue.pending(), 1);
 }
 
 }  // namespace
