@@ -2,9 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/world.h"
-#include "engine/reflect/type_registry.h"
-#include "engine/routine/routine_scheduler.h"
+#include "engine/core/type_names.h"
 
 namespace engine {
 
@@ -26,22 +24,8 @@ void Component::setEnabled(bool enabled) {
 }
 
 std::string Component::typeName() const {
-    const TypeInfo* t = TypeRegistry::instance().findByType(typeid(*this));
-    return t ? t->name : std::string(typeid(*this).name());
-}
-
-RoutineHandle Component::startRoutine(Routine routine) {
-    if (!isActiveAndEnabled()) return {};  // an inactive component cannot run routines
-    return World::current().routines().start(this, std::move(routine));
-}
-
-void Component::stopRoutine(RoutineHandle& handle) {
-    if (handle) World::current().routines().stop(handle);
-    handle = {};
-}
-
-void Component::stopAllRoutines() {
-    if (World::hasCurrent()) World::current().routines().stopOwner(this);
+    const std::string* name = TypeNames::find(typeid(*this));
+    return name ? *name : std::string(typeid(*this).name());
 }
 
 }  // namespace engine

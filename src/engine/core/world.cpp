@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/io/asset_cache.h"
 
 namespace engine {
 
@@ -20,10 +19,7 @@ World::Running::Running(World& world) { worlds().push_back(&world); }
 World::Running::~Running() { worlds().pop_back(); }
 
 World::World(WorldConfig config)
-    : config_(std::move(config)),
-      random_(config_.seed),
-      scene_(std::make_unique<Scene>()),
-      assets_(std::make_unique<AssetCache>(config_.dataDir)) {
+    : config_(std::move(config)), random_(config_.seed), scene_(std::make_unique<Scene>()) {
     clock_.fixedDeltaTime = config_.fixedDeltaTime;
     worlds().push_back(this);
     for (auto& [name, factory] : ModuleRegistry::instance().factories())
@@ -39,10 +35,9 @@ World::~World() {
         Running running(*this);
         for (auto& m : modules_) m->sceneUnloading(*scene_);
         scene_->teardown();
-        routines_.stopAll();
+        for (auto& m : modules_) m->sceneTornDown();
         scene_.reset();
         modules_.clear();
-        assets_.reset();
     }
     std::erase(worlds(), this);
 }
@@ -58,7 +53,7 @@ void World::setScene(std::unique_ptr<Scene> scene) {
     Running running(*this);
     for (auto& m : modules_) m->sceneUnloading(*scene_);
     scene_->teardown();
-    routines_.stopAll();
+    for (auto& m : modules_) m->sceneTornDown();
     scene_ = std::move(scene);
     scene_->activateAll();
     for (auto& m : modules_) m->sceneLoaded(*scene_);
@@ -113,7 +108,7 @@ void World::frame(float dt) {
         }
         c.inFixedStep = false;
         Scene::Pass pass(*scene_);
-        routines_.afterFixedStep();
+        for (auto& m : modules_) m->afterPhysicsStep();
     }
     // 4. Input.
     {
@@ -125,7 +120,7 @@ void World::frame(float dt) {
     scene_->runUpdate();
     {
         Scene::Pass pass(*scene_);
-        routines_.afterUpdate();
+        for (auto& m : modules_) m->afterUpdate();
     }
     {
         Scene::Pass pass(*scene_);

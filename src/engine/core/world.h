@@ -12,7 +12,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world_module.h"
-#include "engine/routine/routine_scheduler.h"
 
 namespace engine {
 
@@ -24,10 +23,10 @@ struct WorldConfig {
     std::uint64_t seed = 1;
 };
 
-// The running game: the active scene, its own clocks and random source, routines and engine
-// modules, stepped frame by frame in one fixed order (the same in the window and headless).
-// Several worlds may exist side by side; the one being stepped (else the newest) is current, and
-// the static clock and random accessors read that one's.
+// The running game: the active scene, its own clocks and random source and the engine modules
+// (routines, files, physics, tweens ...), stepped frame by frame in one fixed order (the same in
+// the window and headless). Several worlds may exist side by side; the one being stepped (else the
+// newest) is current, and the static clock and random accessors read that one's.
 class World {
   public:
     explicit World(WorldConfig config = {});
@@ -41,8 +40,8 @@ class World {
     Scene& scene() { return *scene_; }
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
-    RoutineScheduler& routines() { return routines_; }
-    AssetCache& assets() { return *assets_; }
+    // The file layer's asset cache: a module it hands every world.
+    AssetCache& assets();
     const WorldConfig& config() const { return config_; }
 
     template <class M>
@@ -85,8 +84,6 @@ class World {
     Clock clock_;
     Random random_;
     std::unique_ptr<Scene> scene_;
-    RoutineScheduler routines_;
-    std::unique_ptr<AssetCache> assets_;
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::vector<WorldModule*> animateOrder_;
     std::optional<int> pendingLoad_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/name_suggestion.h"
@@ -14,6 +15,10 @@
 namespace engine {
 
 namespace {
+
+const ModuleRegistration assetsPerWorld("assets", [](World& world) -> std::unique_ptr<WorldModule> {
+    return std::make_unique<AssetCache>(world.config().dataDir);
+});
 
 // Assets may name other assets but no scene objects.
 class AssetReadContext : public ReadContext {
@@ -157,5 +162,7 @@ void AssetCache::forgetFiles() {
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.fromFile ? entries_.erase(it) : std::next(it);
 }
+
+AssetCache& World::assets() { return *module<AssetCache>(); }
 
 }  // namespace engine

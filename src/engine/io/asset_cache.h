@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world_module.h"
 #include "engine/reflect/asset.h"
 
 namespace engine {
 
 // Loads data assets and prefabs by data-relative path, once each: the same path always gives the
 // same object. A file that fails to load keeps its errors and is reported again to every user.
-class AssetCache {
+// Each world gets its own, as a module the file layer registers, so the world does not own the
+// file layer; tools use one on its own.
+class AssetCache final : public WorldModule {
   public:
     explicit AssetCache(std::filesystem::path dataDir);
-    ~AssetCache();
+    ~AssetCache() override;
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/type_names.h"
+
 namespace engine {
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
@@ -52,6 +54,7 @@ TypeRegistry& TypeRegistry::instance() {
 
 void TypeRegistry::addType(std::string name, std::type_index type, TypeKind kind,
                            std::function<void(TypeInfo&)> describe) {
+    TypeNames::add(type, name);
     pending_.push_back(Pending{std::move(name), type, kind, std::move(describe)});
     dirty_ = true;
 }

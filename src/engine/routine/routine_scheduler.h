@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/world_module.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -9,19 +10,22 @@ namespace engine {
 class Component;
 
 // Runs the timed routines of every component in the frame order: fixed-step waits after each
-// physics step, everything else once a frame after update.
-class RoutineScheduler {
+// physics step, everything else once a frame after update. One per world, as a module; the
+// components' startRoutine and stopRoutine reach the running world's.
+class RoutineScheduler final : public WorldModule {
   public:
     RoutineScheduler();
-    ~RoutineScheduler();
+    ~RoutineScheduler() override;
 
     RoutineHandle start(Component* owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopOwner(const Component* owner);
     void stopAll();
 
-    void afterFixedStep();
-    void afterUpdate();
+    void afterPhysicsStep() override;
+    void afterUpdate() override;
+    // Routines of the old scene end with it.
+    void sceneTornDown() override { stopAll(); }
 
     std::size_t activeCount() const;
     bool isRunning(RoutineHandle handle) const;

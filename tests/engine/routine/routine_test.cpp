@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/routine/routine_scheduler.h"
 #include "support/test_support.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirComponentAndByHandle) {
     host.setEnabled(false);
     world.frame(kDt);
     EXPECT_EQ(b, 2);
-    EXPECT_EQ(world.routines().activeCount(), 0u);
+    EXPECT_EQ(world.module<engine::RoutineScheduler>()->activeCount(), 0u);
     // A disabled component cannot start one.
     EXPECT_FALSE(host.startRoutine(forever(a)));
 }
@@ -129,7 +130,7 @@ TEST_F(RoutineTest, AFaultInsideARoutineIsLoggedWithItsOwner) {
     world.frame(kDt);
     EXPECT_TRUE(log.hasError("/Host"));
     EXPECT_TRUE(log.hasError("boom"));
-    EXPECT_EQ(world.routines().activeCount(), 0u);
+    EXPECT_EQ(world.module<engine::RoutineScheduler>()->activeCount(), 0u);
 }
 
 }  // namespace
