@@ -5,7 +5,6 @@
 #include "engine/core/fault.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/routine/routine_scheduler.h"
 
 namespace engine {
 
@@ -326,8 +325,7 @@ void Scene::teardown() {
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
+    forEachWithTag(tag, [&out](GameObject& o) { out.push_back(&o); });
     return out;
 }
 

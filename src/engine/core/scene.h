@@ -72,6 +72,13 @@ class Scene {
     void destroyImmediate(GameObject& object);
 
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // Calls `visit` with every active object bearing `tag`, in creation order: for searches that
+    // run every frame and refill a list of their own rather than allocate one.
+    template <class F>
+    void forEachWithTag(const std::string& tag, F&& visit) const {
+        for (auto& o : objects_)
+            if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) visit(*o);
+    }
     GameObject* findWithTag(const std::string& tag) const;
     // "/A/B": from the root; several roots may share a name, the first wins.
     GameObject* find(const std::string& path) const;

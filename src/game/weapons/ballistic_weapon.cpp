@@ -100,10 +100,8 @@ void BallisticWeapon::search() {
         // The engine's order (creation order), refilling the same list so that searching every
         // frame while nothing is in sight allocates nothing.
         targets.clear();
-        for (const auto& object : gameObject().scene().objects())
-            if (object->tag == targetTag && !object->isDestroyPending() &&
-                object->activeInHierarchy())
-                targets.emplace_back(object.get());
+        gameObject().scene().forEachWithTag(
+            targetTag, [this](engine::GameObject& object) { targets.emplace_back(&object); });
     }
     for (const auto& candidate : targets) {
         if (!candidate) continue;
