@@ -16,7 +16,7 @@ void dumpTree(const GameObject& o, nlohmann::json& out) {
 }  // namespace
 
 nlohmann::json dumpObject(const GameObject& o) {
-    const WriteContext w(WriteContext::Mode::Paths);
+    const WriteContext w;
     const Transform& t = o.transform();
     nlohmann::json comps = nlohmann::json::array();
     for (auto& c : o.components()) {

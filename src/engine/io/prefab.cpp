@@ -22,8 +22,7 @@ void Codec<ObjectTemplate>::read(ObjectTemplate& v, const json& j, ReadContext& 
     v = {};
     if (j.is_null()) return;
     if (j.is_object() && j.contains("asset")) return Codec<AssetRef<Prefab>>::read(v.prefab, j, c);
-    if (j.is_object() && (j.contains("ref") || j.contains("$id")))
-        return Codec<Ref<GameObject>>::read(v.object, j, c);
+    if (j.is_object() && j.contains("ref")) return Codec<Ref<GameObject>>::read(v.object, j, c);
     c.error("expected an object template {\"asset\": prefab path} or {\"ref\": path}");
 }
 

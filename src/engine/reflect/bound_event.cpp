@@ -93,10 +93,9 @@ json Codec<BoundEvent>::write(const BoundEvent& v, const WriteContext& w) {
     for (auto& call : v.calls()) {
         Component* t = call.target.get();
         if (!t) continue;
-        json target = w.reference(&t->gameObject());
-        if (w.mode() == WriteContext::Mode::Ids) target = w.reference(t);
-        out.push_back(
-            {{"target", target}, {"component", t->typeName()}, {"method", call.method->name}});
+        out.push_back({{"target", w.reference(&t->gameObject())},
+                       {"component", t->typeName()},
+                       {"method", call.method->name}});
     }
     return out;
 }

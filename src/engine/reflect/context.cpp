@@ -45,7 +45,6 @@ std::shared_ptr<Asset> ReadContext::resolveAsset(const std::string&) {
 
 json WriteContext::reference(const Object* target) const {
     if (!target || !target->isAlive()) return nullptr;
-    if (mode_ == Mode::Ids) return json{{"$id", target->instanceId()}};
     if (auto* go = dynamic_cast<const GameObject*>(target)) return json{{"ref", go->indexedPath()}};
     if (auto* c = dynamic_cast<const Component*>(target))
         return json{{"ref", c->gameObject().indexedPath()}, {"component", c->typeName()}};

@@ -40,8 +40,8 @@ class ReadContext {
         std::size_t len_;
     };
 
-    // The object or component a reference value names: a game object for {"ref": path}, the exact
-    // object for the {"$id": n} form clones use. Null after reporting why.
+    // The object or component a reference value names: a game object for {"ref": path}. Null after
+    // reporting why.
     virtual Object* resolveTarget(const json& value);
     virtual std::shared_ptr<Asset> resolveAsset(const std::string& path);
 
@@ -52,18 +52,11 @@ class ReadContext {
     int errorCount_ = 0;
 };
 
-// How references and assets are written: as paths (dumps, saved files) or as instance ids
-// (cloning, so that references inside a copy can be remapped to the copy).
+// How references and assets are written (dumps, saved files): as paths.
 class WriteContext {
   public:
-    enum class Mode { Paths, Ids };
-    explicit WriteContext(Mode mode = Mode::Paths) : mode_(mode) {}
-    Mode mode() const { return mode_; }
     json reference(const Object* target) const;
     json asset(const Asset* asset) const;
-
-  private:
-    Mode mode_;
 };
 
 }  // namespace engine

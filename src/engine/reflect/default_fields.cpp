@@ -6,7 +6,7 @@
 namespace engine {
 
 json writeFields(const TypeInfo& type, const void* self) {
-    const WriteContext paths(WriteContext::Mode::Paths);
+    const WriteContext paths;
     json out = json::object();
     for (const FieldInfo& f : type.fields) out[f.name] = f.write(self, paths);
     return out;

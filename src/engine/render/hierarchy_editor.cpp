@@ -321,7 +321,7 @@ void HierarchyEditor::drawComponent(Component& component, int index) {
     if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && type != nullptr &&
         type->fromComponent) {
         const void* self = type->fromComponent(&component);
-        const WriteContext paths(WriteContext::Mode::Paths);
+        const WriteContext paths;
         for (const FieldInfo& field : type->fields) {
             json value = field.write(self, paths);
             const bool links = holdsLinks(value);

@@ -129,7 +129,7 @@ json* componentEntry(json& entry, const std::string& typeName, std::size_t rank)
 }
 
 json transformPart(const Transform& t, const std::string& part) {
-    const WriteContext w(WriteContext::Mode::Paths);
+    const WriteContext w;
     if (part == "rotation") return Codec<glm::quat>::write(t.localRotation(), w);
     return Codec<glm::vec3>::write(part == "scale" ? t.localScale() : t.localPosition(), w);
 }
@@ -180,8 +180,7 @@ bool InspectorEdits::save(const std::filesystem::path& sceneFile,
                 error = object->indexedPath() + ": no field " + edit.name + " to save";
                 return false;
             }
-            const json value = field->write(type->fromComponent(&component),
-                                            WriteContext(WriteContext::Mode::Paths));
+            const json value = field->write(type->fromComponent(&component), WriteContext{});
             const std::size_t rank = rankAmongItsType(component, *type);
             if (place.instance) {
                 // An override reaches the first component of its type on the object.
