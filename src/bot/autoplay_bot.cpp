@@ -25,16 +25,16 @@ constexpr float kSurveyEvery = 0.2f;
 }  // namespace
 
 bool AutoplayBot::pressButtonBoundTo(const char* operation) {
-    for (engine::UIButton* b :
-         engine::World::current().scene().findObjectsOfType<engine::UIButton>()) {
-        if (!b->isActiveAndEnabled() || !b->interactable) continue;
-        for (auto& call : b->onClick.calls())
-            if (call.method && call.method->name == operation) {
-                b->click();
-                return true;
-            }
-    }
-    return false;
+    const auto boundTo = [operation](const engine::UIButton& b) {
+        if (!b.interactable) return false;
+        for (const auto& call : b.onClick.calls())
+            if (call.method && call.method->name == operation) return true;
+        return false;
+    };
+    engine::UIButton* button =
+        engine::World::current().scene().enabledComponents().first<engine::UIButton>(boundTo);
+    if (button) button->click();
+    return button != nullptr;
 }
 
 void AutoplayBot::enter(BotPhase phase, const game::GameManager* gm) {

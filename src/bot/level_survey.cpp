@@ -1,5 +1,7 @@
 #include "bot/level_survey.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -49,6 +51,15 @@ void addStationNeeds(const engine::GameObject& object, const Station& station, b
                            levelsUp && station.isBuild});
 }
 
+// Stable and in place: the lists are short and nearly in order already, and a survey made a few
+// times a second should not touch the heap.
+template <class T, class Id>
+void sortByObject(std::vector<T>& list, Id id) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && id(list[j - 1]) > id(list[j]); --j)
+            std::swap(list[j - 1], list[j]);
+}
+
 }  // namespace
 
 void LevelSurvey::clear() {
@@ -63,29 +74,36 @@ void LevelSurvey::take(const engine::Scene& scene, const engine::GameObject& pla
     if (const auto* stack = player.getComponent<game::StackController>())
         for (const game::Stack& s : stack->_stack)
             carried_.push_back({s._resourceData.get(), s.resourceCount(), s.resourceMaxCount()});
-    for (const auto& object : scene.objects())
-        if (!object->isDestroyPending() && object->activeInHierarchy()) surveyObject(*object);
+    // Read from the scene's index of enabled components, kind by kind; the planner takes the
+    // level's order, so both lists are then put back into the order the objects were made in.
+    const engine::ComponentIndex& live = scene.enabledComponents();
+    live.forEach<game::WeaponController>([this](const game::WeaponController& weapon) {
+        addStationNeeds(weapon.gameObject(), weapon, false, needs_);
+    });
+    live.forEach<game::TechBuildController>([this](const game::TechBuildController& tech) {
+        addStationNeeds(tech.gameObject(), tech, true, needs_);
+    });
+    live.forEach<game::ResourceController>(
+        [this](const game::ResourceController& centre) { surveyCentre(centre); });
+    live.forEach<game::Collectable>([this](const game::Collectable& pickup) {
+        sources_.push_back({pickup.gameObject().instanceId(), spotOf(pickup.gameObject()),
+                            pickup.collectResource.get(), pickup.collectCount(), false});
+    });
+    sortByObject(needs_, [](const Need& n) { return n.site; });
+    sortByObject(sources_, [](const Source& s) { return s.id; });
 }
 
-void LevelSurvey::surveyObject(const engine::GameObject& object) {
-    if (const auto* weapon = object.getComponent<game::WeaponController>())
-        addStationNeeds(object, *weapon, false, needs_);
-    if (const auto* tech = object.getComponent<game::TechBuildController>())
-        addStationNeeds(object, *tech, true, needs_);
-    if (const auto* centre = object.getComponent<game::ResourceController>()) {
-        const Spot spot = spotOf(object, centre->areaVisual.get());
-        // An unbuilt centre asks for its price; a built one is a source while it produces or
-        // still has items on its grid.
-        if (!centre->isBuilded && centre->buildResoucePrice > 0)
-            needs_.push_back({object.instanceId(), spot, centre->buildResource.get(),
-                              centre->buildResoucePrice, true});
-        else if (centre->isBuilded && (centre->isActive || centre->spawnCount > 0))
-            sources_.push_back({object.instanceId(), spot, centre->productResource.get(),
-                                centre->spawnCount, centre->isActive});
-    }
-    if (const auto* pickup = object.getComponent<game::Collectable>(); pickup && pickup->enabled())
-        sources_.push_back({object.instanceId(), spotOf(object), pickup->collectResource.get(),
-                            pickup->collectCount(), false});
+void LevelSurvey::surveyCentre(const game::ResourceController& centre) {
+    const engine::GameObject& object = centre.gameObject();
+    const Spot spot = spotOf(object, centre.areaVisual.get());
+    // An unbuilt centre asks for its price; a built one is a source while it produces or
+    // still has items on its grid.
+    if (!centre.isBuilded && centre.buildResoucePrice > 0)
+        needs_.push_back({object.instanceId(), spot, centre.buildResource.get(),
+                          centre.buildResoucePrice, true});
+    else if (centre.isBuilded && (centre.isActive || centre.spawnCount > 0))
+        sources_.push_back({object.instanceId(), spot, centre.productResource.get(),
+                            centre.spawnCount, centre.isActive});
 }
 
 const Carried* LevelSurvey::carriedOf(const game::ResourceData* kind) const {

@@ -12,8 +12,9 @@ class Scene;
 }  // namespace engine
 
 namespace game {
+class ResourceController;
 class ResourceData;
-}
+}  // namespace game
 
 namespace bot {
 
@@ -74,7 +75,7 @@ class LevelSurvey {
     void setPlayerPosition(const glm::vec3& p) { player_ = p; }
 
   private:
-    void surveyObject(const engine::GameObject& object);
+    void surveyCentre(const game::ResourceController& centre);
     const Carried* carriedOf(const game::ResourceData* kind) const;
 
     std::vector<Need> needs_;

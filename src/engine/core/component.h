@@ -80,9 +80,13 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class ComponentIndex;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     LifeState life_;
+    // The scene's index of enabled components: this component's kind there, and whether it is in.
+    std::int32_t indexKind_ = -1;
+    bool indexed_ = false;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ void Scene::enlist(Component& c) { (passDepth_ > 0 ? joining_ : components_).pus
 
 void Scene::componentAdded(Component& c) {
     enlist(c);
+    index_.sync(c);
     if (constructing_ == 0 && c.gameObject().activeInHierarchy()) awakeAndEnable(c);
 }
 
@@ -98,11 +99,14 @@ void Scene::activateAll() {
 }
 
 void Scene::refreshActivation(GameObject& object) {
-    if (constructing_ > 0) return;
+    // The index follows at once, even while a copy is being built: lookups made during its
+    // construction see what a search of the scene would.
     SubtreeList subtree(*this, object);
     for (GameObject* o : subtree.objects())
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
+            index_.sync(c);
+            if (constructing_ > 0) continue;
             if (o->activeInHierarchy())
                 awakeAndEnable(c);
             else
@@ -111,6 +115,7 @@ void Scene::refreshActivation(GameObject& object) {
 }
 
 void Scene::refreshEnabled(Component& c) {
+    index_.sync(c);
     if (constructing_ > 0) return;
     if (c.isActiveAndEnabled())
         awakeAndEnable(c);
@@ -233,6 +238,7 @@ void Scene::destroyNow(GameObject& root) {
                 guarded(c, "onDestroy", [&] { c->onDestroy(); });
             c->life_.destroyed = true;
             c->markDestroyed();
+            index_.remove(*c);
         }
     for (GameObject* o : subtree.objects()) o->markDestroyed();
     if (Transform* parent = root.transform().parent()) parent->detachChild(&root.transform());
@@ -245,6 +251,7 @@ void Scene::destroyComponentNow(Component& c) {
     if (c.life_.awoken) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     c.life_.destroyed = true;
     c.markDestroyed();
+    index_.remove(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -284,6 +291,7 @@ void Scene::compact() {
     auto gone = [](const GameObject* o) { return !o->isAlive(); };
     std::erase_if(pendingDestroy_, gone);
     std::erase_if(passDestroy_, gone);
+    index_.compact();
     removed_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->isAlive(); });
     needsCompaction_ = false;
@@ -317,6 +325,7 @@ void Scene::teardown() {
             c->markDestroyed();
         }
     tornDown_ = true;
+    index_.clear();
     components_.clear();
     joining_.clear();
     pendingStart_.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -82,13 +83,13 @@ class Scene {
     GameObject* findWithTag(const std::string& tag) const;
     // "/A/B": from the root; several roots may share a name, the first wins.
     GameObject* find(const std::string& path) const;
+    // The first enabled T on an active object, in creation order.
     template <class T>
     T* findObjectOfType() const {
-        for (auto& o : objects_)
-            if (!o->destroyPending_ && o->activeInHierarchy())
-                if (T* c = o->getComponent<T>(); c && c->enabled()) return c;
-        return nullptr;
+        return index_.first<T>();
     }
+    // Every T on active objects, enabled or not: a search of the whole scene, for one-off uses
+    // (a bake); per-frame lookups go through enabledComponents().
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
@@ -121,6 +122,8 @@ class Scene {
 
     // Per-frame iteration list of live components; modules use it to find their kinds.
     const std::vector<Component*>& components() const { return components_; }
+    // The components enabled on active objects, by kind.
+    const ComponentIndex& enabledComponents() const { return index_; }
 
   private:
     void beginPass();
@@ -155,6 +158,7 @@ class Scene {
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    ComponentIndex index_;
     std::vector<Component*> joining_;  // added during a pass, enlisted when it ends
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;

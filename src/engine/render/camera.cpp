@@ -1,10 +1,8 @@
 #include "engine/render/camera.h"
 
-#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -16,18 +14,6 @@ namespace engine {
 namespace {
 
 glm::vec2 gScreenSize{540.0f, 960.0f};
-
-// Cameras that are enabled on active objects, in any scene. Labels ask for the main camera every
-// frame, so it is picked from these few instead of searching every component of the scene.
-std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-void forget(Camera* camera) {
-    auto& cameras = liveCameras();
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), camera), cameras.end());
-}
 
 // GL's eye space looks down -Z; ours looks down +Z with +X right, so eye space is the camera's
 // local space mirrored in Z.
@@ -41,28 +27,14 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Scene& scene) {
-    // Earlier-created objects win, as a search of the scene in creation order would find them.
-    Camera* tagged = nullptr;
-    Camera* first = nullptr;
-    const auto earlier = [](const Camera* a, const Camera* b) {
-        return !b || a->gameObject().instanceId() < b->gameObject().instanceId();
-    };
-    for (Camera* c : liveCameras()) {
-        if (&c->gameObject().scene() != &scene || c->gameObject().isDestroyPending()) continue;
-        if (c->compareTag("MainCamera") && earlier(c, tagged)) tagged = c;
-        if (earlier(c, first)) first = c;
-    }
-    return tagged ? tagged : first;
+    // Labels ask for it every frame: the scene's index holds the few enabled cameras, earliest
+    // created first.
+    const ComponentIndex& live = scene.enabledComponents();
+    if (Camera* tagged =
+            live.first<Camera>([](const Camera& c) { return c.compareTag("MainCamera"); }))
+        return tagged;
+    return live.first<Camera>();
 }
-
-Camera::~Camera() { forget(this); }
-
-void Camera::onEnable() {
-    forget(this);
-    liveCameras().push_back(this);
-}
-
-void Camera::onDisable() { forget(this); }
 
 void Camera::setScreenSize(glm::vec2 pixels) {
     if (pixels.x > 0.0f && pixels.y > 0.0f) gScreenSize = pixels;

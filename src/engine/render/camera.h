@@ -41,10 +41,6 @@ class Camera : public Component {
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
-
-    ~Camera() override;
-    void onEnable() override;
-    void onDisable() override;
 };
 
 }  // namespace engine

@@ -8,12 +8,7 @@ namespace engine {
 
 glm::vec3 Light::direction() const { return transform().forward(); }
 
-Light* Light::find(const Scene& scene) {
-    for (Light* l : scene.findObjectsOfType<Light>()) {
-        if (l->enabled()) return l;
-    }
-    return nullptr;
-}
+Light* Light::find(const Scene& scene) { return scene.findObjectOfType<Light>(); }
 
 namespace {
 const TypeRegistration<Light> lightType("Light", [](TypeBuilder<Light>& t) {

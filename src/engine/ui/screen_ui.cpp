@@ -74,11 +74,10 @@ bool hasCanvasAbove(const GameObject& o) {
 // Top-level canvases of one kind, lowest sortOrder first (drawn first, so underneath).
 std::vector<const Canvas*> rootCanvases(const Scene& scene, CanvasRenderMode mode) {
     std::vector<const Canvas*> out;
-    for (const Canvas* c : scene.findObjectsOfType<Canvas>()) {
-        if (!c->enabled() || c->renderMode != mode) continue;
-        if (c->gameObject().isDestroyPending() || hasCanvasAbove(c->gameObject())) continue;
-        out.push_back(c);
-    }
+    scene.enabledComponents().collect(out);
+    std::erase_if(out, [mode](const Canvas* c) {
+        return c->renderMode != mode || hasCanvasAbove(c->gameObject());
+    });
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
@@ -123,12 +122,6 @@ bool stickDirection(const std::string& key, glm::vec2& out) {
         }
     }
     return false;
-}
-
-VirtualJoystick* firstJoystick(const Scene& scene) {
-    for (VirtualJoystick* j : scene.findObjectsOfType<VirtualJoystick>())
-        if (j->enabled() && !j->gameObject().isDestroyPending()) return j;
-    return nullptr;
 }
 
 // What a tap can land on, in drawing order.
@@ -534,8 +527,9 @@ void ScreenUi::collectWorld(const Scene& scene, glm::vec2 windowSize) {
     view.focal = windowSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     for (const Canvas* canvas : rootCanvases(scene, CanvasRenderMode::World))
         walker.worldNode(canvas->gameObject(), nullptr, {}, view);
-    for (const SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>())
-        if (s->enabled() && !s->gameObject().isDestroyPending()) walker.sprite(*s, view);
+    std::vector<const SpriteRenderer*> sprites;
+    scene.enabledComponents().collect(sprites);
+    for (const SpriteRenderer* s : sprites) walker.sprite(*s, view);
     // Far labels first, so nearer ones cover them.
     std::stable_sort(world_.begin(), world_.end(),
                      [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
@@ -593,7 +587,7 @@ bool ScreenUi::handleKey(const InputEvent& event, const Scene& scene) {
     v = glm::clamp(v, glm::vec2(-1.0f), glm::vec2(1.0f));
     VirtualJoystick* stick = keyStick_.get();
     if (stick == nullptr || !stick->isActiveAndEnabled()) {
-        stick = firstJoystick(scene);
+        stick = scene.findObjectOfType<VirtualJoystick>();
         keyStick_.reset(stick);
     }
     if (stick == nullptr) return false;
