@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -14,6 +17,19 @@ class Collider;
 class Collision;
 class Routine;
 struct RoutineHandle;
+
+// The contact hooks a component class overrides, as bits. Physics calls a component only for the
+// hooks it has, so the colliders, renderers and transforms of an object cost nothing per contact.
+struct ContactHooks {
+    static constexpr std::uint8_t TriggerEnter = 1 << 0;
+    static constexpr std::uint8_t TriggerStay = 1 << 1;
+    static constexpr std::uint8_t TriggerExit = 1 << 2;
+    static constexpr std::uint8_t CollisionEnter = 1 << 3;
+    static constexpr std::uint8_t CollisionExit = 1 << 4;
+    static constexpr std::uint8_t All = 0x1f;
+};
+template <class T>
+constexpr std::uint8_t contactHooksOf();
 
 // A unit of behaviour attached to a game object. The scene calls the hooks in the frame order;
 // every call goes through the fault boundary, so an exception here is logged, not fatal.
@@ -64,6 +80,16 @@ class Component : public Object {
     template <class T>
     T* getComponentInChildren() const;
 
+    // Builds a component of class T that knows which contact hooks T overrides. One made any
+    // other way is called for every hook.
+    template <class T, class... A>
+    static std::unique_ptr<T> create(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->contactHooks_ = contactHooksOf<T>();
+        return c;
+    }
+    std::uint8_t contactHooks() const { return contactHooks_; }
+
     // Scene-internal state of the life cycle.
     struct LifeState {
         bool awoken = false;
@@ -87,6 +113,38 @@ class Component : public Object {
     // The scene's index of enabled components: this component's kind there, and whether it is in.
     std::int32_t indexKind_ = -1;
     bool indexed_ = false;
+    std::uint8_t contactHooks_ = ContactHooks::All;
 };
+
+namespace contact_hooks {
+// A hook is inherited untouched when naming it through T still gives Component's own member. An
+// override T cannot name here (private, overloaded) counts as present.
+template <class T>
+concept keepsTriggerEnter =
+    std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>;
+template <class T>
+concept keepsTriggerStay =
+    std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
+template <class T>
+concept keepsTriggerExit =
+    std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>;
+template <class T>
+concept keepsCollisionEnter =
+    std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(Collision&)>;
+template <class T>
+concept keepsCollisionExit =
+    std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(Collision&)>;
+}  // namespace contact_hooks
+
+template <class T>
+constexpr std::uint8_t contactHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!contact_hooks::keepsTriggerEnter<T>) hooks |= ContactHooks::TriggerEnter;
+    if constexpr (!contact_hooks::keepsTriggerStay<T>) hooks |= ContactHooks::TriggerStay;
+    if constexpr (!contact_hooks::keepsTriggerExit<T>) hooks |= ContactHooks::TriggerExit;
+    if constexpr (!contact_hooks::keepsCollisionEnter<T>) hooks |= ContactHooks::CollisionEnter;
+    if constexpr (!contact_hooks::keepsCollisionExit<T>) hooks |= ContactHooks::CollisionExit;
+    return hooks;
+}
 
 }  // namespace engine

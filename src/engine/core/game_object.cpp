@@ -8,6 +8,7 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
     auto t = std::unique_ptr<Transform>(new Transform());
     transform_ = t.get();
     t->owner_ = this;
+    t->contactHooks_ = contactHooksOf<Transform>();
     components_.push_back(std::move(t));
 }
 
@@ -54,6 +55,7 @@ std::string GameObject::indexedPath() const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
     scene_->componentAdded(c);
     return c;

@@ -38,10 +38,12 @@ class GameObject final : public Object {
     std::string indexedPath() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every contact hook some component here has (kept when the component goes: a hint only).
+    std::uint8_t contactHooks() const { return contactHooks_; }
 
     template <class T, class... A>
     T& addComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = Component::create<T>(std::forward<A>(args)...);
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -85,6 +87,7 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    std::uint8_t contactHooks_ = 0;
 };
 
 template <class T>

@@ -83,15 +83,28 @@ void checkLayer(int layer) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is not between 0 and 31");
 }
 
-// Every component of an object that has been set up and is not gone, in order; the list may grow
-// while we walk it (a callback adding a component), so it is walked by index.
+// Every component of an object that has `hook` and has been set up and is not gone, in order; the
+// list may grow while we walk it (a callback adding a component), so it is walked by index.
 template <class F>
-void forEachComponent(GameObject& object, F&& f) {
+void forEachComponent(GameObject& object, std::uint8_t hook, F&& f) {
+    if ((object.contactHooks() & hook) == 0) return;
     for (std::size_t i = 0; i < object.components().size(); ++i) {
         Component* c = object.components()[i].get();
-        if (!c->life().awoken || c->life().destroyed) continue;
+        if ((c->contactHooks() & hook) == 0 || !c->life().awoken || c->life().destroyed) continue;
         f(*c);
     }
+}
+
+std::uint8_t triggerHook(ContactTracker::Kind kind) {
+    switch (kind) {
+        case ContactTracker::Kind::Enter:
+            return ContactHooks::TriggerEnter;
+        case ContactTracker::Kind::Stay:
+            return ContactHooks::TriggerStay;
+        case ContactTracker::Kind::Exit:
+            return ContactHooks::TriggerExit;
+    }
+    return ContactHooks::All;
 }
 
 // Bullet's solver grows its scratch pools to the largest number of contacts seen so far; a level
@@ -1264,15 +1277,16 @@ void PhysicsWorld::collectContacts() {
 // ------------------------------------------------------------------------
 
 template <class F>
-void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f) {
+void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook, F&& f) {
     GameObject& object = self.gameObject();
-    forEachComponent(object, f);
-    if (selfBody && &selfBody->gameObject() != &object) forEachComponent(selfBody->gameObject(), f);
+    forEachComponent(object, hook, f);
+    if (selfBody && &selfBody->gameObject() != &object)
+        forEachComponent(selfBody->gameObject(), hook, f);
 }
 
 void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
                                Collider& other) {
-    forEachReceiver(self, selfBody, [&](Component& c) {
+    forEachReceiver(self, selfBody, triggerHook(kind), [&](Component& c) {
         switch (kind) {
             case ContactTracker::Kind::Enter:
                 guarded(&c, "onTriggerEnter", [&] { c.onTriggerEnter(other); });
@@ -1289,7 +1303,8 @@ void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidb
 
 void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody,
                                  Collision& collision) {
-    forEachReceiver(self, selfBody, [&](Component& c) {
+    const std::uint8_t hook = enter ? ContactHooks::CollisionEnter : ContactHooks::CollisionExit;
+    forEachReceiver(self, selfBody, hook, [&](Component& c) {
         if (enter)
             guarded(&c, "onCollisionEnter", [&] { c.onCollisionEnter(collision); });
         else

@@ -219,7 +219,7 @@ class PhysicsWorld final : public WorldModule {
                      QueryTriggerInteraction triggers) const;
 
     template <class F>
-    void forEachReceiver(Collider& self, Rigidbody* selfBody, F&& f);
+    void forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook, F&& f);
     void sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
                      Collider& other);
     void sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision);

@@ -159,7 +159,9 @@ struct TypeRegistration {
             std::move(name), typeid(T), kind, [describe](TypeInfo& info) {
                 if constexpr (std::is_base_of_v<Component, T>) {
                     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                        info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+                        info.createComponent = [] {
+                            return std::unique_ptr<Component>(Component::create<T>());
+                        };
                     info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
                 } else if constexpr (std::is_base_of_v<Asset, T>) {
                     if constexpr (!std::is_abstract_v<T>)
