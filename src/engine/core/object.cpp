@@ -8,7 +8,8 @@ namespace {
 std::uint32_t nextObjectId = 1;
 }
 
-Object::Object() : id_(nextObjectId++), liveness_(std::make_shared<Liveness>()) {
+Object::Object()
+    : id_(nextObjectId++), liveness_(std::allocate_shared<Liveness>(PoolAllocator<Liveness>())) {
     ObjectRegistry::instance().add(this);
 }
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/object_pool.h"
+
 namespace engine {
 
 // Shared between an object and every Ref to it; flips to dead when the object is destroyed so
@@ -20,6 +22,14 @@ class Object {
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects come and go by the hundred a frame: their memory is recycled, not handed back to
+    // the heap. Ids are never reused, and a reference to a destroyed object keeps that object's
+    // own dead flag, so an object made in recycled memory never looks like the one before.
+    static void* operator new(std::size_t bytes) { return ObjectPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        ObjectPool::release(block, bytes);
+    }
 
     std::uint32_t instanceId() const { return id_; }
     bool isAlive() const { return liveness_->alive; }

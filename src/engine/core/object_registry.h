@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+
+#include "engine/core/object_pool.h"
 
 namespace engine {
 
@@ -17,7 +20,10 @@ class ObjectRegistry {
     Object* find(std::uint32_t id) const;
 
   private:
-    std::unordered_map<std::uint32_t, Object*> objects_;
+    std::unordered_map<std::uint32_t, Object*, std::hash<std::uint32_t>,
+                       std::equal_to<std::uint32_t>,
+                       PoolAllocator<std::pair<const std::uint32_t, Object*>>>
+        objects_;
 };
 
 }  // namespace engine

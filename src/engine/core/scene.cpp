@@ -293,8 +293,16 @@ void Scene::compact() {
     std::erase_if(passDestroy_, gone);
     index_.compact();
     removed_.clear();
+    for (auto& o : objects_)
+        if (!o->isAlive()) recycleLists(*o);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->isAlive(); });
     needsCompaction_ = false;
+}
+
+void Scene::recycleLists(GameObject& dead) {
+    // The whole subtree is dead, so the children listed here are going too.
+    childLists_.give(std::move(dead.transform().children_));
+    componentLists_.give(std::move(dead.components_));
 }
 
 void Scene::flushDestroyed() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/component_index.h"
 #include "engine/core/game_object.h"
+#include "engine/core/spare_lists.h"
 
 namespace engine {
 
@@ -117,6 +118,9 @@ class Scene {
 
     // Called by GameObject and Component.
     void componentAdded(Component& c);
+    // Storage for the lists of a new object, left by destroyed ones.
+    std::vector<std::unique_ptr<Component>> takeComponentList() { return componentLists_.take(); }
+    std::vector<Transform*> takeChildList() { return childLists_.take(); }
     void refreshActivation(GameObject& object);
     void refreshEnabled(Component& c);
 
@@ -136,6 +140,8 @@ class Scene {
     // Runs the recorded destructions (their onDestroy may record more) and compacts once.
     void drainDestroyed(std::vector<GameObject*>& objects, bool withComponents);
     void compact();
+    // Destroys the components of a dead object and keeps its lists' storage for new objects.
+    void recycleLists(GameObject& dead);
     void collectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     // A reusable list for one subtree walk. Walks nest (an onEnable may activate another object),
     // so each nesting level has its own list; a deque keeps the outer ones in place.
@@ -173,6 +179,8 @@ class Scene {
         float at;
     };
     std::vector<DelayedDestroy> delayed_;
+    SpareLists<std::unique_ptr<Component>> componentLists_;
+    SpareLists<Transform*> childLists_;
     std::deque<std::vector<GameObject*>> subtreeLists_;
     std::size_t subtreeDepth_ = 0;
     int constructing_ = 0;

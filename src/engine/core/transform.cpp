@@ -86,7 +86,11 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const bool wasActive = gameObject().activeInHierarchy();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        if (parent_->children_.capacity() == 0)
+            parent_->children_ = gameObject().scene().takeChildList();
+        parent_->children_.push_back(this);
+    }
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);

@@ -56,6 +56,7 @@ class Transform final : public Component {
 
     // Scene-internal: detach without reparenting bookkeeping on the other side.
     void detachChild(Transform* child);
+    friend class Scene;
 
   private:
     Transform* parent_ = nullptr;
