@@ -11,10 +11,13 @@ FUZZ_PARALLEL ?= 2
 ASAN_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DSTACKFORT_SANITIZE=ON -DSTACKFORT_FUZZ=ON \
 	-DSTACKFORT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test bench check-asan fuzz clean
+.PHONY: deps deps-sanitizers build run test bench check-asan fuzz clean
 
 deps:
 	./scripts/deps.sh
+
+deps-sanitizers:
+	./scripts/deps.sh sanitizers
 
 $(BUILD)/Makefile: CMakeLists.txt
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -31,11 +34,11 @@ test: build
 bench: build
 	@./scripts/bench.sh $(BUILD)
 
-check-asan: deps
+check-asan: deps-sanitizers
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(ASAN_FLAGS)"
 
 # Each harness for FUZZ_SECONDS; findings land in fuzz/regressions/, which `make test` replays.
-fuzz: deps
+fuzz: deps-sanitizers
 	$(MAKE) build BUILD=build-asan CMAKE_FLAGS="$(ASAN_FLAGS)"
 	./fuzz/run.sh build-asan $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, and only those missing.
+# `deps.sh sanitizers` adds the clang toolchain the sanitizer suite and the fuzzers build with;
+# the everyday build and tests do not need it.
 set -euo pipefail
 
 packages=(
@@ -10,8 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcpp-httplib-dev
   python3-jsonschema
-  clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "sanitizers" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
