@@ -13,7 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-struct Tally {
+// Named apart from the other test types of this program: built with clang, type identities
+// compare mangled names, which do not tell same-named types of two anonymous namespaces apart,
+// so they would share one registration.
+struct LayoutTally {
     int wanted = 0;
     std::string kind;
 };
@@ -24,13 +27,14 @@ class LayoutProbe : public engine::Component {
   public:
     float speed = 0.f;
     glm::vec3 offset{0.f};
-    std::vector<Tally> tallies;
+    std::vector<LayoutTally> tallies;
     int armour = 0;
 };
 
-const engine::TypeRegistration<Tally> tallyType("LayoutTally", [](engine::TypeBuilder<Tally>& t) {
-    t.field("wanted", &Tally::wanted).field("kind", &Tally::kind);
-});
+const engine::TypeRegistration<LayoutTally> tallyType(
+    "LayoutTally", [](engine::TypeBuilder<LayoutTally>& t) {
+        t.field("wanted", &LayoutTally::wanted).field("kind", &LayoutTally::kind);
+    });
 const engine::TypeRegistration<LayoutProbe> probeType(
     "LayoutProbe", [](engine::TypeBuilder<LayoutProbe>& t) {
         t.base<engine::Component>()
