@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/inspector_edits.h"
+#include "engine/render/scene_edit_log.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ class HierarchyEditor {
     // when the value is refused.
     bool edit(Component& component, const std::string& field, const nlohmann::json& value,
               std::string* error);
-    InspectorEdits& edits() { return edits_; }
+    SceneEditLog& edits() { return edits_; }
     // Writes the edits into the scene file; false with why, and the file then as it was.
     bool save(std::string& error);
 
@@ -67,7 +67,7 @@ class HierarchyEditor {
     // As ImGui last laid the window out (moved, resized or folded by the user).
     std::optional<Placement> drawn_;
     std::string lastError_;
-    InspectorEdits edits_;
+    SceneEditLog edits_;
     std::filesystem::path sceneFile_;
     std::filesystem::path dataDir_;
     std::string saveMessage_;

@@ -16,7 +16,7 @@ class GameObject;
 // the object's own component, or in the overrides of the prefab instance it belongs to), with
 // its value as it is when saved. The rest of the file is left as it was, and the whole is written
 // in the canonical layout, as fmt writes it.
-class InspectorEdits {
+class SceneEditLog {
   public:
     void fieldChanged(Component& component, const std::string& field);
     // `part` is "position", "rotation" or "scale" (local, as files hold them).

@@ -1,4 +1,4 @@
-#include "engine/render/inspector_edits.h"
+#include "engine/render/scene_edit_log.h"
 
 #include <algorithm>
 
@@ -136,7 +136,7 @@ json transformPart(const Transform& t, const std::string& part) {
 
 }  // namespace
 
-void InspectorEdits::remember(Edit edit) {
+void SceneEditLog::remember(Edit edit) {
     const auto same = std::find_if(edits_.begin(), edits_.end(), [&](const Edit& e) {
         return e.kind == edit.kind && e.object == edit.object && e.component == edit.component &&
                e.name == edit.name;
@@ -144,21 +144,21 @@ void InspectorEdits::remember(Edit edit) {
     if (same == edits_.end()) edits_.push_back(std::move(edit));
 }
 
-void InspectorEdits::fieldChanged(Component& component, const std::string& field) {
+void SceneEditLog::fieldChanged(Component& component, const std::string& field) {
     remember(
         {Kind::Field, Ref<GameObject>(component.gameObject()), Ref<Component>(component), field});
 }
 
-void InspectorEdits::transformChanged(GameObject& object, const std::string& part) {
+void SceneEditLog::transformChanged(GameObject& object, const std::string& part) {
     remember({Kind::Transform, Ref<GameObject>(object), nullptr, part});
 }
 
-void InspectorEdits::activeChanged(GameObject& object) {
+void SceneEditLog::activeChanged(GameObject& object) {
     remember({Kind::Active, Ref<GameObject>(object), nullptr, "active"});
 }
 
-bool InspectorEdits::save(const std::filesystem::path& sceneFile,
-                          const std::filesystem::path& dataDir, std::string& error) {
+bool SceneEditLog::save(const std::filesystem::path& sceneFile,
+                        const std::filesystem::path& dataDir, std::string& error) {
     std::vector<std::string> problems;
     std::optional<json> document = JsonReader::readFile(sceneFile, problems);
     if (!document) {
