@@ -4,6 +4,8 @@
 #include <new>
 #include <unordered_set>
 
+#include "engine/reflect/json_pointer.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -14,19 +16,6 @@ namespace {
 std::uintmax_t& sizeLimitBytes() {
     static std::uintmax_t limit = JsonReader::kDefaultSizeLimit;
     return limit;
-}
-
-std::string escapeSegment(std::string_view s) {
-    std::string out;
-    for (char ch : s) {
-        if (ch == '~')
-            out += "~0";
-        else if (ch == '/')
-            out += "~1";
-        else
-            out += ch;
-    }
-    return out;
 }
 
 // The library's messages start with "[json.exception.kind.N] "; designers need only the rest.
@@ -72,7 +61,7 @@ class CheckedBuilder {
 
     bool key(std::string& k) {
         Frame& f = frames_.back();
-        f.segment = escapeSegment(k);
+        f.segment = escapePointerSegment(k);
         if (!f.keys.insert(k).second) report("duplicate key \"" + k + "\"");
         return dom_.key(k);
     }

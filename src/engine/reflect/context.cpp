@@ -2,24 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/asset.h"
+#include "engine/reflect/json_pointer.h"
 
 namespace engine {
-
-namespace {
-// JSON pointer escaping: "~" -> "~0", "/" -> "~1".
-std::string escapeSegment(std::string_view s) {
-    std::string out;
-    for (char ch : s) {
-        if (ch == '~')
-            out += "~0";
-        else if (ch == '/')
-            out += "~1";
-        else
-            out += ch;
-    }
-    return out;
-}
-}  // namespace
 
 void ReadContext::error(std::string_view message) {
     ++errorCount_;
@@ -30,7 +15,7 @@ void ReadContext::error(std::string_view message) {
 ReadContext::Scope::Scope(ReadContext& c, std::string_view segment)
     : c_(c), len_(c.pointer_.size()) {
     c_.pointer_ += '/';
-    c_.pointer_ += escapeSegment(segment);
+    c_.pointer_ += escapePointerSegment(segment);
 }
 
 Object* ReadContext::resolveTarget(const json&) {
