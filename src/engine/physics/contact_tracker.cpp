@@ -6,12 +6,13 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kReserve = 1024;
-bool byKey(const Touch& x, const Touch& y) { return x.key() < y.key(); }
 }  // namespace
 
 ContactTracker::ContactTracker() {
     current_.reserve(kReserve);
     next_.reserve(kReserve);
+    sorted_.reserve(kReserve);
+    order_.reserve(kReserve);
     events_.reserve(2 * kReserve);
 }
 
@@ -33,42 +34,49 @@ void ContactTracker::addPoint(Touch& t, std::uint32_t fromSlot, const ContactPoi
 }
 
 void ContactTracker::endStep() {
+    // Touches are big; their keys are sorted instead, the position breaking ties so that the
+    // first contacts of a pair are the ones kept.
+    order_.clear();
+    for (std::size_t i = 0; i < next_.size(); ++i) order_.emplace_back(next_[i].key(), i);
+    std::sort(order_.begin(), order_.end());
     // One pair can come from several manifolds (a body touching through two shapes of the same
-    // collider); fold them into one, keeping the first contacts.
-    std::sort(next_.begin(), next_.end(), byKey);
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < next_.size(); ++i) {
-        if (out > 0 && next_[out - 1].key() == next_[i].key()) {
-            Touch& kept = next_[out - 1];
-            kept.trigger = kept.trigger || next_[i].trigger;
-            for (std::uint8_t p = 0; p < next_[i].count && kept.count < Collision::kMaxContacts;
-                 ++p)
-                kept.points[kept.count++] = next_[i].points[p];
+    // collider); fold them into one.
+    sorted_.clear();
+    for (const auto& [key, index] : order_) {
+        const Touch& t = next_[index];
+        if (sorted_.empty() || sorted_.back().key() != key) {
+            sorted_.push_back(t);
             continue;
         }
-        if (out != i) next_[out] = next_[i];
-        ++out;
+        Touch& kept = sorted_.back();
+        kept.trigger = kept.trigger || t.trigger;
+        for (std::uint8_t p = 0; p < t.count && kept.count < Collision::kMaxContacts; ++p)
+            kept.points[kept.count++] = t.points[p];
     }
-    next_.resize(out);
 
     events_.clear();
     std::size_t i = 0, j = 0;
-    while (i < current_.size() || j < next_.size()) {
-        if (j == next_.size() || (i < current_.size() && current_[i].key() < next_[j].key())) {
+    while (i < current_.size() || j < sorted_.size()) {
+        if (j == sorted_.size() || (i < current_.size() && current_[i].key() < sorted_[j].key())) {
             if (current_[i].announced) events_.push_back({Kind::Exit, current_[i]});
             ++i;
-        } else if (i == current_.size() || next_[j].key() < current_[i].key()) {
-            next_[j].announced = false;
-            events_.push_back({Kind::Enter, next_[j]});
+        } else if (i == current_.size() || sorted_[j].key() < current_[i].key()) {
+            sorted_[j].announced = false;
+            events_.push_back({Kind::Enter, sorted_[j]});
             ++j;
         } else {
-            next_[j].announced = current_[i].announced;
-            events_.push_back({current_[i].announced ? Kind::Stay : Kind::Enter, next_[j]});
+            Touch& t = sorted_[j];
+            t.announced = current_[i].announced;
+            // Solids get no stay call, so an announced solid pair that goes on is no event.
+            if (!t.announced)
+                events_.push_back({Kind::Enter, t});
+            else if (t.trigger)
+                events_.push_back({Kind::Stay, t});
             ++i;
             ++j;
         }
     }
-    current_.swap(next_);
+    current_.swap(sorted_);
 }
 
 void ContactTracker::markAnnounced(std::uint64_t key) {
@@ -88,6 +96,7 @@ void ContactTracker::removeSlot(std::uint32_t slot, std::vector<Touch>& exits) {
 void ContactTracker::clear() {
     current_.clear();
     next_.clear();
+    sorted_.clear();
     events_.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collision.h"
@@ -40,6 +41,7 @@ class ContactTracker {
     // Adds a contact as seen from `fromSlot`, flipping the normal when that slot is the pair's b.
     static void addPoint(Touch& t, std::uint32_t fromSlot, const ContactPoint& p);
     // Compares with the previous step and fills events(); this step's set becomes the current one.
+    // A pair of solids that goes on touching makes no event: only triggers hear a stay.
     void endStep();
     const std::vector<Event>& events() const { return events_; }
 
@@ -53,7 +55,9 @@ class ContactTracker {
 
   private:
     std::vector<Touch> current_;  // sorted by key
-    std::vector<Touch> next_;
+    std::vector<Touch> next_;     // as added
+    std::vector<Touch> sorted_;   // next_ by key, pairs folded; becomes current_
+    std::vector<std::pair<std::uint64_t, std::size_t>> order_;
     std::vector<Event> events_;
 };
 

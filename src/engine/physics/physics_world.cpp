@@ -125,6 +125,15 @@ class PooledSolver : public btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet's box tree looks for the new pairs of every box at the moment it moves, one tree walk
+// per moved box and again for a box moved twice before a step. Deferred, the step walks the tree
+// of moved boxes against the trees once; queries read the trees, which are up to date either way.
+std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    return broadphase;
+}
+
 // Bullet's islands decide who sleeps: a body sleeps only with everything it touches. The awake
 // part is then solved as one group from lists kept here, since Bullet's own per-island sorting
 // grows arrays we cannot reserve, and sleeping bodies are left out of the solver altogether.
@@ -268,7 +277,7 @@ PhysicsWorld* PhysicsWorld::current() {
 PhysicsWorld::PhysicsWorld(World&)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(makeBroadphase()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
       world_(std::make_unique<SleepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                              config_.get(), 4 * kReserve)),
@@ -1139,14 +1148,35 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
     }
 }
 
+// A sphere's core is its centre and a box's core is its extents less its margin, so the centre's
+// distance from the nearest point of that core is what the two margins are compared with: the
+// answer of the general test below, without its iterations. Shots against castle boxes are most of
+// the trigger pairs of a siege.
+bool sphereMeetsBox(const btConvexShape* sphere, const btTransform& ts, const btConvexShape* box,
+                    const btTransform& tb) {
+    const btVector3 centre = tb.invXform(ts.getOrigin());
+    const btVector3& half = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
+    const btVector3 nearest(std::clamp(centre.x(), -half.x(), half.x()),
+                            std::clamp(centre.y(), -half.y(), half.y()),
+                            std::clamp(centre.z(), -half.z(), half.z()));
+    const btScalar reach = sphere->getMargin() + box->getMargin();
+    return (centre - nearest).length2() <= reach * reach;
+}
+
 // Touching or overlapping. Bullet's convex shapes are a core grown by their margin (a sphere is a
 // point grown by its radius), so the cores' distance is compared with the two margins.
 bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
               const btTransform& tb) {
+    const int kindA = a->getShapeType();
+    const int kindB = b->getShapeType();
     const btVector3 between = tb.getOrigin() - ta.getOrigin();
     const btScalar reach = a->getMargin() + b->getMargin();
-    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
         return between.length2() <= reach * reach;
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+        return sphereMeetsBox(a, ta, b, tb);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+        return sphereMeetsBox(b, tb, a, ta);
     btGjkEpaSolver2::sResults r;
     const btVector3 guess = between.fuzzyZero() ? btVector3(1, 0, 0) : between;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return true;  // the cores overlap
@@ -1315,8 +1345,6 @@ void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody
 void PhysicsWorld::dispatch() {
     pending_.clear();
     for (const ContactTracker::Event& e : tracker_.events()) {
-        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Stay)
-            continue;  // no stay call for solids
         const ColliderSlot& a = colliders_[e.touch.a];
         const ColliderSlot& b = colliders_[e.touch.b];
         pending_.push_back(Pending{e.kind, e.touch, a.generation, b.generation,

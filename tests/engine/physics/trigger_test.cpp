@@ -282,3 +282,45 @@ TEST(TriggerGroupTest, TriggersOnOneObjectReportEachForItself) {
         }
     }
 }
+
+// A sphere near a turned box trigger: it is inside when it reaches the box's faces, and near an
+// edge or a corner only when it reaches the box itself. Whichever of the two Bullet sees first.
+TEST(TriggerShapeTest, ASphereMeetsATurnedBoxWhereItsSurfaceReachesTheBox) {
+    struct Case {
+        const char* where;
+        glm::vec3 local;  // the sphere's centre in the box's frame; half extents 1, 0.5, 2
+        bool inside;
+    };
+    const Case cases[] = {
+        {"at the centre", {0.f, 0.f, 0.f}, true},
+        {"just within the x face", {1.2f, 0.f, 0.f}, true},
+        {"just beyond the x face", {1.3f, 0.f, 0.f}, false},
+        {"just within the lower y face", {0.f, -0.7f, 0.f}, true},
+        {"just beyond the lower y face", {0.f, -0.8f, 0.f}, false},
+        {"just within the z face", {0.f, 0.f, -2.2f}, true},
+        {"just beyond the z face", {0.f, 0.f, -2.3f}, false},
+        {"near an edge", {1.15f, 0.65f, 0.f}, true},
+        {"off an edge", {1.2f, 0.7f, 0.f}, false},
+        {"near a corner", {-1.12f, 0.62f, 2.12f}, true},
+        {"off a corner", {-1.17f, 0.67f, 2.17f}, false},
+    };
+    const glm::vec3 boxAt(5.f, 1.f, -2.f);
+    const glm::quat turn = engine::quatFromEulerDegrees(glm::vec3(20.f, 30.f, 0.f));
+    for (const Case& c : cases)
+        for (const bool sphereFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.where) + (sphereFirst ? ", sphere made first" : ""));
+            PhysicsRig rig;
+            auto makeSphere = [&] {
+                engine::GameObject& ball = rig.object("Ball", boxAt + turn * c.local);
+                rig.collider<SphereCollider>(ball).radius = 0.25f;
+            };
+            if (sphereFirst) makeSphere();
+            engine::GameObject& area = rig.object("Area", boxAt);
+            area.transform().setRotation(turn);
+            rig.collider<BoxCollider>(area, true).size = glm::vec3(2.f, 1.f, 4.f);
+            Recorder& log = rig.recorder(area);
+            if (!sphereFirst) makeSphere();
+            rig.steps(1);
+            EXPECT_EQ(log.take(), c.inside ? Calls{"enter Ball"} : Calls{});
+        }
+}
