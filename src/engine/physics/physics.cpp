@@ -36,6 +36,12 @@ void Physics::overlapSphere(const glm::vec3& centre, float radius, std::vector<C
         w->overlapSphere(centre, radius, mask, triggers, out);
 }
 
+bool Physics::objectOverlapsSphere(const GameObject& object, const glm::vec3& centre, float radius,
+                                   LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = PhysicsWorld::current();
+    return w && w->objectOverlapsSphere(object, centre, radius, mask, triggers);
+}
+
 bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       LayerMask mask, RaycastHit* hit, QueryTriggerInteraction triggers) {
     PhysicsWorld* w = PhysicsWorld::current();

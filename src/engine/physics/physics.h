@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 
 // Game-facing physics settings and queries of the running world. Without a running world the
 // queries find nothing.
@@ -39,6 +40,13 @@ class Physics {
     static void overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                               LayerMask mask = LayerMask::all(),
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // Whether one of `object`'s own colliders (not its children's) is among what overlapSphere
+    // finds; tests only that object's colliders, for asking about one known thing every frame.
+    static bool objectOverlapsSphere(
+        const GameObject& object, const glm::vec3& centre, float radius,
+        LayerMask mask = LayerMask::all(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // The first collider along the ray within maxDistance; fills `hit` when given.
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction,

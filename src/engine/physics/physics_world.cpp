@@ -215,10 +215,23 @@ struct PhysicsWorld::Waker : btBroadphaseAabbCallback {
     }
 };
 
-struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
-    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
-                QueryTriggerInteraction t, std::vector<Collider*>& o)
-        : world(w), probe(p), mask(m), triggers(t), out(o) {}
+namespace {
+// A sphere for Bullet's contact tests, placed at `centre`.
+struct SphereProbe {
+    SphereProbe(const glm::vec3& centre, float radius) : shape(std::max(radius, 1e-6f)) {
+        object.setCollisionShape(&shape);
+        object.setWorldTransform(bt::toBt(centre, glm::quat(1.f, 0.f, 0.f, 0.f)));
+    }
+    btSphereShape shape;
+    btCollisionObject object;
+};
+}  // namespace
+
+// The colliders a sphere probe touches, by slot, for the queries to collect as they need.
+struct PhysicsWorld::SphereContacts : btCollisionWorld::ContactResultCallback {
+    SphereContacts(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
+                   QueryTriggerInteraction t)
+        : world(w), probe(p), mask(m), triggers(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.queryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
@@ -233,16 +246,34 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
             world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
                          firstIsProbe ? index1 : index0);
         if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return 0;
-        Collider* c = world.colliders_[static_cast<std::size_t>(slot)].collider;
-        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        touched(*world.colliders_[static_cast<std::size_t>(slot)].collider);
         return 0;
     }
+    virtual void touched(Collider& c) = 0;
 
     const PhysicsWorld& world;
     const btCollisionObject* probe;
     LayerMask mask;
     QueryTriggerInteraction triggers;
+};
+
+struct PhysicsWorld::SphereQuery : SphereContacts {
+    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
+                QueryTriggerInteraction t, std::vector<Collider*>& o)
+        : SphereContacts(w, p, m, t), out(o) {}
+    void touched(Collider& c) override {
+        if (std::find(out.begin(), out.end(), &c) == out.end()) out.push_back(&c);
+    }
     std::vector<Collider*>& out;
+};
+
+struct PhysicsWorld::ObjectSphereQuery : SphereContacts {
+    ObjectSphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
+                      QueryTriggerInteraction t, const GameObject& o)
+        : SphereContacts(w, p, m, t), object(o) {}
+    void touched(Collider& c) override { found = found || &c.gameObject() == &object; }
+    const GameObject& object;
+    bool found = false;
 };
 
 struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
@@ -1440,12 +1471,48 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     out.clear();
     if (!(radius >= 0.f)) return;
     syncForQuery();
-    btSphereShape sphere(std::max(radius, 1e-6f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(bt::toBt(centre, glm::quat(1.f, 0.f, 0.f, 0.f)));
-    SphereQuery query(*this, &probe, mask, triggers, out);
-    world_->contactTest(&probe, query);
+    SphereProbe probe(centre, radius);
+    SphereQuery query(*this, &probe.object, mask, triggers, out);
+    world_->contactTest(&probe.object, query);
+}
+
+bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec3& centre,
+                                        float radius, LayerMask mask,
+                                        QueryTriggerInteraction triggers) {
+    if (!(radius >= 0.f)) return false;
+    syncForQuery();
+    SphereProbe probe(centre, radius);
+    btVector3 low, high;
+    probe.shape.getAabb(probe.object.getWorldTransform(), low, high);
+    const btDbvtVolume reach = btDbvtVolume::FromMM(low, high);
+    ObjectSphereQuery query(*this, &probe.object, mask, triggers, object);
+    for (const auto& component : object.components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (!c || c->world_ != this || !queryAccepts(c->slot_, mask, triggers)) continue;
+        btCollisionObject* o = bulletObjectOf(colliders_[static_cast<std::size_t>(c->slot_)]);
+        // The box the broadphase keeps for it, as overlapSphere's broadphase pass reads it.
+        const auto* proxy = o ? static_cast<const btDbvtProxy*>(o->getBroadphaseHandle()) : nullptr;
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, reach) ||
+            !queryMayHit(o, mask, triggers))
+            continue;
+        world_->contactPairTest(&probe.object, o, query);
+        if (query.found) return true;
+    }
+    return false;
+}
+
+btCollisionObject* PhysicsWorld::bulletObjectOf(const ColliderSlot& c) const {
+    switch (c.role) {
+        case Role::Standalone:
+            return c.object;
+        case Role::Child:
+            return bodies_[static_cast<std::size_t>(c.owner)].body;
+        case Role::Grouped:
+            return c.group >= 0 ? groups_[static_cast<std::size_t>(c.group)].object : nullptr;
+        case Role::None:
+            break;
+    }
+    return nullptr;
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -79,6 +79,10 @@ class PhysicsWorld final : public WorldModule {
                        QueryTriggerInteraction triggers, std::vector<Collider*>& out);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit);
+    // Whether overlapSphere would find one of `object`'s own colliders (not its children's),
+    // testing only the Bullet objects those colliders are part of.
+    bool objectOverlapsSphere(const GameObject& object, const glm::vec3& centre, float radius,
+                              LayerMask mask, QueryTriggerInteraction triggers);
 
     // Asleep: at rest long enough that Bullet stopped moving it. Woken by anything done to it.
     bool isSleeping(const Rigidbody& rb) const;
@@ -93,7 +97,9 @@ class PhysicsWorld final : public WorldModule {
     struct Filter;
     struct Dispatcher;
     struct Waker;
+    struct SphereContacts;
     struct SphereQuery;
+    struct ObjectSphereQuery;
     struct RayQuery;
     // Standalone: solid scenery, an object of its own. Child: a solid shape of a body's compound.
     // Grouped: a trigger, in the one compound of all triggers of its body (or, without a body,
@@ -210,6 +216,8 @@ class PhysicsWorld final : public WorldModule {
     void freeBodyObjects(BodySlot& b);
 
     int ownerOf(const Collider& c) const;
+    // The Bullet object a collider is part of; null while it takes no part.
+    btCollisionObject* bulletObjectOf(const ColliderSlot& c) const;
     Rigidbody* bodyOfSlot(int colliderSlot) const;
     // The collider slot a Bullet object (and compound child index) stands for; -1 when none.
     int slotOf(const btCollisionObject* o, int childIndex) const;
