@@ -22,7 +22,6 @@ constexpr std::size_t kExpectedCandidates = 64;
 
 void AIVision::start() {
     candidates_.reserve(kExpectedCandidates);
-    nearby_.reserve(kExpectedCandidates);
     startRoutine(VisionRoutine());
 }
 
@@ -120,10 +119,9 @@ bool AIVision::canSeeTarget(const engine::Transform& candidate) const {
 }
 
 bool AIVision::ownColliderWithin(const engine::Transform& target, engine::LayerMask mask) {
-    engine::Physics::overlapSphere(transform().position(), attackRange, nearby_, mask);
-    const engine::GameObject& object = target.gameObject();
-    return std::any_of(nearby_.begin(), nearby_.end(),
-                       [&](engine::Collider* c) { return &c->gameObject() == &object; });
+    // Asked every frame by the behaviour tree: only the target's colliders are tested.
+    return engine::Physics::objectOverlapsSphere(target.gameObject(), transform().position(),
+                                                 attackRange, mask);
 }
 
 bool AIVision::isEnemyClose(const engine::Ref<engine::Transform>& target) {

@@ -65,7 +65,6 @@ class AIVision : public engine::Component {
 
     // Kept between checks so that looking around allocates nothing once warmed up.
     std::vector<engine::Collider*> candidates_;
-    std::vector<engine::Collider*> nearby_;
 };
 
 }  // namespace game::AISystem
