@@ -14,20 +14,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/tween/tween.h"
 #include "game/castles/castle_piece.h"
-#include "game/core/game_manager.h"
-#include "game/player/health.h"
-#include "game/resources/game_settings_data.h"
-#include "game/utilities/set_physics_layers_matrix.h"
-#include "game/weapons/ballistic_motion.h"
-#include "game/weapons/bullet.h"
+#include "siege_content.h"
 
 namespace {
 
@@ -57,10 +50,7 @@ constexpr float kPieceSize = 1.f;
 constexpr float kShotRadius = 0.3f;
 
 // A launch from the edge of the field over the castles, the same sequence in both runs.
-struct Launch {
-    glm::vec3 from, velocity;
-};
-Launch nextLaunch(engine::Random& random) {
+siege::Launch nextLaunch(engine::Random& random) {
     return {{random.range(-28.f, 28.f), 0.5f, -30.f},
             {random.range(-3.f, 3.f), random.range(8.f, 12.f), random.range(12.f, 20.f)}};
 }
@@ -102,25 +92,6 @@ Figures timeFrames(Frame&& frame) {
 
 // ---- the game's components -----------------------------------------------------------------
 
-// Plays the turrets: a projectile that has come down is launched again from the edge of the
-// field, so the number in flight stays constant without creating objects.
-class Relauncher : public engine::Component {
-  public:
-    std::vector<engine::Ref<game::BallisticMotion>> shots;
-    engine::Random random{7};
-
-    void launch(game::BallisticMotion& m) {
-        const Launch l = nextLaunch(random);
-        m.Initialize(l.from, 9.81f, 1.f);
-        m.AddImpulse(l.velocity);
-    }
-    void fixedUpdate() override {
-        for (auto& s : shots)
-            if (game::BallisticMotion* m = s.get(); m && m->transform().position().y < 0.f)
-                launch(*m);
-    }
-};
-
 // Sends its item to and fro along its curve, as stations hand items to the stack and back.
 class ItemFlight : public engine::Component {
   public:
@@ -142,11 +113,7 @@ struct GameSiege {
 
     GameSiege() {
         engine::Scene& scene = world.scene();
-        auto& managers = scene.createObject("Managers");
-        managers.addComponent<game::GameManager>().gameSettings =
-            std::make_shared<game::GameSettingsData>();
-        scene.createObject("Physics").addComponent<game::SetPhysicsLayersMatrix>();
-        scene.createObject("Projectiles").tag = "Projectiles";
+        siege::addManagers(scene);
 
         auto& ground = scene.createObject("Ground");
         ground.transform().setPosition({0.f, -0.5f, 0.f});
@@ -162,33 +129,8 @@ struct GameSiege {
                 piece.addComponent<game::CastlePiece>().autoDestroy = false;
             }
 
-        // Castle volumes: shots aim at the player, so every contact takes the health's mismatch
-        // path and the shots fly on.
-        for (int a = 0; a < kAreas; ++a) {
-            auto& area = scene.createObject("Castle");
-            area.tag = "Castle";
-            area.transform().setPosition(areaCentre(a));
-            auto& volume = area.addComponent<engine::BoxCollider>();
-            volume.isTrigger = true;
-            volume.size = kAreaSize;
-            area.addComponent<game::Health>().useHPBar = false;
-        }
-
-        auto& launcher = scene.createObject("Launcher").addComponent<Relauncher>();
-        launcher.shots.reserve(kProjectiles);
-        for (int i = 0; i < kProjectiles; ++i) {
-            auto& shot = scene.createObject("Shot");
-            shot.layer = game::SetPhysicsLayersMatrix::kLayer;
-            auto& motion = shot.addComponent<game::BallisticMotion>();
-            shot.addComponent<game::Bullet>().Initialize(10, "Player");
-            auto& sphere = shot.addComponent<engine::SphereCollider>();
-            sphere.isTrigger = true;
-            sphere.radius = kShotRadius;
-            launcher.launch(motion);
-            // Spread the launches over the flight time so the field is full from the start.
-            for (int k = 0; k < i % 100; ++k) motion.fixedUpdate();
-            launcher.shots.emplace_back(&motion);
-        }
+        for (int a = 0; a < kAreas; ++a) siege::addCastleVolume(scene, areaCentre(a), kAreaSize);
+        siege::addShots(scene, nextLaunch, kProjectiles, kShotRadius, 100);
 
         for (int i = 0; i < kItems; ++i) {
             auto& item = scene.createObject("Item");
@@ -265,7 +207,7 @@ struct BareSiege {
     }
 
     void launch(int i) {
-        const Launch l = nextLaunch(random);
+        const siege::Launch l = nextLaunch(random);
         shotPos[i] = shotLast[i] = l.from;
         shotImpulse[i] = l.velocity;
     }
