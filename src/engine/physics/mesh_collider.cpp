@@ -41,8 +41,9 @@ const MeshSource& MeshCollider::source() const {
     return mesh;
 }
 
-MeshHandle MeshCollider::handle() const {
-    const MeshSource& s = source();
+MeshHandle MeshCollider::handle() const { return handle(source()); }
+
+MeshHandle MeshCollider::handle(const MeshSource& s) const {
     if (s.asset.get() != resolvedAsset_ || s.primitive != resolvedName_ ||
         (!resolved_.valid() && !s.empty())) {
         resolvedName_ = s.primitive;
@@ -54,9 +55,10 @@ MeshHandle MeshCollider::handle() const {
 
 ShapeDesc MeshCollider::shapeDesc(const glm::vec3& lossyScale) const {
     ShapeDesc d;
-    const MeshHandle h = handle();
-    if (!h.valid()) return d;
+    // Looked up once: finding the mesh the object shows searches its components.
     const MeshSource& s = source();
+    const MeshHandle h = handle(s);
+    if (!h.valid()) return d;
     if (!s.asset && s.primitive == "cube") {
         d.kind = ShapeDesc::Kind::Box;
         d.size = 0.5f * glm::abs(lossyScale);

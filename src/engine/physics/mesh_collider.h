@@ -18,6 +18,7 @@ class MeshCollider : public Collider {
   private:
     const MeshSource& source() const;
     MeshHandle handle() const;
+    MeshHandle handle(const MeshSource& s) const;
 
     // Resolving a mesh by name hashes a string; the physics step asks every step, so the answer
     // is kept until the source changes.

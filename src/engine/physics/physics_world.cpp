@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -1179,35 +1180,51 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
     }
 }
 
-// A sphere's core is its centre and a box's core is its extents less its margin, so the centre's
-// distance from the nearest point of that core is what the two margins are compared with: the
-// answer of the general test below, without its iterations. Shots against castle boxes are most of
-// the trigger pairs of a siege.
-bool sphereMeetsBox(const btConvexShape* sphere, const btTransform& ts, const btConvexShape* box,
-                    const btTransform& tb) {
-    const btVector3 centre = tb.invXform(ts.getOrigin());
-    const btVector3& half = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
-    const btVector3 nearest(std::clamp(centre.x(), -half.x(), half.x()),
-                            std::clamp(centre.y(), -half.y(), half.y()),
-                            std::clamp(centre.z(), -half.z(), half.z()));
-    const btScalar reach = sphere->getMargin() + box->getMargin();
-    return (centre - nearest).length2() <= reach * reach;
+// The squared distance from a point (in the shape's frame) to the core of a sphere, a box or a
+// capsule: a sphere's core is its centre, a box's is its extents less its margin, a capsule's is
+// the segment between its caps' centres. Negative for other shapes.
+btScalar squaredDistanceToCore(const btConvexShape* shape, const btVector3& p) {
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return p.length2();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3& half =
+            static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
+        const btVector3 nearest(std::clamp(p.x(), -half.x(), half.x()),
+                                std::clamp(p.y(), -half.y(), half.y()),
+                                std::clamp(p.z(), -half.z(), half.z()));
+        return (p - nearest).length2();
+    }
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int axis = capsule->getUpAxis();
+        const btScalar half = capsule->getHalfHeight();
+        btVector3 nearest(0, 0, 0);
+        nearest[axis] = std::clamp(p[axis], -half, half);
+        return (p - nearest).length2();
+    }
+    return -1;
+}
+
+// A sphere meets a sphere, a box or a capsule when its centre is within the two margins of the
+// other's core: the answer of the general test, without its iterations. Shots and units against
+// such shapes are most of the trigger pairs. Nothing for other shapes.
+std::optional<bool> sphereMeets(const btConvexShape* sphere, const btTransform& ts,
+                                const btConvexShape* other, const btTransform& to) {
+    const btScalar d2 = squaredDistanceToCore(other, to.invXform(ts.getOrigin()));
+    if (d2 < 0) return std::nullopt;
+    const btScalar reach = sphere->getMargin() + other->getMargin();
+    return d2 <= reach * reach;
 }
 
 // Touching or overlapping. Bullet's convex shapes are a core grown by their margin (a sphere is a
 // point grown by its radius), so the cores' distance is compared with the two margins.
 bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
               const btTransform& tb) {
-    const int kindA = a->getShapeType();
-    const int kindB = b->getShapeType();
+    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        if (const auto met = sphereMeets(a, ta, b, tb)) return *met;
+    if (b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        if (const auto met = sphereMeets(b, tb, a, ta)) return *met;
     const btVector3 between = tb.getOrigin() - ta.getOrigin();
     const btScalar reach = a->getMargin() + b->getMargin();
-    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
-        return between.length2() <= reach * reach;
-    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
-        return sphereMeetsBox(a, ta, b, tb);
-    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
-        return sphereMeetsBox(b, tb, a, ta);
     btGjkEpaSolver2::sResults r;
     const btVector3 guess = between.fuzzyZero() ? btVector3(1, 0, 0) : between;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return true;  // the cores overlap

@@ -283,41 +283,57 @@ TEST(TriggerGroupTest, TriggersOnOneObjectReportEachForItself) {
     }
 }
 
-// A sphere near a turned box trigger: it is inside when it reaches the box's faces, and near an
-// edge or a corner only when it reaches the box itself. Whichever of the two Bullet sees first.
-TEST(TriggerShapeTest, ASphereMeetsATurnedBoxWhereItsSurfaceReachesTheBox) {
+// A sphere near a turned box or capsule trigger: it is inside when its surface reaches the
+// shape, near an edge, a corner or a cap too. Whichever of the two Bullet sees first.
+TEST(TriggerShapeTest, ASphereMeetsATurnedShapeWhereItsSurfaceReachesIt) {
+    enum class Shape { Box, Capsule };
     struct Case {
+        Shape shape;
         const char* where;
-        glm::vec3 local;  // the sphere's centre in the box's frame; half extents 1, 0.5, 2
+        glm::vec3 local;  // the sphere's centre in the shape's frame
         bool inside;
     };
+    // The box's half extents are 1, 0.5, 2; the capsule lies along z, radius 0.5, 3 long.
     const Case cases[] = {
-        {"at the centre", {0.f, 0.f, 0.f}, true},
-        {"just within the x face", {1.2f, 0.f, 0.f}, true},
-        {"just beyond the x face", {1.3f, 0.f, 0.f}, false},
-        {"just within the lower y face", {0.f, -0.7f, 0.f}, true},
-        {"just beyond the lower y face", {0.f, -0.8f, 0.f}, false},
-        {"just within the z face", {0.f, 0.f, -2.2f}, true},
-        {"just beyond the z face", {0.f, 0.f, -2.3f}, false},
-        {"near an edge", {1.15f, 0.65f, 0.f}, true},
-        {"off an edge", {1.2f, 0.7f, 0.f}, false},
-        {"near a corner", {-1.12f, 0.62f, 2.12f}, true},
-        {"off a corner", {-1.17f, 0.67f, 2.17f}, false},
+        {Shape::Box, "at the centre", {0.f, 0.f, 0.f}, true},
+        {Shape::Box, "just within the x face", {1.2f, 0.f, 0.f}, true},
+        {Shape::Box, "just beyond the x face", {1.3f, 0.f, 0.f}, false},
+        {Shape::Box, "just within the lower y face", {0.f, -0.7f, 0.f}, true},
+        {Shape::Box, "just beyond the lower y face", {0.f, -0.8f, 0.f}, false},
+        {Shape::Box, "just within the z face", {0.f, 0.f, -2.2f}, true},
+        {Shape::Box, "just beyond the z face", {0.f, 0.f, -2.3f}, false},
+        {Shape::Box, "near an edge", {1.15f, 0.65f, 0.f}, true},
+        {Shape::Box, "off an edge", {1.2f, 0.7f, 0.f}, false},
+        {Shape::Box, "near a corner", {-1.12f, 0.62f, 2.12f}, true},
+        {Shape::Box, "off a corner", {-1.17f, 0.67f, 2.17f}, false},
+        {Shape::Capsule, "just within the side", {0.7f, 0.f, 0.f}, true},
+        {Shape::Capsule, "just beyond the side", {0.f, -0.8f, 0.5f}, false},
+        {Shape::Capsule, "just within a cap", {0.f, 0.f, -1.7f}, true},
+        {Shape::Capsule, "just beyond a cap", {0.f, 0.f, 1.8f}, false},
+        {Shape::Capsule, "near a cap's rim", {0.5f, 0.f, 1.45f}, true},
+        {Shape::Capsule, "off a cap's rim, where a cylinder would be", {0.6f, 0.f, 1.5f}, false},
     };
-    const glm::vec3 boxAt(5.f, 1.f, -2.f);
+    const glm::vec3 shapeAt(5.f, 1.f, -2.f);
     const glm::quat turn = engine::quatFromEulerDegrees(glm::vec3(20.f, 30.f, 0.f));
     for (const Case& c : cases)
         for (const bool sphereFirst : {false, true}) {
             SCOPED_TRACE(std::string(c.where) + (sphereFirst ? ", sphere made first" : ""));
             PhysicsRig rig;
             auto makeSphere = [&] {
-                engine::GameObject& ball = rig.object("Ball", boxAt + turn * c.local);
+                engine::GameObject& ball = rig.object("Ball", shapeAt + turn * c.local);
                 rig.collider<SphereCollider>(ball).radius = 0.25f;
             };
             if (sphereFirst) makeSphere();
-            engine::GameObject& area = rig.object("Area", boxAt);
+            engine::GameObject& area = rig.object("Area", shapeAt);
             area.transform().setRotation(turn);
-            rig.collider<BoxCollider>(area, true).size = glm::vec3(2.f, 1.f, 4.f);
+            if (c.shape == Shape::Box) {
+                rig.collider<BoxCollider>(area, true).size = glm::vec3(2.f, 1.f, 4.f);
+            } else {
+                auto& capsule = rig.collider<engine::CapsuleCollider>(area, true);
+                capsule.radius = 0.5f;
+                capsule.height = 3.f;
+                capsule.direction = 2;
+            }
             Recorder& log = rig.recorder(area);
             if (!sphereFirst) makeSphere();
             rig.steps(1);
