@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "engine/physics/bullet.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/convex_overlap.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -1180,56 +1180,6 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
     }
 }
 
-// The squared distance from a point (in the shape's frame) to the core of a sphere, a box or a
-// capsule: a sphere's core is its centre, a box's is its extents less its margin, a capsule's is
-// the segment between its caps' centres. Negative for other shapes.
-btScalar squaredDistanceToCore(const btConvexShape* shape, const btVector3& p) {
-    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return p.length2();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        const btVector3& half =
-            static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
-        const btVector3 nearest(std::clamp(p.x(), -half.x(), half.x()),
-                                std::clamp(p.y(), -half.y(), half.y()),
-                                std::clamp(p.z(), -half.z(), half.z()));
-        return (p - nearest).length2();
-    }
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const int axis = capsule->getUpAxis();
-        const btScalar half = capsule->getHalfHeight();
-        btVector3 nearest(0, 0, 0);
-        nearest[axis] = std::clamp(p[axis], -half, half);
-        return (p - nearest).length2();
-    }
-    return -1;
-}
-
-// A sphere meets a sphere, a box or a capsule when its centre is within the two margins of the
-// other's core: the answer of the general test, without its iterations. Shots and units against
-// such shapes are most of the trigger pairs. Nothing for other shapes.
-std::optional<bool> sphereMeets(const btConvexShape* sphere, const btTransform& ts,
-                                const btConvexShape* other, const btTransform& to) {
-    const btScalar d2 = squaredDistanceToCore(other, to.invXform(ts.getOrigin()));
-    if (d2 < 0) return std::nullopt;
-    const btScalar reach = sphere->getMargin() + other->getMargin();
-    return d2 <= reach * reach;
-}
-
-// Touching or overlapping. Bullet's convex shapes are a core grown by their margin (a sphere is a
-// point grown by its radius), so the cores' distance is compared with the two margins.
-bool overlaps(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-              const btTransform& tb) {
-    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        if (const auto met = sphereMeets(a, ta, b, tb)) return *met;
-    if (b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        if (const auto met = sphereMeets(b, tb, a, ta)) return *met;
-    const btVector3 between = tb.getOrigin() - ta.getOrigin();
-    const btScalar reach = a->getMargin() + b->getMargin();
-    btGjkEpaSolver2::sResults r;
-    const btVector3 guess = between.fuzzyZero() ? btVector3(1, 0, 0) : between;
-    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return true;  // the cores overlap
-    return r.distance <= reach;
-}
 }  // namespace
 
 namespace {
@@ -1245,7 +1195,7 @@ void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollision
     if (!treeA && !treeB) {
         forEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
             forEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
-                if (overlaps(sa, ta, sb, tb)) triggerHits_.push_back(TriggerHit{a, ia, b, ib});
+                if (convexOverlap(sa, ta, sb, tb)) triggerHits_.push_back(TriggerHit{a, ia, b, ib});
             });
         });
         return;
@@ -1280,7 +1230,7 @@ void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollision
             }
             const int is = node->dataAsInt;
             const auto* ss = static_cast<const btConvexShape*>(compound->getChildShape(is));
-            if (!overlaps(sp, tp, ss, frame * compound->getChildTransform(is))) continue;
+            if (!convexOverlap(sp, tp, ss, frame * compound->getChildTransform(is))) continue;
             triggerHits_.push_back(searchB ? TriggerHit{a, ip, b, is} : TriggerHit{a, is, b, ip});
         }
     });
