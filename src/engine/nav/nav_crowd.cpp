@@ -1,5 +1,7 @@
 #include "engine/nav/nav_crowd.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -9,9 +11,37 @@ namespace engine {
 
 namespace {
 glm::vec3 toVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+// Detour's avoidance treats an agent this close to an edge of the mesh as touching it, and
+// steers it off even when it wants to stand.
+constexpr float kEdgeTouch = 0.01f;
+
+bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+           a.pathOptimizationRange == b.pathOptimizationRange &&
+           a.separationWeight == b.separationWeight && a.updateFlags == b.updateFlags &&
+           a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+           a.queryFilterType == b.queryFilterType;
+}
+
+bool standsAlone(const dtCrowdAgent& a) {
+    if (a.state != DT_CROWDAGENT_STATE_WALKING || a.targetState != DT_CROWDAGENT_TARGET_NONE ||
+        dtVlenSqr(a.vel) != 0.f || dtVlenSqr(a.dvel) != 0.f)
+        return false;
+    // Past this the crowd gathers the agent's surroundings anew.
+    const float refresh = a.params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(refresh)) return false;
+    for (int i = 0; i < a.boundary.getSegmentCount(); ++i) {
+        const float* s = a.boundary.getSegment(i);
+        float t = 0.f;
+        if (dtDistancePtSegSqr2D(a.npos, s, s + 3, t) < dtSqr(kEdgeTouch)) return false;
+    }
+    return true;
+}
 }  // namespace
 
-NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+NavCrowd::NavCrowd(const NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
     if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()))
         throw std::runtime_error("out of memory for the navigation crowd");
     *crowd_->getEditableFilter(0) = mesh.filter();
@@ -37,13 +67,20 @@ dtCrowdAgentParams NavCrowd::paramsFor(const AgentShape& shape) const {
 
 int NavCrowd::add(const glm::vec3& position, const AgentShape& shape) {
     const dtCrowdAgentParams p = paramsFor(shape);
+    changed_ = true;
     return crowd_->addAgent(&position.x, &p);
 }
 
-void NavCrowd::remove(int slot) { crowd_->removeAgent(slot); }
+void NavCrowd::remove(int slot) {
+    changed_ = true;
+    crowd_->removeAgent(slot);
+}
 
 void NavCrowd::reshape(int slot, const AgentShape& shape) {
     const dtCrowdAgentParams p = paramsFor(shape);
+    // Asked every frame; the same shape again is no change.
+    if (sameParams(p, crowd_->getAgent(slot)->params)) return;
+    changed_ = true;
     crowd_->updateAgentParameters(slot, &p);
 }
 
@@ -51,12 +88,35 @@ bool NavCrowd::moveTo(int slot, const glm::vec3& target) {
     glm::vec3 onMesh;
     dtPolyRef poly = 0;
     if (!mesh_.nearestPoint(target, onMesh, &poly)) return false;
+    changed_ = true;
     return crowd_->requestMoveTarget(slot, poly, &onMesh.x);
 }
 
-void NavCrowd::halt(int slot) { crowd_->resetMoveTarget(slot); }
+void NavCrowd::halt(int slot) {
+    changed_ = true;
+    crowd_->resetMoveTarget(slot);
+}
 
-void NavCrowd::update(float dt) { crowd_->update(dt, nullptr); }
+void NavCrowd::update(float dt) {
+    if (atRest()) return;
+    crowd_->update(dt, nullptr);
+    changed_ = false;
+}
+
+bool NavCrowd::atRest() {
+    if (changed_) return false;
+    const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
+    for (int i = 0; i < count; ++i)
+        if (!standsAlone(*active_[static_cast<std::size_t>(i)])) return false;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j) {
+            const dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];
+            const dtCrowdAgent& b = *active_[static_cast<std::size_t>(j)];
+            if (dtVdist2DSqr(a.npos, b.npos) <= dtSqr(a.params.radius + b.params.radius))
+                return false;
+        }
+    return true;
+}
 
 glm::vec3 NavCrowd::position(int slot) const { return toVec(crowd_->getAgent(slot)->npos); }
 

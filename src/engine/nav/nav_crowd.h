@@ -2,6 +2,7 @@
 
 #include <DetourCrowd.h>
 
+#include <array>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -25,7 +26,7 @@ class NavCrowd {
         float acceleration = 8.f;
     };
 
-    explicit NavCrowd(NavMesh& mesh);
+    explicit NavCrowd(const NavMesh& mesh);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
@@ -40,7 +41,12 @@ class NavCrowd {
     // Drops the way; the agent brakes and stands.
     void halt(int slot);
 
+    // Steps the crowd, unless it rests: then a step would change nothing and is skipped.
     void update(float dt);
+    // Every agent stands without a goal, clear of the others and of the mesh's edges, and nothing
+    // was asked of the crowd since its last step. A step then moves nobody: with no goal and no
+    // speed an agent's best velocity is zero, and only overlaps or a wall underfoot push it.
+    bool atRest();
 
     glm::vec3 position(int slot) const;
     glm::vec3 velocity(int slot) const;
@@ -51,8 +57,10 @@ class NavCrowd {
   private:
     dtCrowdAgentParams paramsFor(const AgentShape& shape) const;
 
-    NavMesh& mesh_;
+    const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
+    bool changed_ = true;  // agents, goals or shapes changed since the last step
+    std::array<dtCrowdAgent*, kMaxAgents> active_{};
 };
 
 }  // namespace engine

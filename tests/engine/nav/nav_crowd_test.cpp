@@ -1,0 +1,161 @@
+#include "engine/nav/nav_crowd.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation_module.h"
+#include "engine/physics/box_collider.h"
+
+using engine::NavCrowd;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+const NavCrowd::AgentShape kShape{0.4f, 2.f, 2.4f, 8.f};
+
+// The mesh of a 20 x 20 floor (top at y = 0) with a wall along x = 3, for crowds made by hand.
+struct CrowdMesh {
+    engine::World world;
+    const engine::NavMesh* mesh = nullptr;
+
+    CrowdMesh() {
+        box({0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});
+        box({3.f, 1.f, 0.f}, {0.4f, 2.f, 8.f});
+        engine::NavigationModule& nav = *world.module<engine::NavigationModule>();
+        nav.bake(world.scene());
+        mesh = nav.mesh();
+    }
+    void box(const glm::vec3& centre, const glm::vec3& size) {
+        engine::GameObject& o = world.scene().createObject("Box");
+        o.transform().setPosition(centre);
+        o.addComponent<engine::BoxCollider>().size = size;
+    }
+};
+
+struct Layout {
+    const char* name;
+    std::function<std::vector<int>(NavCrowd&, const engine::NavMesh&)> place;
+    bool comesToRest;
+};
+
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+
+glm::vec3 onMesh(const engine::NavMesh& mesh, const glm::vec3& p) {
+    glm::vec3 out;
+    EXPECT_TRUE(mesh.nearestPoint(p, out));
+    return out;
+}
+
+// Steps the crowd until it rests, at most `frames` times.
+bool settle(NavCrowd& crowd, int frames) {
+    for (int i = 0; i < frames && !crowd.atRest(); ++i) crowd.update(kDt);
+    return crowd.atRest();
+}
+
+class RestingCrowd : public ::testing::TestWithParam<Layout> {};
+
+// A resting crowd skips its steps; whenever it rests, a step taken anyway must move nobody, or
+// the skip would have changed the game.
+TEST_P(RestingCrowd, WheneverItRestsAStepTakenAnywayMovesNobody) {
+    CrowdMesh scene;
+    ASSERT_NE(scene.mesh, nullptr);
+    NavCrowd crowd(*scene.mesh);
+    const std::vector<int> slots = GetParam().place(crowd, *scene.mesh);
+    int restingFrames = 0;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        if (!crowd.atRest()) {
+            crowd.update(kDt);
+            continue;
+        }
+        ++restingFrames;
+        std::vector<glm::vec3> before;
+        for (int s : slots) before.push_back(crowd.position(s));
+        // A shape changed and changed back: the crowd no longer counts as rested and steps.
+        crowd.reshape(slots.front(), {1.f, 2.f, 1.f, 1.f});
+        crowd.reshape(slots.front(), kShape);
+        ASSERT_FALSE(crowd.atRest());
+        crowd.update(kDt);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            ASSERT_EQ(crowd.position(slots[i]), before[i]) << "agent " << i << ", frame " << frame;
+            ASSERT_EQ(crowd.velocity(slots[i]), glm::vec3(0.f)) << "agent " << i;
+        }
+    }
+    EXPECT_EQ(restingFrames > 0, GetParam().comesToRest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RestingCrowd,
+    ::testing::Values(
+        Layout{"standing apart",
+               [](NavCrowd& c, const engine::NavMesh& m) {
+                   return std::vector<int>{c.add(onMesh(m, {-4.f, 0.f, 0.f}), kShape),
+                                           c.add(onMesh(m, {0.f, 0.f, 4.f}), kShape)};
+               },
+               true},
+        Layout{"shoulder to shoulder",
+               [](NavCrowd& c, const engine::NavMesh& m) {
+                   std::vector<int> slots;
+                   for (int i = 0; i < 5; ++i)
+                       slots.push_back(c.add(
+                           onMesh(m, {-4.f + 0.85f * static_cast<float>(i), 0.f, -3.f}), kShape));
+                   return slots;
+               },
+               true},
+        Layout{"put on the edge of the mesh by the wall",
+               [](NavCrowd& c, const engine::NavMesh& m) {
+                   return std::vector<int>{c.add(onMesh(m, {2.9f, 0.f, 0.5f}), kShape)};
+               },
+               // Avoidance keeps sliding an agent on an edge along it.
+               false},
+        Layout{"halted on the way past the wall",
+               [](NavCrowd& c, const engine::NavMesh& m) {
+                   std::vector<int> slots;
+                   for (float z : {-1.f, 0.f, 1.f}) {
+                       const int s = c.add(onMesh(m, {1.f, 0.f, z}), kShape);
+                       c.moveTo(s, onMesh(m, {6.f, 0.f, z}));
+                       slots.push_back(s);
+                   }
+                   for (int i = 0; i < 90; ++i) c.update(kDt);
+                   for (int s : slots) c.halt(s);
+                   return slots;
+               },
+               true}),
+    [](const ::testing::TestParamInfo<Layout>& info) {
+        std::string name;
+        for (const char* ch = info.param.name; *ch; ++ch)
+            if (*ch != ' ') name += *ch;
+        return name;
+    });
+
+TEST(RestingCrowdTest, StillPushesApartAgentsThatCameToOverlapAndFollowsNewGoals) {
+    CrowdMesh scene;
+    ASSERT_NE(scene.mesh, nullptr);
+    NavCrowd crowd(*scene.mesh);
+    const int a = crowd.add(onMesh(*scene.mesh, {-4.f, 0.f, 0.f}), kShape);
+    const int b = crowd.add(onMesh(*scene.mesh, {-3.f, 0.f, 0.f}), kShape);
+    ASSERT_TRUE(settle(crowd, 60));
+    const glm::vec3 restedA = crowd.position(a);
+
+    // Grown wider than the gap: nobody has a goal, yet the two must part. Pushed agents close
+    // on touching distance without quite reaching it, so they never count as rested.
+    NavCrowd::AgentShape wide = kShape;
+    wide.radius = 0.9f;
+    crowd.reshape(b, wide);
+    for (int i = 0; i < 60 * 5; ++i) crowd.update(kDt);
+    const glm::vec3 gap = crowd.position(a) - crowd.position(b);
+    EXPECT_NEAR(glm::length(glm::vec2(gap.x, gap.z)), 0.4f + 0.9f, 0.01f);
+    EXPECT_GT(glm::length(crowd.position(a) - restedA), 0.1f);
+    EXPECT_FALSE(crowd.atRest());
+
+    ASSERT_TRUE(crowd.moveTo(a, onMesh(*scene.mesh, {-4.f, 0.f, 5.f})));
+    EXPECT_FALSE(crowd.atRest());
+    for (int i = 0; i < 60; ++i) crowd.update(kDt);
+    EXPECT_GT(crowd.position(a).z, 1.f);
+}
+
+}  // namespace
