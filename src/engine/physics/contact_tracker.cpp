@@ -26,16 +26,13 @@ Touch& ContactTracker::add(std::uint32_t slotA, std::uint32_t slotB, bool trigge
     return t;
 }
 
-void ContactTracker::addPoint(Touch& t, std::uint32_t fromSlot, const ContactPoint& p) {
-    if (t.count >= Collision::kMaxContacts) return;
-    ContactPoint q = p;
-    if (fromSlot != t.a) q.normal = -q.normal;
-    t.points[t.count++] = q;
+void ContactTracker::addSource(Touch& t, std::int32_t manifold) {
+    if (t.sourceCount < t.sources.size()) t.sources[t.sourceCount++] = manifold;
 }
 
 void ContactTracker::endStep() {
-    // Touches are big; their keys are sorted instead, the position breaking ties so that the
-    // first contacts of a pair are the ones kept.
+    // Keys are sorted rather than touches, the position breaking ties so that a pair's manifolds
+    // stay in the order found.
     order_.clear();
     for (std::size_t i = 0; i < next_.size(); ++i) order_.emplace_back(next_[i].key(), i);
     std::sort(order_.begin(), order_.end());
@@ -50,8 +47,7 @@ void ContactTracker::endStep() {
         }
         Touch& kept = sorted_.back();
         kept.trigger = kept.trigger || t.trigger;
-        for (std::uint8_t p = 0; p < t.count && kept.count < Collision::kMaxContacts; ++p)
-            kept.points[kept.count++] = t.points[p];
+        for (std::uint8_t k = 0; k < t.sourceCount; ++k) addSource(kept, t.sources[k]);
     }
 
     events_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
 
@@ -9,15 +9,16 @@
 
 namespace engine {
 
-// Two colliders (by their slot numbers in the physics world) touching in one step, with the
-// contacts as seen from the first: normals point from `b` towards `a`.
+// Two colliders (by their slot numbers in the physics world) touching in one step.
 struct Touch {
     std::uint32_t a = 0, b = 0;  // a < b
     bool trigger = false;
     bool announced = false;  // the enter call has gone out
-    std::uint8_t count = 0;
-    ContactPoint points[Collision::kMaxContacts];
-    glm::vec3 relativeVelocity{0.f};  // velocity of b minus velocity of a
+    // Where a pair of solids touches: the step's contact manifolds, by index, in the order found.
+    // Their points are read only when an enter call goes out, so an ongoing contact costs no more
+    // than its key.
+    std::uint8_t sourceCount = 0;
+    std::array<std::int32_t, Collision::kMaxContacts> sources{};
 
     std::uint64_t key() const { return (static_cast<std::uint64_t>(a) << 32) | b; }
 };
@@ -36,10 +37,10 @@ class ContactTracker {
     ContactTracker();
 
     void beginStep();
-    // Records a touching pair for this step (slots in any order; points added through addPoint).
+    // Records a touching pair for this step (slots in any order; manifolds added through
+    // addSource).
     Touch& add(std::uint32_t slotA, std::uint32_t slotB, bool trigger);
-    // Adds a contact as seen from `fromSlot`, flipping the normal when that slot is the pair's b.
-    static void addPoint(Touch& t, std::uint32_t fromSlot, const ContactPoint& p);
+    static void addSource(Touch& t, std::int32_t manifold);
     // Compares with the previous step and fills events(); this step's set becomes the current one.
     // A pair of solids that goes on touching makes no event: only triggers hear a stay.
     void endStep();

@@ -1265,40 +1265,46 @@ void PhysicsWorld::collectContacts() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
+        if (m->getNumContacts() == 0) continue;
         const btManifoldPoint& fp = m->getContactPoint(0);
-        const int s0 = slotOf(o0, fp.m_index0);
-        const int s1 = slotOf(o1, fp.m_index1);
+        const int s0 = slotOf(m->getBody0(), fp.m_index0);
+        const int s1 = slotOf(m->getBody1(), fp.m_index1);
         if (s0 < 0 || s1 < 0 || s0 == s1) continue;
-        Touch& touch =
-            tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), false);
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& mp = m->getContactPoint(p);
-            // Bullet's normal points from body 1 towards body 0, i.e. towards s0's collider.
-            ContactTracker::addPoint(
-                touch, static_cast<std::uint32_t>(s0),
-                ContactPoint{
-                    bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
-                    bt::toGlm(mp.m_normalWorldOnB), mp.getDistance()});
-        }
-        auto velocity = [&](const btCollisionObject* o) {
-            const btRigidBody* body = btRigidBody::upcast(o);
-            if (!body) return glm::vec3(0.f);
-            const glm::vec3 arm =
-                bt::toGlm(fp.getPositionWorldOnA() - body->getCenterOfMassPosition());
-            const BodySlot& b = bodies_[static_cast<std::size_t>(body->getUserIndex())];
-            if (b.kinematic)
-                return bt::toGlm(body->getLinearVelocity()) +
-                       glm::cross(bt::toGlm(body->getAngularVelocity()), arm);
-            return b.velocityIn + glm::cross(b.spinIn, arm);
-        };
-        const glm::vec3 rel = velocity(o1) - velocity(o0);
-        touch.relativeVelocity = touch.a == static_cast<std::uint32_t>(s0) ? rel : -rel;
+        ContactTracker::addSource(
+            tracker_.add(static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), false), i);
     }
     tracker_.endStep();
+}
+
+void PhysicsWorld::readContacts(Pending& p) const {
+    for (std::uint8_t k = 0; k < p.touch.sourceCount; ++k) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(p.touch.sources[k]);
+        const btManifoldPoint& fp = m->getContactPoint(0);
+        // Bullet's normal points from body 1 towards body 0; ours towards the pair's a.
+        const bool flipped = slotOf(m->getBody0(), fp.m_index0) != static_cast<int>(p.touch.a);
+        if (k == 0) {
+            auto velocity = [&](const btCollisionObject* o) {
+                const btRigidBody* body = btRigidBody::upcast(o);
+                if (!body) return glm::vec3(0.f);
+                const glm::vec3 arm =
+                    bt::toGlm(fp.getPositionWorldOnA() - body->getCenterOfMassPosition());
+                const BodySlot& b = bodies_[static_cast<std::size_t>(body->getUserIndex())];
+                if (b.kinematic)
+                    return bt::toGlm(body->getLinearVelocity()) +
+                           glm::cross(bt::toGlm(body->getAngularVelocity()), arm);
+                return b.velocityIn + glm::cross(b.spinIn, arm);
+            };
+            const glm::vec3 rel = velocity(m->getBody1()) - velocity(m->getBody0());
+            p.relativeVelocity = flipped ? -rel : rel;
+        }
+        for (int i = 0; i < m->getNumContacts() && p.count < Collision::kMaxContacts; ++i) {
+            const btManifoldPoint& mp = m->getContactPoint(i);
+            const glm::vec3 normal = bt::toGlm(mp.m_normalWorldOnB);
+            p.points[p.count++] = ContactPoint{
+                bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
+                flipped ? -normal : normal, mp.getDistance()};
+        }
+    }
 }
 
 // ---- calls into game code
@@ -1349,6 +1355,9 @@ void PhysicsWorld::dispatch() {
                                    Ref<Collider>(a.collider), Ref<Collider>(b.collider),
                                    Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.a))),
                                    Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.b)))});
+        // Read now: the manifolds may go while the calls are made.
+        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter)
+            readContacts(pending_.back());
     }
     if (silent_) return;
     // Enter and stay need both colliders still in the world (a callback may have disabled one,
@@ -1375,10 +1384,10 @@ void PhysicsWorld::dispatch() {
         Collision toA(cb, p.bodyB.get());
         Collision toB(ca, p.bodyA.get());
         if (!exit) {
-            toA.relativeVelocity = p.touch.relativeVelocity;
-            toB.relativeVelocity = -p.touch.relativeVelocity;
-            for (std::uint8_t k = 0; k < p.touch.count; ++k) {
-                ContactPoint c = p.touch.points[k];
+            toA.relativeVelocity = p.relativeVelocity;
+            toB.relativeVelocity = -p.relativeVelocity;
+            for (std::uint8_t k = 0; k < p.count; ++k) {
+                ContactPoint c = p.points[k];
                 toA.addContact(c);
                 c.normal = -c.normal;
                 toB.addContact(c);

@@ -177,6 +177,10 @@ class PhysicsWorld final : public WorldModule {
         std::uint32_t genA, genB;
         Ref<Collider> a, b;
         Ref<Rigidbody> bodyA, bodyB;
+        // A solid enter's contacts as seen from a; normals point from b towards a.
+        std::uint8_t count = 0;
+        std::array<ContactPoint, Collision::kMaxContacts> points{};
+        glm::vec3 relativeVelocity{0.f};  // velocity of b minus velocity of a
     };
     // An exit owed to the survivor of a pair whose other collider left.
     struct Farewell {
@@ -195,6 +199,7 @@ class PhysicsWorld final : public WorldModule {
     void pushBody(BodySlot& b, bool stepping, float dt);
     void pullBody(BodySlot& b);
     void collectContacts();
+    void readContacts(Pending& p) const;
     static bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
                                  int partA, int indexA, const btCollisionObjectWrapper* b,
                                  int partB, int indexB);
