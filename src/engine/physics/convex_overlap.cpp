@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/physics/bullet.h"
 
@@ -90,6 +91,39 @@ bool boundsApart(const btConvexShape* a, const btTransform& ta, const btConvexSh
     return false;
 }
 
+// Whether a capsule's core (the segment between its caps' centres) passes through a box's core:
+// then the shapes overlap, as GJK would find the cores inside one another, without its
+// iterations. A unit standing in a box trigger is the common case.
+bool capsuleCoreInBoxCore(const btConvexShape* capsule, const btTransform& tc,
+                          const btConvexShape* box, const btTransform& tb) {
+    const auto* c = static_cast<const btCapsuleShape*>(capsule);
+    btVector3 offset(0, 0, 0);
+    offset[c->getUpAxis()] = c->getHalfHeight();
+    const btTransform toBox = tb.inverseTimes(tc);
+    const btVector3 from = toBox(-offset);
+    const btVector3 along = toBox(offset) - from;
+    const btVector3& half = static_cast<const btBoxShape*>(box)->getHalfExtentsWithoutMargin();
+    // The part of the segment within each pair of faces, narrowed axis by axis.
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(along[i]) < 1e-9f) {
+            if (std::abs(from[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - from[i]) / along[i];
+        btScalar t1 = (half[i] - from[i]) / along[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+bool isCapsuleAndBox(const btConvexShape* a, const btConvexShape* b) {
+    return a->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && b->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 }  // namespace
 
 bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
@@ -99,6 +133,8 @@ bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvex
     if (b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
         if (const auto met = sphereMeets(b, tb, a, ta)) return *met;
     if (boundsApart(a, ta, b, tb)) return false;
+    if (isCapsuleAndBox(a, b) && capsuleCoreInBoxCore(a, ta, b, tb)) return true;
+    if (isCapsuleAndBox(b, a) && capsuleCoreInBoxCore(b, tb, a, ta)) return true;
     const btVector3 between = tb.getOrigin() - ta.getOrigin();
     const btScalar reach = a->getMargin() + b->getMargin();
     btGjkEpaSolver2::sResults r;
