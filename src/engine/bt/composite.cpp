@@ -1,5 +1,7 @@
 #include "engine/bt/composite.h"
 
+#include <algorithm>
+
 namespace engine::bt {
 
 TaskStatus Composite::runChildren(TaskStatus passOn) {
@@ -12,8 +14,10 @@ TaskStatus Composite::runChildren(TaskStatus passOn) {
 
 void Composite::reset() {
     TaskNode::reset();
+    // Children past the remembered one have not run since the last reset: nothing to forget.
+    const std::size_t ran = std::min(childIndex_ + 1, children_.size());
+    for (std::size_t i = 0; i < ran; ++i) children_[i]->reset();
     childIndex_ = 0;
-    for (auto& child : children_) child->reset();
 }
 
 }  // namespace engine::bt

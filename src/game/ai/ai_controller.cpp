@@ -58,6 +58,14 @@ engine::Rigidbody* AIController::_rigidBody() const { return getComponent<engine
 engine::Collider* AIController::_collider() const { return getComponent<engine::Collider>(); }
 EntityStatus* AIController::_status() const { return getComponent<EntityStatus>(); }
 
+engine::Animator& AIController::animator() const {
+    return need(animator_.get(*this), "an Animator");
+}
+AIVision& AIController::vision() const { return need(vision_.get(*this), "an AIVision"); }
+engine::NavAgent& AIController::agent() const { return need(agentIfAny(), "a NavAgent"); }
+engine::NavAgent* AIController::agentIfAny() const { return agent_.get(*this); }
+EntityStatus& AIController::status() const { return need(status_.get(*this), "an EntityStatus"); }
+
 void AIController::awake() {
     init();
     buildTree();
@@ -189,14 +197,14 @@ void AIController::onAttack() {
 }
 
 void AIController::onHalt() {
-    engine::NavAgent* walker = _agent();
+    engine::NavAgent* walker = agentIfAny();
     if (!walker) return;
     walker->stop();
     animator().setBool("isRunning", false);
 }
 
 void AIController::onChaseTarget(const engine::Ref<engine::Transform>& chased) {
-    engine::NavAgent* walker = _agent();
+    engine::NavAgent* walker = agentIfAny();
     const engine::Transform* goal = chased.get();
     if (!goal || !walker) return;
     walker->resume();

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/routine/routine.h"
+#include "game/ai/sibling_component.h"
 
 namespace engine {
 class Animator;
@@ -65,10 +66,12 @@ class AIController : public engine::Component {
         return *found;
     }
 
-    engine::Animator& animator() const { return need(_animator(), "an Animator"); }
-    AIVision& vision() const { return need(_vision(), "an AIVision"); }
-    engine::NavAgent& agent() const { return need(_agent(), "a NavAgent"); }
-    EntityStatus& status() const { return need(_status(), "an EntityStatus"); }
+    // The unit's own components, as the properties above find them, kept between frames.
+    engine::Animator& animator() const;
+    AIVision& vision() const;
+    engine::NavAgent& agent() const;
+    engine::NavAgent* agentIfAny() const;
+    EntityStatus& status() const;
 
     engine::bt::BehaviorTree _tree;
 
@@ -83,6 +86,10 @@ class AIController : public engine::Component {
 
     bool _alreadyAttacked = false;
     bool _deathTrigger = false;
+    SiblingComponent<engine::Animator> animator_;
+    SiblingComponent<AIVision> vision_;
+    SiblingComponent<engine::NavAgent> agent_;
+    SiblingComponent<EntityStatus> status_;
 };
 
 }  // namespace game::AISystem

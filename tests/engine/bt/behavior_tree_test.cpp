@@ -113,6 +113,19 @@ const std::vector<TreeCase> kCases = {
       {{{"w", C}}, "w", C},
       {{}, "w", S},
       {{}, "x y", S}}},
+    {"a reset reaches the branch the tree stopped in, so it starts there from its first child",
+     [](Probe& p) {
+         return BehaviorTreeBuilder()
+             .sequence()
+             .sequence()
+             .action("a", p.leaf("a"))
+             .action("b", p.leaf("b"))
+             .end()
+             .action("c", p.leaf("c"))
+             .end()
+             .build();
+     },
+     {{{{"b", F}}, "a b", F}, {{}, "a b c", S}}},
     {"a condition answers Failure when its predicate is false",
      [](Probe& p) {
          return BehaviorTreeBuilder()

@@ -200,3 +200,26 @@ TEST_F(AIControllerTest, ARallyPointWithoutAColliderIsNeverReached) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AIControllerTest, ComponentsReplacedWhileItRunsAreTheOnesItUses) {
+    world.frame(kDt);
+    world.scene().destroy(animator);
+    auto& fresh = unitObject.addComponent<engine::Animator>();
+    fresh.controller =
+        world.assets().get<engine::AnimatorController>("assets/anim/unit_melee.json");
+    world.frame(kDt);  // the new one starts
+    fresh.resetTrigger("clear");
+    world.frame(kDt);
+    // No target and no rally point: the unit cancels its attack and stands, through the new one.
+    EXPECT_TRUE(fresh.getTrigger("clear"));
+
+    world.scene().destroy(status);
+    unitObject.addComponent<EntityStatus>().health = 0.f;
+    world.frame(kDt);
+    world.frame(kDt);
+    EXPECT_EQ(unit.deaths, 1);
+}
+
+}  // namespace
