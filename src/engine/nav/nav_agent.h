@@ -71,6 +71,10 @@ class NavAgent : public Component {
     // Where the module last put the transform: a different position means something else moved
     // the object, and the agent is placed anew there.
     glm::vec3 placedAt_{0.f};
+    // The crowd's position the module last wrote there, and whether the transform still stood
+    // at placedAt_ when this frame's steering began: then writing it again changes nothing.
+    glm::vec3 crowdAt_{0.f};
+    bool inPlace_ = false;
     int crowdIndex_ = -1;
     // Requests the module has not yet passed to the crowd.
     bool targetDirty_ = false;

@@ -125,6 +125,7 @@ void NavigationModule::place(NavAgent& agent) {
         agent.offMesh_ = true;
         return;
     }
+    agent.inPlace_ = false;
     agent.crowdIndex_ =
         crowd_->add(onMesh, {agent.radius, agentHeight_, agent.speed, agent.acceleration});
     if (agent.crowdIndex_ < 0) {
@@ -189,6 +190,7 @@ void NavigationModule::animate(float dt) {
 
 void NavigationModule::steer(NavAgent& agent) {
     const glm::vec3 position = agent.transform().position();
+    agent.inPlace_ = position == agent.placedAt_;
     if (glm::length(position - agent.placedAt_) > kMovedAway) {
         // Teleported by game code or a parent: stand where it was put.
         unplace(agent);
@@ -247,8 +249,11 @@ void NavigationModule::follow(NavAgent& agent, float dt) {
     }
     const int slot = agent.crowdIndex_;
     const glm::vec3 position = crowd_->position(slot);
-    agent.transform().setPosition(position);
-    agent.placedAt_ = agent.transform().position();
+    if (!agent.inPlace_ || position != agent.crowdAt_) {
+        agent.transform().setPosition(position);
+        agent.placedAt_ = agent.transform().position();
+        agent.crowdAt_ = position;
+    }
     agent.velocity_ = crowd_->velocity(slot);
     agent.remainingDistance_ = !agent.hasDestination_ ? 0.f
                                : agent.walking_

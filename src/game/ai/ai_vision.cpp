@@ -38,8 +38,11 @@ engine::Routine AIVision::VisionRoutine() {
 }
 
 void AIVision::checkSurroundings() {
-    std::vector<engine::Collider*>& candidates = getAllTargets();
-    if (!canStillSeeRecentTarget()) {
+    // A kept target needs no candidates, and they cost the widest query a unit makes; when the
+    // target is lost they are gathered before anyone hears of it, as the world stands now.
+    const bool kept = canStillSeeRecentTarget();
+    std::vector<engine::Collider*>* gathered = kept ? nullptr : &getAllTargets();
+    if (!kept) {
         recentTarget.reset();
         onTargetLost.raise();
     }
@@ -47,6 +50,7 @@ void AIVision::checkSurroundings() {
         targetDetected = true;
         return;
     }
+    std::vector<engine::Collider*>& candidates = gathered ? *gathered : getAllTargets();
     if (findNewTarget(candidates)) {
         // findNewTarget left the list reversed: the preferred candidate that comes last in the
         // engine's order wins; without one, reversing back gives the first acceptable one.
