@@ -16,16 +16,19 @@ glm::vec3 toVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 // steers it off even when it wants to stand.
 constexpr float kEdgeTouch = 0.01f;
 
+// Avoidance is switched per step (see update), so it is no part of an agent's shape.
 bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    const unsigned char shaped = static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
            a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
            a.pathOptimizationRange == b.pathOptimizationRange &&
-           a.separationWeight == b.separationWeight && a.updateFlags == b.updateFlags &&
+           a.separationWeight == b.separationWeight &&
+           (a.updateFlags & shaped) == (b.updateFlags & shaped) &&
            a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
            a.queryFilterType == b.queryFilterType;
 }
 
-bool standsAlone(const dtCrowdAgent& a) {
+bool standsStill(const dtCrowdAgent& a) {
     if (a.state != DT_CROWDAGENT_STATE_WALKING || a.targetState != DT_CROWDAGENT_TARGET_NONE ||
         dtVlenSqr(a.vel) != 0.f || dtVlenSqr(a.dvel) != 0.f)
         return false;
@@ -99,15 +102,35 @@ void NavCrowd::halt(int slot) {
 
 void NavCrowd::update(float dt) {
     if (atRest()) return;
+    // An agent standing still among agents that stand still finds zero the best velocity, which
+    // is what it gets without sampling one; only the moving ones and those near them sample.
+    const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
+    for (int i = 0; i < count; ++i) {
+        dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];
+        if (standsStill(a) && !nearAMovingAgent(a, count))
+            a.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        else
+            a.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
     crowd_->update(dt, nullptr);
     changed_ = false;
+}
+
+bool NavCrowd::nearAMovingAgent(const dtCrowdAgent& a, int count) const {
+    // The crowd picks the agent's neighbours within this range; any of them may be picked.
+    const float range = dtSqr(a.params.collisionQueryRange);
+    for (int j = 0; j < count; ++j) {
+        const dtCrowdAgent& b = *active_[static_cast<std::size_t>(j)];
+        if (dtVlenSqr(b.vel) != 0.f && dtVdist2DSqr(a.npos, b.npos) < range) return true;
+    }
+    return false;
 }
 
 bool NavCrowd::atRest() {
     if (changed_) return false;
     const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
     for (int i = 0; i < count; ++i)
-        if (!standsAlone(*active_[static_cast<std::size_t>(i)])) return false;
+        if (!standsStill(*active_[static_cast<std::size_t>(i)])) return false;
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j) {
             const dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];

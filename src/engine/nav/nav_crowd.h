@@ -56,6 +56,8 @@ class NavCrowd {
 
   private:
     dtCrowdAgentParams paramsFor(const AgentShape& shape) const;
+    // Among the first `count` active agents, one that moves lies within `a`'s neighbour range.
+    bool nearAMovingAgent(const dtCrowdAgent& a, int count) const;
 
     const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
