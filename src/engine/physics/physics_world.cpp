@@ -343,6 +343,8 @@ PhysicsWorld::PhysicsWorld(World&)
     treeStack_.reserve(256);
     pending_.reserve(2 * kReserve);
     triggerHits_.reserve(kReserve);
+    sceneryHits_.reserve(kReserve);
+    lastSceneryHits_.reserve(kReserve);
     removedTouches_.reserve(64);
     farewells_.reserve(64);
     releaseLater_.reserve(64);
@@ -574,6 +576,7 @@ void PhysicsWorld::park(btCollisionObject* o) {
 // After an object's shape, kind or filter data changed in place: its old pairs go, and its box is
 // moved away and back, since Bullet's broadphase looks for new pairs only when a box moves.
 void PhysicsWorld::refresh(btCollisionObject* o) {
+    changed(o);
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
         proxy, dispatcher_.get());
@@ -738,6 +741,7 @@ void PhysicsWorld::syncGroups() {
         } else if (refilter_) {
             refresh(g.object);
         } else if (moved || g.reshaped) {
+            changed(g.object);
             world_->updateSingleAabb(g.object);
         }
         g.reshaped = false;
@@ -876,6 +880,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
             c.pos = pos;
             c.rot = rot;
             c.object->setWorldTransform(bt::toBt(pos, rot));
+            changed(c.object);
             world_->updateSingleAabb(c.object);
             wakeAround(c.object);
         }
@@ -1099,7 +1104,11 @@ void PhysicsWorld::physicsStep(float dt) {
     ++stepCount_;
     sync(true, dt);
     triggerHits_.clear();
+    sceneryHits_.clear();
+    ++detections_;
     world_->stepSimulation(dt, 0, dt);
+    std::sort(sceneryHits_.begin(), sceneryHits_.end(), byObjects);
+    lastSceneryHits_.swap(sceneryHits_);
     for (BodySlot& b : bodies_) {
         if (!b.rb || !b.inWorld || b.kinematic) continue;
         // A body that slept through the step has not moved; the step it fell asleep in is pulled,
@@ -1189,7 +1198,39 @@ const btDbvt* treeOf(const btCollisionObject* o) {
 }
 }  // namespace
 
+bool PhysicsWorld::isScenery(const btCollisionObject* o) const {
+    if (o->getUserIndex() < 0) return false;
+    if (o->getUserIndex2() == kColliderObject) return true;
+    return o->getUserIndex2() == kGroupObject &&
+           groups_[static_cast<std::size_t>(o->getUserIndex())].owner < 0;
+}
+
+void PhysicsWorld::changed(btCollisionObject* o) {
+    o->setUserIndex3(static_cast<int>(detections_ + 1));
+}
+
+bool PhysicsWorld::unchangedSinceLastStep(const btCollisionObject* o) const {
+    return o->getUserIndex3() < detections_;
+}
+
 void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!isScenery(a) || !isScenery(b)) return findTriggerHits(a, b);
+    // Scenery moves only when sync moves it; when neither side has since the last step, what
+    // touched then touches now (a trigger area on the ground, tested again every step otherwise).
+    const std::size_t first = triggerHits_.size();
+    if (unchangedSinceLastStep(a) && unchangedSinceLastStep(b)) {
+        const auto [from, to] = std::equal_range(lastSceneryHits_.begin(), lastSceneryHits_.end(),
+                                                 TriggerHit{a, 0, b, 0}, byObjects);
+        triggerHits_.insert(triggerHits_.end(), from, to);
+    } else {
+        findTriggerHits(a, b);
+    }
+    sceneryHits_.insert(sceneryHits_.end(),
+                        triggerHits_.begin() + static_cast<std::ptrdiff_t>(first),
+                        triggerHits_.end());
+}
+
+void PhysicsWorld::findTriggerHits(const btCollisionObject* a, const btCollisionObject* b) {
     const btDbvt* treeA = treeOf(a);
     const btDbvt* treeB = treeOf(b);
     if (!treeA && !treeB) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -204,6 +205,13 @@ class PhysicsWorld final : public WorldModule {
                                  int partA, int indexA, const btCollisionObjectWrapper* b,
                                  int partB, int indexB);
     void testTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void findTriggerHits(const btCollisionObject* a, const btCollisionObject* b);
+    // Scenery: a static collider or the triggers of an object without a body.
+    bool isScenery(const btCollisionObject* o) const;
+    // Every change to a Bullet object's pose, shape or members is marked, so that a pair of
+    // scenery objects neither of which changed can take its trigger hits from the step before.
+    void changed(btCollisionObject* o);
+    bool unchangedSinceLastStep(const btCollisionObject* o) const;
     void dispatch();
     void sendFarewells();
 
@@ -280,6 +288,12 @@ class PhysicsWorld final : public WorldModule {
         int childB;
     };
     std::vector<TriggerHit> triggerHits_;
+    // The hits between two pieces of scenery, of this step and (sorted by objects) of the last.
+    std::vector<TriggerHit> sceneryHits_;
+    std::vector<TriggerHit> lastSceneryHits_;
+    static bool byObjects(const TriggerHit& x, const TriggerHit& y) {
+        return std::pair(x.a, x.b) < std::pair(y.a, y.b);
+    }
     ContactTracker tracker_;
     std::vector<Pending> pending_;
     std::vector<Touch> removedTouches_;
@@ -295,6 +309,7 @@ class PhysicsWorld final : public WorldModule {
     long syncedFrame_ = -2;
     long syncedStep_ = -1;
     long stepCount_ = 0;
+    long detections_ = 0;  // Bullet steps taken: each finds the overlaps once
 };
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace {
@@ -339,4 +341,117 @@ TEST(TriggerShapeTest, ASphereMeetsATurnedShapeWhereItsSurfaceReachesIt) {
             rig.steps(1);
             EXPECT_EQ(log.take(), c.inside ? Calls{"enter Ball"} : Calls{});
         }
+}
+
+// A trigger area lying in the ground, neither with a body: nothing moves them but game code, and
+// whatever it changes on either side is noticed at the next step, then holds.
+TEST_F(PhysicsTest, ATriggerInStillSceneryNoticesEveryChangeToEitherSide) {
+    engine::GameObject& ground = object("Ground", glm::vec3(0.f, -0.5f, 0.f));
+    BoxCollider& groundBox = collider<BoxCollider>(ground);
+    groundBox.size = glm::vec3(10.f, 1.f, 10.f);
+    ground.layer = 4;
+    engine::GameObject& area = object("Area", glm::vec3(0.f, 0.5f, 0.f));
+    BoxCollider& areaBox = collider<BoxCollider>(area, true);
+    areaBox.size = glm::vec3(2.f);  // reaches half a unit into the ground
+    area.layer = 5;
+    Recorder& log = recorder(area);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        Calls first;  // the calls of the step after the change
+        bool inside;  // then every step: a stay, or nothing
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}, {"enter Ground"}, true},
+        {"the ground moved away",
+         [&] {
+             ground.transform().setPosition({0.f, -5.f, 0.f});
+         },
+         {"exit Ground"},
+         false},
+        {"the ground moved back",
+         [&] {
+             ground.transform().setPosition({0.f, -0.5f, 0.f});
+         },
+         {"enter Ground"},
+         true},
+        {"the area lifted",
+         [&] {
+             area.transform().setPosition({0.f, 3.f, 0.f});
+         },
+         {"exit Ground"},
+         false},
+        {"the area lowered",
+         [&] {
+             area.transform().setPosition({0.f, 0.5f, 0.f});
+         },
+         {"enter Ground"},
+         true},
+        {"the area shrunk", [&] { areaBox.size = glm::vec3(0.5f); }, {"exit Ground"}, false},
+        {"the area grown again", [&] { areaBox.size = glm::vec3(2.f); }, {"enter Ground"}, true},
+        {"the area's centre raised",
+         [&] {
+             areaBox.center = {0.f, 2.f, 0.f};
+         },
+         {"exit Ground"},
+         false},
+        {"the area's centre back",
+         [&] { areaBox.center = glm::vec3(0.f); },
+         {"enter Ground"},
+         true},
+        {"the area scaled down",
+         [&] { area.transform().setLocalScale(glm::vec3(0.2f)); },
+         {"exit Ground"},
+         false},
+        {"the area scaled back",
+         [&] { area.transform().setLocalScale(glm::vec3(1.f)); },
+         {"enter Ground"},
+         true},
+        {"the ground turned on edge",
+         [&] {
+             ground.transform().setRotation(engine::quatFromEulerDegrees({0.f, 0.f, 90.f}));
+         },
+         {"stay Ground"},
+         true},
+        {"the ground laid flat",
+         [&] { ground.transform().setRotation(glm::quat(1, 0, 0, 0)); },
+         {"stay Ground"},
+         true},
+        {"the two layers made to ignore each other",
+         [] { engine::Physics::ignoreLayerCollision(4, 5); },
+         {"exit Ground"},
+         false},
+        {"the two layers meeting again",
+         [] { engine::Physics::ignoreLayerCollision(4, 5, false); },
+         {"enter Ground"},
+         true},
+        {"another trigger joining the area",
+         [&] {
+             collider<engine::SphereCollider>(area, true).center = {0.f, 5.f, 0.f};
+         },
+         {"stay Ground"},
+         true},
+        {"the ground's collider switched off",
+         [&] { groundBox.setEnabled(false); },
+         {"exit Ground"},
+         false},
+        {"the ground's collider switched on",
+         [&] { groundBox.setEnabled(true); },
+         {"enter Ground"},
+         true},
+        // The exit goes to the ground only: the side that left hears nothing.
+        {"the area's box switched off, its sphere left",
+         [&] { areaBox.setEnabled(false); },
+         {},
+         false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        steps(1);
+        EXPECT_EQ(log.take(), c.first);
+        steps(3);
+        EXPECT_EQ(log.take(), c.inside ? Calls{"stay Ground"} : Calls{});
+    }
 }
