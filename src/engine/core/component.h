@@ -31,6 +31,20 @@ struct ContactHooks {
 template <class T>
 constexpr std::uint8_t contactHooksOf();
 
+// The per-frame passes, as bits: a pass visits only the components whose class overrides its
+// hook, so transforms, colliders and renderers cost nothing per frame.
+struct StageHooks {
+    static constexpr std::uint8_t FixedUpdate = 1 << 0;
+    static constexpr std::uint8_t Update = 1 << 1;
+    static constexpr std::uint8_t LateUpdate = 1 << 2;
+    static constexpr std::uint8_t GUI = 1 << 3;
+    static constexpr std::uint8_t Gizmos = 1 << 4;
+    static constexpr std::uint8_t All = 0x1f;
+    static constexpr int Count = 5;
+};
+template <class T>
+constexpr std::uint8_t stageHooksOf();
+
 // A unit of behaviour attached to a game object. The scene calls the hooks in the frame order;
 // every call goes through the fault boundary, so an exception here is logged, not fatal.
 class Component : public Object {
@@ -80,15 +94,17 @@ class Component : public Object {
     template <class T>
     T* getComponentInChildren() const;
 
-    // Builds a component of class T that knows which contact hooks T overrides. One made any
-    // other way is called for every hook.
+    // Builds a component of class T that knows which contact and stage hooks T overrides. One
+    // made any other way is called for every hook.
     template <class T, class... A>
     static std::unique_ptr<T> create(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         c->contactHooks_ = contactHooksOf<T>();
+        c->stageHooks_ = stageHooksOf<T>();
         return c;
     }
     std::uint8_t contactHooks() const { return contactHooks_; }
+    std::uint8_t stageHooks() const { return stageHooks_; }
 
     // Scene-internal state of the life cycle.
     struct LifeState {
@@ -114,6 +130,7 @@ class Component : public Object {
     std::int32_t indexKind_ = -1;
     bool indexed_ = false;
     std::uint8_t contactHooks_ = ContactHooks::All;
+    std::uint8_t stageHooks_ = StageHooks::All;
 };
 
 namespace contact_hooks {
@@ -136,6 +153,20 @@ concept keepsCollisionExit =
     std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(Collision&)>;
 }  // namespace contact_hooks
 
+namespace stage_hooks {
+// The same test for the per-frame hooks.
+template <class T>
+concept keepsFixedUpdate = std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+template <class T>
+concept keepsUpdate = std::is_same_v<decltype(&T::update), void (Component::*)()>;
+template <class T>
+concept keepsLateUpdate = std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+template <class T>
+concept keepsGUI = std::is_same_v<decltype(&T::onGUI), void (Component::*)()>;
+template <class T>
+concept keepsGizmos = std::is_same_v<decltype(&T::onDrawGizmos), void (Component::*)()>;
+}  // namespace stage_hooks
+
 template <class T>
 constexpr std::uint8_t contactHooksOf() {
     std::uint8_t hooks = 0;
@@ -144,6 +175,17 @@ constexpr std::uint8_t contactHooksOf() {
     if constexpr (!contact_hooks::keepsTriggerExit<T>) hooks |= ContactHooks::TriggerExit;
     if constexpr (!contact_hooks::keepsCollisionEnter<T>) hooks |= ContactHooks::CollisionEnter;
     if constexpr (!contact_hooks::keepsCollisionExit<T>) hooks |= ContactHooks::CollisionExit;
+    return hooks;
+}
+
+template <class T>
+constexpr std::uint8_t stageHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!stage_hooks::keepsFixedUpdate<T>) hooks |= StageHooks::FixedUpdate;
+    if constexpr (!stage_hooks::keepsUpdate<T>) hooks |= StageHooks::Update;
+    if constexpr (!stage_hooks::keepsLateUpdate<T>) hooks |= StageHooks::LateUpdate;
+    if constexpr (!stage_hooks::keepsGUI<T>) hooks |= StageHooks::GUI;
+    if constexpr (!stage_hooks::keepsGizmos<T>) hooks |= StageHooks::Gizmos;
     return hooks;
 }
 

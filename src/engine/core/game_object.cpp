@@ -10,6 +10,7 @@ GameObject::GameObject(Scene& scene, std::string n)
     transform_ = t.get();
     t->owner_ = this;
     t->contactHooks_ = contactHooksOf<Transform>();
+    t->stageHooks_ = stageHooksOf<Transform>();
     components_.push_back(std::move(t));
 }
 

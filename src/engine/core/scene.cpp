@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/fault.h"
 #include "engine/core/time.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
     components_.reserve(1024);
+    for (auto& list : staged_) list.reserve(256);
     joining_.reserve(256);
     pendingStart_.reserve(256);
     pendingDestroy_.reserve(64);
@@ -35,7 +37,16 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     return o;
 }
 
-void Scene::enlist(Component& c) { (passDepth_ > 0 ? joining_ : components_).push_back(&c); }
+void Scene::enlist(Component& c) {
+    if (passDepth_ > 0) return joining_.push_back(&c);
+    join(c);
+}
+
+void Scene::join(Component& c) {
+    components_.push_back(&c);
+    for (std::size_t s = 0; s < staged_.size(); ++s)
+        if (c.stageHooks_ & (1u << s)) staged_[s].push_back(&c);
+}
 
 void Scene::componentAdded(Component& c) {
     enlist(c);
@@ -55,7 +66,7 @@ void Scene::endPass() {
     // Applying happens while still inside the pass, so that what the applied changes cause in
     // turn (an onDestroy that spawns or destroys) is recorded behind them and applied here too.
     while (!joining_.empty() || !passDestroy_.empty()) {
-        components_.insert(components_.end(), joining_.begin(), joining_.end());
+        for (Component* c : joining_) join(*c);
         joining_.clear();
         if (!passDestroy_.empty()) drainDestroyed(passDestroy_, false);
     }
@@ -163,11 +174,11 @@ void Scene::runStarts() {
 }
 
 template <class F>
-void Scene::forEachLive(F&& f) {
+void Scene::forEachLive(std::uint8_t stage, F&& f) {
     Pass pass(*this);
     // The list holds still while the pass is open; what became live during it waits a pass.
     const std::uint64_t serial = passSerial_;
-    for (Component* c : components_) {
+    for (Component* c : staged_[static_cast<std::size_t>(std::countr_zero(stage))]) {
         const Component::LifeState& l = c->life_;
         if (l.started && l.enabledCalled && !l.destroyed && l.livePass < serial) f(*c);
     }
@@ -175,25 +186,29 @@ void Scene::forEachLive(F&& f) {
 
 void Scene::runFixedUpdate() {
     runStarts();
-    forEachLive([](Component& c) { guarded(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forEachLive(StageHooks::FixedUpdate,
+                [](Component& c) { guarded(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
 }
 
 void Scene::runUpdate() {
     runStarts();
-    forEachLive([](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
+    forEachLive(StageHooks::Update,
+                [](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
 }
 
 void Scene::runLateUpdate() {
     runStarts();
-    forEachLive([](Component& c) { guarded(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    forEachLive(StageHooks::LateUpdate,
+                [](Component& c) { guarded(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
 }
 
 void Scene::runGUI() {
-    forEachLive([](Component& c) { guarded(&c, "onGUI", [&] { c.onGUI(); }); });
+    forEachLive(StageHooks::GUI, [](Component& c) { guarded(&c, "onGUI", [&] { c.onGUI(); }); });
 }
 
 void Scene::runGizmos() {
-    forEachLive([](Component& c) { guarded(&c, "onDrawGizmos", [&] { c.onDrawGizmos(); }); });
+    forEachLive(StageHooks::Gizmos,
+                [](Component& c) { guarded(&c, "onDrawGizmos", [&] { c.onDrawGizmos(); }); });
 }
 
 void Scene::destroy(GameObject& object, float delaySeconds) {
@@ -285,6 +300,7 @@ void Scene::compact() {
     // list's capacity, so a steady churn of spawns allocates no list storage.
     auto dead = [](const Component* c) { return c->life_.destroyed; };
     std::erase_if(components_, dead);
+    for (auto& list : staged_) std::erase_if(list, dead);
     std::erase_if(joining_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingComponentDestroy_, dead);
@@ -335,6 +351,7 @@ void Scene::teardown() {
     tornDown_ = true;
     index_.clear();
     components_.clear();
+    for (auto& list : staged_) list.clear();
     joining_.clear();
     pendingStart_.clear();
     passDestroy_.clear();

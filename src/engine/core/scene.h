@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -133,6 +134,8 @@ class Scene {
     void beginPass();
     void endPass();
     void enlist(Component& c);
+    // Into the iteration list and the list of every pass whose hook the component's class has.
+    void join(Component& c);
     void awakeAndEnable(Component& c);
     void disable(Component& c);
     void destroyNow(GameObject& root);
@@ -158,12 +161,14 @@ class Scene {
         std::vector<GameObject*>& list_;
     };
     template <class F>
-    void forEachLive(F&& f);
+    void forEachLive(std::uint8_t stage, F&& f);
 
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Per pass, in the order of components_: only the components whose class has that hook.
+    std::array<std::vector<Component*>, StageHooks::Count> staged_;
     ComponentIndex index_;
     std::vector<Component*> joining_;  // added during a pass, enlisted when it ends
     std::vector<Component*> pendingStart_;

@@ -91,12 +91,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
             parent_->children_ = gameObject().scene().takeChildList();
         parent_->children_.push_back(this);
     }
+    markMoved();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
-        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     // Moving under an inactive parent (or out from under one) switches the subtree like setActive.
     if (wasActive != gameObject().activeInHierarchy())
@@ -106,27 +107,44 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
     localRotation_ = quatFromEulerDegrees(d);
+    markMoved();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::markMoved() {
+    if (stale_) return;
+    stale_ = true;
+    for (Transform* child : children_) child->markMoved();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f))
-                   : localPosition_;
+void Transform::refreshWorld() const {
+    // The same arithmetic, step for step, as deriving each value from the chain on every read:
+    // a cached pose reads back bit for bit what an uncached one would.
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
+    if (parent_) {
+        const WorldPose& up = parent_->world();
+        world_.matrix = up.matrix * local;
+        world_.position = glm::vec3(up.matrix * glm::vec4(localPosition_, 1.f));
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const WorldPose& pose = world();
+    if (inverseStale_) {
+        world_.inverse = glm::inverse(pose.matrix);
+        inverseStale_ = false;
+    }
+    return world_.inverse;
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
@@ -134,10 +152,12 @@ glm::vec3 Transform::eulerAngles() const { return eulerDegreesFromQuat(rotation(
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ =
         parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world;
+    markMoved();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    markMoved();
 }
 
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEulerDegrees(d)); }
@@ -155,6 +175,7 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
 
 void Transform::rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * quatFromEulerDegrees(eulerDegrees));
+    markMoved();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Position, rotation and scale, in a parent/ordered-children hierarchy. World values are derived
-// from the parent chain on demand.
+// from the parent chain and kept until this transform or one of its ancestors changes (a local
+// value, a world value set, a new parent), so the many reads of a frame cost no chain walk.
 class Transform final : public Component {
   public:
     Transform* parent() const { return parent_; }
@@ -24,21 +25,30 @@ class Transform final : public Component {
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markMoved();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        markMoved();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markMoved();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    glm::vec3 position() const { return world().position; }
+    glm::quat rotation() const { return world().rotation; }
+    glm::vec3 lossyScale() const { return world().scale; }
     glm::vec3 eulerAngles() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
     void setEulerAngles(const glm::vec3& degrees);
 
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return world().matrix; }
     glm::mat4 worldToLocalMatrix() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -59,11 +69,30 @@ class Transform final : public Component {
     friend class Scene;
 
   private:
+    struct WorldPose {
+        glm::mat4 matrix{1.f};
+        glm::mat4 inverse{1.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 position{0.f};
+        glm::vec3 scale{1.f};
+    };
+    const WorldPose& world() const {
+        if (stale_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
+    // This transform and its subtree must derive their world pose again. A stale transform's
+    // descendants are all stale too, so the walk stops at the first one already marked.
+    void markMoved();
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    mutable WorldPose world_;
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 // Euler angles in degrees, applied z, then x, then y, as level designers expect from the editor.

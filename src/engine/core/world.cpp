@@ -25,6 +25,8 @@ World::World(WorldConfig config)
     for (auto& [name, factory] : ModuleRegistry::instance().factories())
         if (auto m = factory(*this)) modules_.push_back(std::move(m));
     for (auto& m : modules_) animateOrder_.push_back(m.get());
+    // A module that looked another up while the list was still being built may have found none.
+    moduleSlots_.clear();
     std::stable_sort(
         animateOrder_.begin(), animateOrder_.end(),
         [](WorldModule* a, WorldModule* b) { return a->animateOrder() < b->animateOrder(); });
@@ -37,9 +39,20 @@ World::~World() {
         scene_->teardown();
         for (auto& m : modules_) m->sceneTornDown();
         scene_.reset();
+        moduleSlots_.clear();
         modules_.clear();
     }
     std::erase(worlds(), this);
+}
+
+std::size_t World::nextModuleSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void World::remember(std::size_t slot, void* module) const {
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+    moduleSlots_[slot] = {module, true};
 }
 
 World& World::current() {

@@ -44,11 +44,18 @@ class World {
     AssetCache& assets();
     const WorldConfig& config() const { return config_; }
 
+    // Routines, physics and tweens are looked up on nearly every call into them: each module type
+    // is searched for once per world, then read from its slot.
     template <class M>
     M* module() const {
+        const std::size_t slot = moduleSlot<M>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot].resolved)
+            return static_cast<M*>(moduleSlots_[slot].module);
+        M* found = nullptr;
         for (auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get()))) break;
+        remember(slot, found);
+        return found;
     }
 
     // Replaces the scene now: the old one is torn down, the new one is activated.
@@ -71,6 +78,19 @@ class World {
     Event<Scene&> sceneLoaded;
 
   private:
+    // One number per module type asked for, the same in every world.
+    static std::size_t nextModuleSlot();
+    template <class M>
+    static std::size_t moduleSlot() {
+        static const std::size_t slot = nextModuleSlot();
+        return slot;
+    }
+    struct ModuleSlot {
+        void* module = nullptr;  // already cast to the type of its slot
+        bool resolved = false;
+    };
+    void remember(std::size_t slot, void* module) const;
+
     // Makes this world current for the length of a call that runs game code.
     class Running {
       public:
@@ -86,6 +106,7 @@ class World {
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::vector<WorldModule*> animateOrder_;
+    mutable std::vector<ModuleSlot> moduleSlots_;
     std::optional<int> pendingLoad_;
     SceneFactory sceneFactory_;
     // Clocks accumulate in double so that long runs do not drift (1/60 is not exact in float).
