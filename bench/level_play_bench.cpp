@@ -44,6 +44,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
         world.onInputStage = [&bot] { bot.step(); };
         const auto begin = std::chrono::steady_clock::now();
         while (!won(world) && world.clock().time < kGiveUpSeconds) {
+            bench_alloc::explain = world.clock().time >= kWarmUpSeconds;
             const std::size_t before = bench_alloc::count.load(std::memory_order_relaxed);
             world.frame(kDt);
             const std::size_t allocs = bench_alloc::count.load(std::memory_order_relaxed) - before;
@@ -52,6 +53,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
             warmAllocs += static_cast<double>(allocs);
             worstFrame = std::max(worstFrame, allocs);
         }
+        bench_alloc::explain = false;
         wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += world.clock().time;

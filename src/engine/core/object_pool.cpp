@@ -1,5 +1,6 @@
 #include "engine/core/object_pool.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -20,10 +21,23 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// A level whose population grows (items piling up, panels filling) would reach the heap for
+// every new object; taking a slab of blocks at a time makes that once per slab.
+constexpr std::size_t kSlabBytes = 16 * 1024;
+
 // Constant-initialised and trivially destroyed: objects freed during exit still find it.
 constinit std::array<FreeBlock*, kClasses> freeLists{};
 
 std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
+
+// Slabs are never handed back, like the blocks on the free lists.
+void refill(std::size_t c) {
+    const std::size_t block = (c + 1) * kGrain;
+    const std::size_t count = std::max<std::size_t>(1, kSlabBytes / block);
+    char* slab = static_cast<char*>(::operator new(block* count));
+    for (std::size_t i = count; i-- > 0;)
+        freeLists[c] = new (slab + i * block) FreeBlock{freeLists[c]};
+}
 
 }  // namespace
 
@@ -31,11 +45,10 @@ void* ObjectPool::allocate(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
     const std::size_t c = classOf(bytes);
     if (!kPooling || c >= kClasses) return ::operator new(bytes);
-    if (FreeBlock* block = freeLists[c]) {
-        freeLists[c] = block->next;
-        return block;
-    }
-    return ::operator new((c + 1) * kGrain);
+    if (!freeLists[c]) refill(c);
+    FreeBlock* block = freeLists[c];
+    freeLists[c] = block->next;
+    return block;
 }
 
 void ObjectPool::release(void* block, std::size_t bytes) noexcept {

@@ -184,8 +184,9 @@ class Scene {
         float at;
     };
     std::vector<DelayedDestroy> delayed_;
-    SpareLists<std::unique_ptr<Component>> componentLists_;
-    SpareLists<Transform*> childLists_;
+    // Room for a transform and a handful of components; for a few children.
+    SpareLists<std::unique_ptr<Component>> componentLists_{8};
+    SpareLists<Transform*> childLists_{4};
     std::deque<std::vector<GameObject*>> subtreeLists_;
     std::size_t subtreeDepth_ = 0;
     int constructing_ = 0;

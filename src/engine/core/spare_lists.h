@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -10,10 +11,18 @@ namespace engine {
 template <class T>
 class SpareLists {
   public:
-    // An empty list; it comes with storage when a spare one is left.
+    // A new list starts with room for `firstCapacity` entries, so that filling an object's
+    // lists reaches the heap once rather than at every doubling.
+    explicit SpareLists(std::size_t firstCapacity) : firstCapacity_(firstCapacity) {}
+
+    // An empty list with storage: a spare one when one is left.
     std::vector<T> take() {
-        if (spare_.empty()) return {};
-        std::vector<T> list = std::move(spare_.back());
+        std::vector<T> list;
+        if (spare_.empty()) {
+            list.reserve(firstCapacity_);
+            return list;
+        }
+        list = std::move(spare_.back());
         spare_.pop_back();
         return list;
     }
@@ -23,6 +32,7 @@ class SpareLists {
     }
 
   private:
+    std::size_t firstCapacity_;
     std::vector<std::vector<T>> spare_;
 };
 

@@ -1,5 +1,11 @@
+#include "engine/core/object_pool.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,38 @@ TEST(ObjectPoolTest, AnObjectMadeWhereADestroyedOneWasIsNewInEveryWay) {
             << round;
         scene.destroy(fresh);
         world.frame(1.f / 60.f);
+    }
+}
+
+TEST(ObjectPoolTest, BlocksTakenManyAtATimeAreSeparateAlignedAndComeBackAfterRelease) {
+    // Several slabs' worth of each size: every block holds its own bytes, whatever its neighbours
+    // do, and released blocks are what the next requests get.
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{24}, std::size_t{200},
+                                    std::size_t{2048}, std::size_t{5000}}) {
+        SCOPED_TRACE(bytes);
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 200; ++i) {
+            auto* b = static_cast<unsigned char*>(engine::ObjectPool::allocate(bytes));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
+            std::memset(b, i & 0xff, bytes);
+            blocks.push_back(b);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + bytes,
+                                    [i](unsigned char v) { return v == (i & 0xff); }))
+                << "block " << i;
+        for (unsigned char* b : blocks) engine::ObjectPool::release(b, bytes);
+#if !defined(__SANITIZE_ADDRESS__)
+        const std::set<unsigned char*> released(blocks.begin(), blocks.end());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            auto* b = static_cast<unsigned char*>(engine::ObjectPool::allocate(bytes));
+            if (bytes <= 2048) {
+                EXPECT_TRUE(released.count(b)) << "block " << i;
+            }
+            blocks[i] = b;
+        }
+        for (unsigned char* b : blocks) engine::ObjectPool::release(b, bytes);
+#endif
     }
 }
 
