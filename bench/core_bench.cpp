@@ -86,7 +86,8 @@ void Load1000ObjectScene(benchmark::State& state) {
     engine::World world(config);
     for (auto _ : state) {
         std::vector<std::string> errors;
-        auto scene = engine::loadSceneFile("scenes/big.json", true, 0, world.assets(), errors);
+        auto scene = engine::loadSceneFile("scenes/big.json", true, 0,
+                                           engine::AssetCache::of(world), errors);
         if (!scene || !errors.empty()) state.SkipWithError("scene did not load");
         world.setScene(std::move(scene));
     }

@@ -37,7 +37,7 @@ engine::GameObject& spawnFromFile(const engine::Prefab& prefab) {
     engine::GameObject* root = nullptr;
     {
         engine::Scene::Construction building(scene);
-        engine::ObjectBuilder builder(scene, world.assets(), errors);
+        engine::ObjectBuilder builder(scene, engine::AssetCache::of(world), errors);
         root = builder.buildPrefab(prefab.root, prefab.assetPath(), nullptr);
         builder.resolveFields();
     }
@@ -56,7 +56,7 @@ struct Churn {
             std::make_shared<game::GameSettingsData>();
         world.scene().createObject("Projectiles").tag = "Projectiles";
         for (const char* path : {"prefabs/projectile.json", "prefabs/wood_pickup.json"})
-            prefabs.push_back(world.assets().get<engine::Prefab>(path));
+            prefabs.push_back(engine::AssetCache::of(world).get<engine::Prefab>(path));
         spawned.reserve(kSpawnsPerFrame);
     }
 

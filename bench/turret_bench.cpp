@@ -31,7 +31,8 @@ struct Field {
     explicit Field(Sight sight) {
         engine::Scene& scene = world.scene();
         auto& gm = scene.createObject("Managers").addComponent<game::GameManager>();
-        gm.gameSettings = world.assets().get<game::GameSettingsData>("assets/settings.json");
+        gm.gameSettings =
+            engine::AssetCache::of(world).get<game::GameSettingsData>("assets/settings.json");
         auto& canvas = scene.createObject("Canvas");
         auto& ui = canvas.addComponent<game::UIController>();
         ui.HPBarSlider.reset(
@@ -50,9 +51,10 @@ struct Field {
             {
                 engine::Scene::Construction building(scene);
                 castles = &scene.createObject("Castles");
-                auto& castle = engine::instantiate(
-                    *world.assets().get<engine::Prefab>("prefabs/castles/castle.json"),
-                    &castles->transform());
+                auto& castle =
+                    engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
+                                            "prefabs/castles/castle.json"),
+                                        &castles->transform());
                 castle.transform().setPosition({0.f, 0.f, 25.f});
                 // Never falls, so the round goes on.
                 castle.getComponent<game::Health>()->AddHealth(1'000'000'000);
@@ -61,7 +63,8 @@ struct Field {
             }
             scene.activate(*castles);
         }
-        const auto prefab = world.assets().get<engine::Prefab>("prefabs/weapons/turret.json");
+        const auto prefab =
+            engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/turret.json");
         for (int i = 0; i < kTurrets; ++i) {
             auto& turret = *engine::instantiate(*prefab).getComponent<game::Turret>();
             turret.transform().setPosition(

@@ -49,8 +49,8 @@ struct Field {
             wall.transform().setPosition({x, 1.f, 0.f});
             wall.addComponent<engine::BoxCollider>().size = {26.f, 2.f, 1.f};
         }
-        auto controller =
-            world.assets().get<engine::AnimatorController>("assets/anim/unit_melee.json");
+        auto controller = engine::AssetCache::of(world).get<engine::AnimatorController>(
+            "assets/anim/unit_melee.json");
         engine::GameObject* rally[2] = {&scene.createObject("RallySouth"),
                                         &scene.createObject("RallyNorth")};
         rally[0]->transform().setPosition({0.f, 0.f, -2.f});
@@ -119,7 +119,8 @@ void BM_LoadThirdLevel(benchmark::State& state) {
     for (auto _ : state) {
         engine::World world;
         std::vector<std::string> errors;
-        auto scene = engine::loadSceneFile("scenes/level3.json", true, 2, world.assets(), errors);
+        auto scene = engine::loadSceneFile("scenes/level3.json", true, 2,
+                                           engine::AssetCache::of(world), errors);
         if (!scene) {
             state.SkipWithError(errors.empty() ? "level 3 did not load" : errors.front().c_str());
             return;
@@ -135,7 +136,8 @@ BENCHMARK(BM_LoadThirdLevel)->Unit(benchmark::kMillisecond);
 void BM_BakeThirdLevel(benchmark::State& state) {
     engine::World world;
     std::vector<std::string> errors;
-    auto scene = engine::loadSceneFile("scenes/level3.json", true, 2, world.assets(), errors);
+    auto scene =
+        engine::loadSceneFile("scenes/level3.json", true, 2, engine::AssetCache::of(world), errors);
     if (!scene) {
         state.SkipWithError(errors.empty() ? "level 3 did not load" : errors.front().c_str());
         return;

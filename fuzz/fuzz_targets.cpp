@@ -102,7 +102,7 @@ std::vector<std::string> sceneRun(const std::uint8_t* data, std::size_t size) {
     config.dataDir = scratchData().string();
     engine::World world(config);
     std::vector<std::string> errors;
-    auto scene = engine::loadSceneFile(path, true, -1, world.assets(), errors);
+    auto scene = engine::loadSceneFile(path, true, -1, engine::AssetCache::of(world), errors);
     if (!scene) return errors;
     world.setScene(std::move(scene));
     for (int i = 0; i < 3; ++i) world.frame(1.f / 60.f);

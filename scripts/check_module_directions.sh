@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Fails when a module includes one it may not: platform and core sit at the bottom and nothing
-# points up. Reads the #include lines of src/; the table below is the allowed picture.
+# points up. Reads the #include lines of src/; the table below is the allowed picture. Also fails
+# when a member of a core class is defined outside core: the object model would then name a layer
+# above it, and core could not link on its own.
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 cd "$src"
+
+# The top-level classes of core, and every definition of one of their members elsewhere: a line
+# that starts with (at most) a return type and then `CoreClass::member(`.
+coreClasses=$(grep -hE '^(class|struct) [A-Za-z_]+[^;]*$' engine/core/*.h |
+  sed -E 's/^(class|struct) ([A-Za-z_]+).*/\2/' | sort -u | paste -sd'|')
+definedAbove=$(find . \( -name '*.h' -o -name '*.cpp' \) -not -path './engine/core/*' | sed 's|^\./||' |
+  sort | xargs grep -nE "^([A-Za-z_][A-Za-z_0-9:<>,*& ]*[ *&])?($coreClasses)::~?[A-Za-z_][A-Za-z_0-9]*\(" \
+    /dev/null || true)
+if [ -n "$definedAbove" ]; then
+  echo "$definedAbove" | sed 's/$/  <- a core class member defined outside core/' >&2
+  echo "core declares what a module above it defines" >&2
+  exit 1
+fi
 
 # module: the modules it may include besides itself ("engine/*": any engine module)
 table='

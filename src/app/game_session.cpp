@@ -32,27 +32,27 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
         firstIndex = ec ? -1 : s->build_.indexOf(rel.generic_string());
     }
     GameSession* self = s.get();
-    s->world_->setSceneFactory([self](int index,
-                                      std::string& error) -> std::unique_ptr<engine::Scene> {
-        std::vector<std::string> errs;
-        std::unique_ptr<engine::Scene> scene;
-        const auto& scenes = self->build_.scenes();
-        if (index >= 0 && index < static_cast<int>(scenes.size()))
-            scene = engine::loadSceneFile(scenes[static_cast<std::size_t>(index)], true, index,
-                                          self->world_->assets(), errs);
-        else if (index == -1 && !self->sceneFile_.empty())
-            scene =
-                engine::loadSceneFile(self->sceneFile_, false, -1, self->world_->assets(), errs);
-        else
-            errs.push_back("build.json: /scenes: no scene has build index " +
-                           std::to_string(index));
-        for (std::size_t i = 0; i < errs.size(); ++i) error += (i ? "\n" : "") + errs[i];
-        if (!scene) {
-            self->sceneLoadFailed_ = true;
-            for (auto& e : errs) std::cerr << e << '\n';
-        }
-        return scene;
-    });
+    s->world_->setSceneFactory(
+        [self](int index, std::string& error) -> std::unique_ptr<engine::Scene> {
+            std::vector<std::string> errs;
+            std::unique_ptr<engine::Scene> scene;
+            const auto& scenes = self->build_.scenes();
+            if (index >= 0 && index < static_cast<int>(scenes.size()))
+                scene = engine::loadSceneFile(scenes[static_cast<std::size_t>(index)], true, index,
+                                              engine::AssetCache::of(*self->world_), errs);
+            else if (index == -1 && !self->sceneFile_.empty())
+                scene = engine::loadSceneFile(self->sceneFile_, false, -1,
+                                              engine::AssetCache::of(*self->world_), errs);
+            else
+                errs.push_back("build.json: /scenes: no scene has build index " +
+                               std::to_string(index));
+            for (std::size_t i = 0; i < errs.size(); ++i) error += (i ? "\n" : "") + errs[i];
+            if (!scene) {
+                self->sceneLoadFailed_ = true;
+                for (auto& e : errs) std::cerr << e << '\n';
+            }
+            return scene;
+        });
     if (!options.scene &&
         (firstIndex < 0 || firstIndex >= static_cast<int>(s->build_.scenes().size()))) {
         errors.push_back("--level " + std::to_string(firstIndex) + ": build.json lists " +
@@ -62,10 +62,10 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     std::vector<std::string> loadErrors;
     std::unique_ptr<engine::Scene> first =
         options.scene
-            ? engine::loadSceneFile(*options.scene, false, firstIndex, s->world_->assets(),
-                                    loadErrors)
+            ? engine::loadSceneFile(*options.scene, false, firstIndex,
+                                    engine::AssetCache::of(*s->world_), loadErrors)
             : engine::loadSceneFile(s->build_.scenes()[static_cast<std::size_t>(firstIndex)], true,
-                                    firstIndex, s->world_->assets(), loadErrors);
+                                    firstIndex, engine::AssetCache::of(*s->world_), loadErrors);
     if (!first) {
         errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
         return nullptr;
@@ -77,18 +77,20 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
 std::filesystem::path GameSession::sceneFilePath() const {
     const int index = world_->scene().buildIndex();
     if (index < 0 || index >= static_cast<int>(build_.scenes().size())) return sceneFile_;
-    return world_->assets().dataDir() / build_.scenes()[static_cast<std::size_t>(index)];
+    return engine::AssetCache::of(*world_).dataDir() /
+           build_.scenes()[static_cast<std::size_t>(index)];
 }
 
 bool GameSession::reloadScene(std::vector<std::string>& errors) {
     const int index = world_->scene().buildIndex();
     const bool listed = index >= 0 && index < static_cast<int>(build_.scenes().size());
-    world_->assets().forgetFiles();
+    engine::AssetCache::of(*world_).forgetFiles();
     const std::size_t before = errors.size();
     std::unique_ptr<engine::Scene> fresh =
-        listed ? engine::loadSceneFile(build_.scenes()[static_cast<std::size_t>(index)], true,
-                                       index, world_->assets(), errors)
-               : engine::loadSceneFile(sceneFile_, false, -1, world_->assets(), errors);
+        listed
+            ? engine::loadSceneFile(build_.scenes()[static_cast<std::size_t>(index)], true, index,
+                                    engine::AssetCache::of(*world_), errors)
+            : engine::loadSceneFile(sceneFile_, false, -1, engine::AssetCache::of(*world_), errors);
     if (!fresh || errors.size() > before) return false;
     engine::Camera* camera = world_->scene().findObjectOfType<engine::Camera>();
     const bool keepCamera = camera != nullptr;

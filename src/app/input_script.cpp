@@ -8,6 +8,7 @@
 #include "app/key_names.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/object_builder.h"
@@ -279,8 +280,8 @@ void InputScript::fire(Entry& e) {
                                        engine::didYouMean(name, known));
                 }
                 std::vector<std::string> errors;
-                engine::SceneReadContext ctx(file_, errors, world.scene(), world.assets(),
-                                             &c->gameObject());
+                engine::SceneReadContext ctx(file_, errors, world.scene(),
+                                             engine::AssetCache::of(world), &c->gameObject());
                 f->read(t->fromComponent(c), e.body["value"], ctx);
                 if (!errors.empty()) fail(e, valueProblem(errors.front()));
             }

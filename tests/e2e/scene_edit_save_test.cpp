@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/canonical_layout.h"
 #include "engine/render/hierarchy_editor.h"
@@ -107,7 +108,8 @@ TEST(InspectorSaveTest, EditsGoWhereTheFileSetsThemAndTheRestStaysAsFmtWritesIt)
         config.dataDir = data.path().string();
         engine::World world(config);
         std::vector<std::string> errors;
-        auto scene = engine::loadSceneFile("scenes/mine.json", true, 0, world.assets(), errors);
+        auto scene = engine::loadSceneFile("scenes/mine.json", true, 0,
+                                           engine::AssetCache::of(world), errors);
         ASSERT_TRUE(scene) << errors.front();
         world.setScene(std::move(scene));
         engine::HierarchyEditor editor;
@@ -128,7 +130,8 @@ TEST(InspectorSaveTest, EditsGoWhereTheFileSetsThemAndTheRestStaysAsFmtWritesIt)
         c.inFile(expected);
         EXPECT_EQ(readText(file), engine::canonicalLayout(expected)) << c.name;
         // The saved file loads, with the edit in it.
-        auto reread = engine::loadSceneFile("scenes/mine.json", true, 0, world.assets(), errors);
+        auto reread = engine::loadSceneFile("scenes/mine.json", true, 0,
+                                            engine::AssetCache::of(world), errors);
         EXPECT_TRUE(reread && errors.empty()) << c.name << ": " << errors.front();
     }
 }

@@ -15,8 +15,6 @@ class GameObject;
 class Transform;
 class Collider;
 class Collision;
-class Routine;
-struct RoutineHandle;
 
 // The contact hooks a component class overrides, as bits. Physics calls a component only for the
 // hooks it has, so the colliders, renderers and transforms of an object cost nothing per contact.
@@ -80,11 +78,6 @@ class Component : public Object {
     virtual void onCollisionExit(Collision&) {}
     virtual void onDrawGizmos() {}
     virtual void onGUI() {}
-
-    // Timed routines belong to the component: disabling or destroying it stops them.
-    RoutineHandle startRoutine(Routine routine);
-    void stopRoutine(RoutineHandle& handle);
-    void stopAllRoutines();
 
     // Lookups on the owning object, as game code uses them everywhere.
     template <class T>

@@ -93,7 +93,7 @@ void Scene::disable(Component& c) {
     if (!c.life_.enabledCalled) return;
     c.life_.enabledCalled = false;
     guarded(&c, "onDisable", [&] { c.onDisable(); });
-    c.stopAllRoutines();
+    if (World::hasCurrent()) World::current().componentDisabled(c);
 }
 
 void Scene::activate(GameObject& root) {

@@ -73,6 +73,10 @@ void World::setScene(std::unique_ptr<Scene> scene) {
     sceneLoaded.raise(*scene_);
 }
 
+void World::componentDisabled(const Component& component) {
+    for (auto& m : modules_) m->componentDisabled(component);
+}
+
 void World::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
 
 bool World::loadNow(int buildIndex, std::string& error) {

@@ -15,8 +15,6 @@
 
 namespace engine {
 
-class AssetCache;
-
 struct WorldConfig {
     std::string dataDir = STACKFORT_DATA_DIR;
     float fixedDeltaTime = 0.02f;
@@ -40,8 +38,6 @@ class World {
     Scene& scene() { return *scene_; }
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
-    // The file layer's asset cache: a module it hands every world.
-    AssetCache& assets();
     const WorldConfig& config() const { return config_; }
 
     // Routines, physics and tweens are looked up on nearly every call into them: each module type
@@ -72,6 +68,9 @@ class World {
 
     // One frame of `dt` real seconds.
     void frame(float dt);
+
+    // Called by the scene for each component it disables or destroys; tells every module.
+    void componentDisabled(const Component& component);
 
     // Hooks for the runner: the input stage (script events, joystick) and the trace.
     std::function<void()> onInputStage;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 class World;
 
@@ -32,6 +33,9 @@ class WorldModule {
     virtual void sceneUnloading(Scene&) {}
     // The old scene's last callbacks have run (its onDisable and onDestroy).
     virtual void sceneTornDown() {}
+    // The scene has just disabled `component` (its onDisable has run), on its own or on the way
+    // to destroying it: what the module runs on the component's behalf stops now.
+    virtual void componentDisabled(const Component& /*component*/) {}
 };
 
 class ModuleRegistry {

@@ -46,6 +46,8 @@ std::string normalise(const std::string& p) {
 AssetCache::AssetCache(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 AssetCache::~AssetCache() = default;
 
+AssetCache& AssetCache::of(World& world) { return *world.module<AssetCache>(); }
+
 void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->setAssetPath(path);
     entries_[normalise(path)] = Entry{std::move(asset), {}, false, false};
@@ -162,7 +164,5 @@ void AssetCache::forgetFiles() {
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.fromFile ? entries_.erase(it) : std::next(it);
 }
-
-AssetCache& World::assets() { return *module<AssetCache>(); }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class World;
+
 // Loads data assets and prefabs by data-relative path, once each: the same path always gives the
 // same object. A file that fails to load keeps its errors and is reported again to every user.
 // Each world gets its own, as a module the file layer registers, so the world does not own the
@@ -19,6 +21,9 @@ class AssetCache final : public WorldModule {
   public:
     explicit AssetCache(std::filesystem::path dataDir);
     ~AssetCache() override;
+
+    // The world's own cache.
+    static AssetCache& of(World& world);
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

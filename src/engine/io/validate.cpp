@@ -73,7 +73,7 @@ std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::st
     World world(config);
     // Empty required references are validation's warnings, not lines of the trial run.
     std::vector<std::string> warnings;
-    auto scene = loadSceneFile(path, !outsideData, -1, world.assets(), errors, &warnings);
+    auto scene = loadSceneFile(path, !outsideData, -1, AssetCache::of(world), errors, &warnings);
     if (!scene) return errors;
     const int listener = Log::addListener([&](LogSeverity severity, std::string_view text) {
         if (severity == LogSeverity::Error)

@@ -1,6 +1,5 @@
 #include "engine/routine/routine_scheduler.h"
 
-#include "engine/core/component.h"
 #include "engine/core/fault.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -11,25 +10,7 @@ namespace {
 const ModuleRegistration routinesPerWorld("routines", [](World&) -> std::unique_ptr<WorldModule> {
     return std::make_unique<RoutineScheduler>();
 });
-
-RoutineScheduler& runningScheduler() { return *World::current().module<RoutineScheduler>(); }
 }  // namespace
-
-// The component's side of its routines lives with the scheduler, so that the object model does
-// not reach up into this module.
-RoutineHandle Component::startRoutine(Routine routine) {
-    if (!isActiveAndEnabled()) return {};  // an inactive component cannot run routines
-    return runningScheduler().start(this, std::move(routine));
-}
-
-void Component::stopRoutine(RoutineHandle& handle) {
-    if (handle) runningScheduler().stop(handle);
-    handle = {};
-}
-
-void Component::stopAllRoutines() {
-    if (World::hasCurrent()) runningScheduler().stopOwner(this);
-}
 
 RoutineScheduler::RoutineScheduler() { entries_.reserve(256); }
 

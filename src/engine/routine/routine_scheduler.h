@@ -10,8 +10,8 @@ namespace engine {
 class Component;
 
 // Runs the timed routines of every component in the frame order: fixed-step waits after each
-// physics step, everything else once a frame after update. One per world, as a module; the
-// components' startRoutine and stopRoutine reach the running world's.
+// physics step, everything else once a frame after update. One per world, as a module; game code
+// reaches the running world's through Routines.
 class RoutineScheduler final : public WorldModule {
   public:
     RoutineScheduler();
@@ -24,6 +24,8 @@ class RoutineScheduler final : public WorldModule {
 
     void afterPhysicsStep() override;
     void afterUpdate() override;
+    // A component's routines end the moment the scene disables or destroys it.
+    void componentDisabled(const Component& component) override { stopOwner(&component); }
     // Routines of the old scene end with it.
     void sceneTornDown() override { stopAll(); }
 

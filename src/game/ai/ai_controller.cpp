@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/routine/routines.h"
 #include "game/ai/ai_vision.h"
 #include "game/ai/entity_status.h"
 
@@ -144,7 +145,7 @@ TaskStatus AIController::attackTarget() {
     onFaceTarget(target);
     if (_alreadyAttacked) return TaskStatus::Continue;
     _alreadyAttacked = true;
-    startRoutine(attackRoutine());
+    engine::Routines::start(*this, attackRoutine());
     return TaskStatus::Success;
 }
 
@@ -166,7 +167,7 @@ void AIController::cancelAttack() { animator().setTrigger("clear"); }
 void AIController::onDeath() {
     cancelAttack();
     animator().play("Die");
-    startRoutine(vanish());
+    engine::Routines::start(*this, vanish());
 }
 
 engine::Routine AIController::vanish() {

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/routine/routines.h"
 #include "game/ai/bullet.h"
 #include "game/ai/entity_status.h"
 
@@ -36,7 +37,7 @@ void AITower::onDeath() {
         engine::GameObject& effect = engine::instantiate(deathEffect);
         effect.transform().setPosition(transform().position());
     }
-    startRoutine(vanish());
+    engine::Routines::start(*this, vanish());
 }
 
 engine::Routine AITower::vanish() {

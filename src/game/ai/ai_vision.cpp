@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/routine/routines.h"
 
 namespace game::AISystem {
 
@@ -22,12 +23,12 @@ constexpr std::size_t kExpectedCandidates = 64;
 
 void AIVision::start() {
     candidates_.reserve(kExpectedCandidates);
-    startRoutine(VisionRoutine());
+    engine::Routines::start(*this, VisionRoutine());
 }
 
 // Disabling stops the routine; a unit switched on again must see again.
 void AIVision::onEnable() {
-    if (life().started) startRoutine(VisionRoutine());
+    if (life().started) engine::Routines::start(*this, VisionRoutine());
 }
 
 engine::Routine AIVision::VisionRoutine() {

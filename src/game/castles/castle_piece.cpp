@@ -5,13 +5,14 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/routine/routines.h"
 
 namespace game {
 
 void CastlePiece::start() {
     _rb.reset(getComponent<engine::Rigidbody>());
     _mesh.reset(getComponent<engine::MeshCollider>());
-    if (autoDestroy) startRoutine(DestroySelfAfterSeconds(lifeTime));
+    if (autoDestroy) engine::Routines::start(*this, DestroySelfAfterSeconds(lifeTime));
 }
 
 engine::Routine CastlePiece::DestroySelfAfterSeconds(float destroyTime) {

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/gizmos.h"
+#include "engine/routine/routines.h"
 #include "engine/tween/tween.h"
 #include "game/cameras/camera_focus.h"
 #include "game/core/better_wait_for_seconds.h"
@@ -82,18 +83,18 @@ void ResourceController::setUI() {
 void ResourceController::Initialization() {
     if (!isBuilded || !isActive) return;
     spawnProgressBarContainer->setActive(true);
-    spawnCoroutine = startRoutine(SpawnResource());
+    spawnCoroutine = engine::Routines::start(*this, SpawnResource());
 }
 
 void ResourceController::startSpawn() {
     updateSpawnText();
     spawnProgressBarContainer->setActive(true);
-    spawnCoroutine = startRoutine(SpawnResource());
+    spawnCoroutine = engine::Routines::start(*this, SpawnResource());
 }
 
 void ResourceController::stopSpawn() {
     isActive = false;
-    if (spawnCoroutine) stopRoutine(spawnCoroutine);
+    if (spawnCoroutine) engine::Routines::stop(spawnCoroutine);
     spawnProgressBarContainer->setActive(false);
 }
 
@@ -108,7 +109,7 @@ engine::Routine ResourceController::SpawnResource() {
                updateProgressBar(v);
            }).setOnComplete([this] { Spawn(spawnCount); });
     co_await BetterWaitForSeconds::WaitRealtime(spawnDelay);
-    if (isActive) spawnCoroutine = startRoutine(SpawnResource());
+    if (isActive) spawnCoroutine = engine::Routines::start(*this, SpawnResource());
 }
 
 glm::vec3 ResourceController::itemScale() const {
@@ -191,14 +192,14 @@ void ResourceController::onTriggerStay(engine::Collider& other) {
         Stack* record = playerRecord(*player, productResource);
         if (!record) return;
         if (record->resourceCount() < record->resourceMaxCount())
-            waitCoroutine = startRoutine(WaitASecond(player));
+            waitCoroutine = engine::Routines::start(*this, WaitASecond(player));
         else
             player->showFullUI();
     }
     if (isWait && !isBuilded) {
         Stack* record = playerRecord(*player, buildResource);
         if (record && record->resourceCount() > 0 && buildResoucePrice > 0)
-            waitCoroutine = startRoutine(WaitAForBuild(player));
+            waitCoroutine = engine::Routines::start(*this, WaitAForBuild(player));
     }
 }
 
@@ -206,7 +207,7 @@ void ResourceController::onTriggerExit(engine::Collider& other) {
     StackController* stack = other.gameObject().getComponent<StackController>();
     if (!isWait && playerStackOf(other)) {
         stack->stopWaitProgress();
-        stopRoutine(waitCoroutine);
+        engine::Routines::stop(waitCoroutine);
         isWait = true;
         stack->remapStackList();
     } else if (stack) {

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/io/instantiate.h"
 #include "engine/physics/collider.h"
+#include "engine/routine/routines.h"
 #include "engine/tween/tween.h"
 #include "game/cameras/camera_focus.h"
 #include "game/core/better_wait_for_seconds.h"
@@ -171,9 +172,10 @@ class StationFeeding {
             if (found == player._stack.end()) continue;
             if (found->resourceCount() >= 1 && wanted.resourceBuildRequiredCount() >= 1 &&
                 wanted.resourceCount() < wanted.resourceBuildRequiredCount())
-                s.buildCoroutine = s.startRoutine(waitAndSend(
-                    s, engine::Ref<StackController>(player),
-                    static_cast<std::size_t>(found - player._stack.begin()), i, forWork));
+                s.buildCoroutine = engine::Routines::start(
+                    s, waitAndSend(s, engine::Ref<StackController>(player),
+                                   static_cast<std::size_t>(found - player._stack.begin()), i,
+                                   forWork));
         }
     }
 

@@ -12,6 +12,7 @@
 #include "engine/reflect/bound_event.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/routine/routine.h"
+#include "engine/routine/routines.h"
 #include "engine/tween/tween_manager.h"
 
 namespace {
@@ -115,7 +116,7 @@ class Actor : public Tally {
         Tally::update();
         if (engine::Time::frameCount() != 2) return;
         if (from == From::Update) act();
-        if (from == From::Routine) startRoutine(actNextFrame());
+        if (from == From::Routine) engine::Routines::start(*this, actNextFrame());
         if (from == From::Tween)
             engine::World::current().module<engine::TweenManager>()->delayedCall(&gameObject(), 0.f,
                                                                                  [this] { act(); });

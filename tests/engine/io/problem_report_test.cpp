@@ -50,7 +50,8 @@ TEST_F(ProblemReportTest, ValidateNamesObjectsSaysWhatItFoundSuggestsAndSortsByL
     objects[3] = named("Wall", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", "yes"}}}}});
     data.write("scenes/bad.json", json{{"name", "Bad"}, {"objects", objects}});
 
-    const auto problems = engine::validateDataFile(world->assets(), "scenes/bad.json");
+    const auto problems =
+        engine::validateDataFile(engine::AssetCache::of(*world), "scenes/bad.json");
     const std::vector<std::string> expected = {
         "scenes/bad.json: /objects/2 (Floor)/components/0 (BoxColider)/type: unknown component "
         "type \"BoxColider\" (did you mean BoxCollider?)",
@@ -69,7 +70,8 @@ TEST_F(ProblemReportTest, AFieldInsideARecordIsExplained) {
     data.write("assets/anim.json",
                json{{"type", "AnimatorController"},
                     {"fields", {{"states", {{{"name", "Idle"}, {"length", "long"}}}}}}});
-    const auto problems = engine::validateDataFile(world->assets(), "assets/anim.json");
+    const auto problems =
+        engine::validateDataFile(engine::AssetCache::of(*world), "assets/anim.json");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0],
               "assets/anim.json: /fields/states/0 (Idle)/length: expected a number, found the text "
@@ -82,7 +84,8 @@ TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
     data.write(
         "scenes/ambiguous.json",
         json{{"name", "Ambiguous"}, {"objects", {pile, named("Button", {button("/Pile/Wood")})}}});
-    const auto problems = engine::validateDataFile(world->assets(), "scenes/ambiguous.json");
+    const auto problems =
+        engine::validateDataFile(engine::AssetCache::of(*world), "scenes/ambiguous.json");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("reference \"/Pile/Wood\" matches 3 objects: /Pile/Wood[0], "
                                "/Pile/Wood[1], /Pile/Wood[2]"),
@@ -93,7 +96,8 @@ TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
         "scenes/indexed.json",
         json{{"name", "Indexed"}, {"objects", {pile, named("Button", {button("/Pile/Wood[2]")})}}});
     std::vector<std::string> errors;
-    auto scene = engine::loadSceneFile("scenes/indexed.json", true, 0, world->assets(), errors);
+    auto scene = engine::loadSceneFile("scenes/indexed.json", true, 0,
+                                       engine::AssetCache::of(*world), errors);
     ASSERT_TRUE(scene) << errors.front();
     world->setScene(std::move(scene));
     const json dump = engine::dumpWorld(*world);

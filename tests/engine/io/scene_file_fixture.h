@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/instantiate.h"
 #include "engine/io/prefab.h"
@@ -128,7 +129,8 @@ struct SceneFileFixture : ::testing::Test {
                                        std::unique_ptr<engine::Scene>* out = nullptr) {
         data.write("scenes/s.json", scene);
         std::vector<std::string> errors;
-        auto s = engine::loadSceneFile("scenes/s.json", true, 0, world->assets(), errors);
+        auto s =
+            engine::loadSceneFile("scenes/s.json", true, 0, engine::AssetCache::of(*world), errors);
         if (out) *out = std::move(s);
         return errors;
     }

@@ -33,7 +33,7 @@ TEST_F(SceneFilesTest, EveryValueKindReadsAndDumpsBack) {
     EXPECT_EQ(a->note->weight, 3);
     // Same path, same asset object.
     std::vector<std::string> e;
-    EXPECT_EQ(world->assets().load("assets/note.json", e), a->note);
+    EXPECT_EQ(engine::AssetCache::of(*world).load("assets/note.json", e), a->note);
     a->onPoke.raise();
     EXPECT_EQ(b->poked, 1);
 
@@ -74,8 +74,8 @@ TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
     // At run time, from the prefab asset and from a live object.
     auto* spawner = one.getComponent<Widget>();
     std::vector<std::string> e;
-    spawner->spawn.prefab =
-        std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/pair.json", e));
+    spawner->spawn.prefab = std::dynamic_pointer_cast<engine::Prefab>(
+        engine::AssetCache::of(*world).load("prefabs/pair.json", e));
     engine::GameObject& made =
         engine::instantiate(spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
     EXPECT_EQ(made.getComponent<Widget>()->buddy.get(),
@@ -125,8 +125,8 @@ TEST_F(SceneFilesTest, OverridesOfANestedInstanceReferToTheFileTheyAreWrittenIn)
 
     // Made at run time from the asset, the copy's nested references stay inside the copy.
     std::vector<std::string> e;
-    auto prefab =
-        std::dynamic_pointer_cast<engine::Prefab>(world->assets().load("prefabs/holder.json", e));
+    auto prefab = std::dynamic_pointer_cast<engine::Prefab>(
+        engine::AssetCache::of(*world).load("prefabs/holder.json", e));
     engine::GameObject& made = engine::instantiate(*prefab);
     EXPECT_EQ(
         made.transform().find("Inner/Half")->gameObject().getComponent<Widget>()->target.get(),
@@ -159,7 +159,8 @@ TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
 TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     data.write("scenes/broken.json", std::string("{ \"objects\": [ "));
     std::vector<std::string> errors;
-    EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, world->assets(), errors),
+    EXPECT_EQ(engine::loadSceneFile("scenes/broken.json", true, 0, engine::AssetCache::of(*world),
+                                    errors),
               nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("scenes/broken.json: /objects/0: malformed JSON"), std::string::npos);
@@ -168,7 +169,7 @@ TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     outside.write("note.json", json{{"type", "Note"}, {"fields", json::object()}});
     std::filesystem::create_directory_symlink(outside.path(), data.path() / "linked");
     errors.clear();
-    EXPECT_EQ(world->assets().load("linked/note.json", errors), nullptr);
+    EXPECT_EQ(engine::AssetCache::of(*world).load("linked/note.json", errors), nullptr);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("leads outside the data folder"), std::string::npos);
 }
@@ -185,7 +186,7 @@ TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     world->setSceneFactory([&](int index, std::string& error) {
         std::vector<std::string> errs;
         auto s = engine::loadSceneFile(list.scenes()[static_cast<std::size_t>(index)], true, index,
-                                       world->assets(), errs);
+                                       engine::AssetCache::of(*world), errs);
         if (!errs.empty()) error = errs.front();
         return s;
     });
@@ -203,15 +204,16 @@ TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
 TEST_F(SceneFilesTest, ValidateChecksEachKindOfFile) {
     data.write("build.json", json{{"scenes", {"scenes/missing.json"}}});
     data.write("assets/bad.json", json{{"type", "Note"}, {"fields", {{"weight", "heavy"}}}});
-    auto buildErrors = engine::validateDataFile(world->assets(), "build.json");
+    auto buildErrors = engine::validateDataFile(engine::AssetCache::of(*world), "build.json");
     ASSERT_EQ(buildErrors.size(), 1u);
     EXPECT_NE(buildErrors[0].find("does not exist"), std::string::npos);
-    auto assetErrors = engine::validateDataFile(world->assets(), "assets/bad.json");
+    auto assetErrors = engine::validateDataFile(engine::AssetCache::of(*world), "assets/bad.json");
     ASSERT_EQ(assetErrors.size(), 1u);
     EXPECT_EQ(assetErrors[0],
               "assets/bad.json: /fields/weight: expected a number, found the text \"heavy\"; "
               "weight: How heavy (default 0)");
-    EXPECT_TRUE(engine::validateDataFile(world->assets(), "prefabs/pair.json").empty());
+    EXPECT_TRUE(
+        engine::validateDataFile(engine::AssetCache::of(*world), "prefabs/pair.json").empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/io/asset_cache.h"
 #include "engine/io/scene_file_fixture.h"
 #include "engine/io/schema.h"
 #include "engine/io/validate.h"
@@ -59,12 +60,12 @@ TEST_F(SchemaAgreementTest, SchemaAndValidateAgreeOnEveryFile) {
     std::vector<fs::path> files;
     for (const std::string& f : engine::listDataFiles(gameConfig.dataDir)) {
         files.push_back(testing_support::dataDir() / f);
-        EXPECT_EQ(joined(engine::validateDataFile(game.assets(), f)), "") << f;
+        EXPECT_EQ(joined(engine::validateDataFile(engine::AssetCache::of(game), f)), "") << f;
     }
     data.write("scenes/kinds.json", everyKindScene());
     for (const char* f : {"scenes/kinds.json", "prefabs/pair.json", "assets/note.json"}) {
         files.push_back(data.path() / f);
-        EXPECT_EQ(joined(engine::validateDataFile(world->assets(), f)), "") << f;
+        EXPECT_EQ(joined(engine::validateDataFile(engine::AssetCache::of(*world), f)), "") << f;
     }
     const std::vector<BadObject> bad = badObjects();
     for (std::size_t i = 0; i < bad.size(); ++i) {
@@ -72,7 +73,8 @@ TEST_F(SchemaAgreementTest, SchemaAndValidateAgreeOnEveryFile) {
         data.write(file,
                    json{{"objects", {bad[i].object, {{"name", "Twin"}}, {{"name", "Twin"}}}}});
         files.push_back(data.path() / file);
-        EXPECT_FALSE(engine::validateDataFile(world->assets(), file).empty()) << bad[i].what;
+        EXPECT_FALSE(engine::validateDataFile(engine::AssetCache::of(*world), file).empty())
+            << bad[i].what;
     }
 
     const ErrorsByFile verdicts = schemaErrors(data, files);

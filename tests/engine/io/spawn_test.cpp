@@ -99,7 +99,7 @@ struct SpawnTest : ::testing::Test {
     }
 
     std::shared_ptr<engine::Prefab> prefab(const std::string& path) {
-        return world->assets().get<engine::Prefab>(path);
+        return engine::AssetCache::of(*world).get<engine::Prefab>(path);
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(SpawnTest, PrefabSpawnsAreFreshCopiesOfTheCompiledTemplate) {
         EXPECT_EQ(root.steps, (std::vector<float>{0.5f, 1.5f}));
         EXPECT_EQ(probeOf(arm(*copy)).count, 8);
         // The asset is the cached object itself, not a copy of it.
-        EXPECT_EQ(root.tally, world->assets().get<Tally>("assets/tally.json"));
+        EXPECT_EQ(root.tally, engine::AssetCache::of(*world).get<Tally>("assets/tally.json"));
         // Awake ran on a finished copy: the peer already held its value.
         EXPECT_EQ(root.peerCountAtAwake, 8);
     }
@@ -168,7 +168,7 @@ TEST_F(SpawnTest, ABrokenPrefabIsReportedAtLoadAndSpawnsReadNoFile) {
     data.write("prefabs/broken.json",
                json{{"type", "Prefab"}, {"root", probe("Broken", {{"count", "many"}})}});
     std::vector<std::string> errors;
-    EXPECT_FALSE(world->assets().load("prefabs/broken.json", errors));
+    EXPECT_FALSE(engine::AssetCache::of(*world).load("prefabs/broken.json", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/root/components/0/fields/count"), std::string::npos) << errors[0];
 
@@ -214,12 +214,13 @@ TEST(ShippedPrefabs, CompiledSpawnsMatchTheFileBuild) {
         const std::string path = std::filesystem::relative(entry.path(), root.parent_path());
         SCOPED_TRACE(path);
         std::vector<std::string> errors;
-        auto prefab = std::dynamic_pointer_cast<engine::Prefab>(world.assets().load(path, errors));
+        auto prefab = std::dynamic_pointer_cast<engine::Prefab>(
+            engine::AssetCache::of(world).load(path, errors));
         ASSERT_TRUE(prefab && errors.empty()) << (errors.empty() ? "" : errors.front());
 
         // Compared before any life cycle runs: awake may draw random numbers.
         engine::Scene::Construction building(scene);
-        engine::ObjectBuilder builder(scene, world.assets(), errors);
+        engine::ObjectBuilder builder(scene, engine::AssetCache::of(world), errors);
         engine::GameObject* built = builder.buildPrefab(prefab->root, path, &fromFile.transform());
         builder.resolveFields();
         ASSERT_TRUE(built && errors.empty());

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
@@ -47,7 +48,7 @@ std::unique_ptr<engine::Scene> load(engine::World& world, const testing_support:
     dir.write("scene.json", scene);
     std::vector<std::string> errors;
     auto loaded = engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1,
-                                        world.assets(), errors);
+                                        engine::AssetCache::of(world), errors);
     EXPECT_TRUE(loaded) << (errors.empty() ? "" : errors.front());
     return loaded;
 }

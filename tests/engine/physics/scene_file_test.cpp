@@ -46,7 +46,7 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneFiles) {
     dir.write("scene.json", scene);
     std::vector<std::string> errors;
     auto loaded = engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1,
-                                        world.assets(), errors);
+                                        engine::AssetCache::of(world), errors);
     ASSERT_TRUE(loaded) << (errors.empty() ? "" : errors.front());
     world.setScene(std::move(loaded));
     steps(150);
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, AMisspelledConstraintIsReportedWithItsPlace) {
     dir.write("scene.json", scene);
     std::vector<std::string> errors;
     EXPECT_FALSE(engine::loadSceneFile((dir.path() / "scene.json").string(), false, -1,
-                                       world.assets(), errors));
+                                       engine::AssetCache::of(world), errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(
                   "/objects/0/components/0/fields/constraints/1: \"FreezeUp\" is not a member"),

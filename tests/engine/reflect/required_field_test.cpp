@@ -67,7 +67,8 @@ struct RequiredFieldTest : ::testing::Test {
 TEST_F(RequiredFieldTest, ValidationWarnsWithThePointerAndTheFileStaysValid) {
     std::vector<std::string> warnings;
     EXPECT_TRUE(
-        engine::validateDataFile(world->assets(), "scenes/s.json", false, &warnings).empty());
+        engine::validateDataFile(engine::AssetCache::of(*world), "scenes/s.json", false, &warnings)
+            .empty());
     // A field a prefab leaves empty is pointed at in the prefab; an override that sets it
     // silences it. The scene's own objects are named, as in its errors.
     EXPECT_EQ(warnings,
@@ -85,7 +86,8 @@ TEST_F(RequiredFieldTest, ValidationWarnsWithThePointerAndTheFileStaysValid) {
 TEST_F(RequiredFieldTest, LoadingForPlayLogsOneLinePerEmptyFieldAndKeepsTheSceneAsItIs) {
     testing_support::LogCapture log;
     std::vector<std::string> errors;
-    auto scene = engine::loadSceneFile("scenes/s.json", true, 0, world->assets(), errors);
+    auto scene =
+        engine::loadSceneFile("scenes/s.json", true, 0, engine::AssetCache::of(*world), errors);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(log.errors(),

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
@@ -28,11 +27,12 @@ using nlohmann::json;
 
 // A throw-away data folder with the files a test writes into it.
 class DataDir {
-public:
+  public:
     DataDir() {
         root_ = fs::temp_directory_path() /
-                ("stackfort_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("stackfort_render_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -43,7 +43,7 @@ public:
     }
     std::string path() const { return root_.string(); }
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -65,14 +65,16 @@ json tetrahedron() {
               {"indices", {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}}}}};
 }
 
-std::unique_ptr<Scene> load(World& world, const std::string& file, std::vector<std::string>& errors) {
-    return loadSceneFile(file, true, -1, world.assets(), errors);
+std::unique_ptr<Scene> load(World& world, const std::string& file,
+                            std::vector<std::string>& errors) {
+    return loadSceneFile(file, true, -1, engine::AssetCache::of(world), errors);
 }
 
 TEST(SceneRenderTest, CollectsActiveEnabledMeshRenderersWithTheirState) {
     DataDir data;
     data.write("assets/meshes/tetra.json", tetrahedron());
-    const json camera = {{"type", "Camera"}, {"fields", {{"fieldOfView", 40}, {"clearColor", {0.1, 0.2, 0.3, 1}}}}};
+    const json camera = {{"type", "Camera"},
+                         {"fields", {{"fieldOfView", 40}, {"clearColor", {0.1, 0.2, 0.3, 1}}}}};
     const json light = {{"type", "Light"}, {"fields", {{"intensity", 0.5}, {"shadows", false}}}};
     auto renderer = [](json mesh, json color, bool enabled = true) {
         return json{{"type", "MeshRenderer"},
@@ -127,7 +129,8 @@ TEST(SceneRenderTest, CollectsActiveEnabledMeshRenderersWithTheirState) {
     const json dumped = dumpObject(*world.scene().find("/Rock"));
     const json fields = dumped["components"][0]["fields"];
     EXPECT_EQ(fields["mesh"], json({{"asset", "assets/meshes/tetra.json"}})) << dumped.dump();
-    EXPECT_EQ(dumpObject(*world.scene().find("/Ball"))["components"][0]["fields"]["mesh"], "sphere");
+    EXPECT_EQ(dumpObject(*world.scene().find("/Ball"))["components"][0]["fields"]["mesh"],
+              "sphere");
 }
 
 TEST(SceneRenderTest, BadMeshValuesAreFileErrors) {
@@ -143,10 +146,11 @@ TEST(SceneRenderTest, BadMeshValuesAreFileErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mesh.dump());
-        data.write("scenes/bad.json",
-                   {{"name", "Bad"},
-                    {"objects",
-                     {object("Thing", {{{"type", "MeshRenderer"}, {"fields", {{"mesh", c.mesh}}}}})}}});
+        data.write(
+            "scenes/bad.json",
+            {{"name", "Bad"},
+             {"objects",
+              {object("Thing", {{{"type", "MeshRenderer"}, {"fields", {{"mesh", c.mesh}}}}})}}});
         World world(WorldConfig{data.path()});
         std::vector<std::string> errors;
         EXPECT_EQ(load(world, "scenes/bad.json", errors), nullptr);
@@ -158,7 +162,7 @@ TEST(SceneRenderTest, BadMeshValuesAreFileErrors) {
 }
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Camera::setScreenSize({540, 960});
         GameObject& o = world_.scene().createObject("Cam");
@@ -182,7 +186,8 @@ TEST_F(CameraTest, ProjectsAndCastsRaysConsistently) {
     EXPECT_LT(camera_->worldToScreenPoint({0, 0, -30}).z, 0.0f);  // behind the camera
 
     const Ray middle = camera_->viewportPointToRay({0.5f, 0.5f});
-    EXPECT_NEAR(glm::distance(middle.direction, glm::normalize(glm::vec3(0, -10, 10))), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(middle.direction, glm::normalize(glm::vec3(0, -10, 10))), 0.0f,
+                1e-5f);
     EXPECT_NEAR(glm::distance(middle.origin, glm::vec3(0, 10, -10) + middle.direction * 0.3f), 0.0f,
                 1e-4f);  // starts on the near plane
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/routine/routine_scheduler.h"
+#include "engine/routine/routines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,7 +35,7 @@ engine::Routine gameAndRealWaits(RoutineTest& t) {
 TEST_F(RoutineTest, GameClockWaitsStretchUnderTimeScaleAndRealTimeWaitsDoNot) {
     world.frame(0.f);
     engine::Time::setTimeScale(0.5f);
-    host.startRoutine(gameAndRealWaits(*this));
+    engine::Routines::start(host, gameAndRealWaits(*this));
     run(4.f);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_NEAR(marks[0].second, 2.0f, 1e-4f);  // 1 s of game time at half speed
@@ -55,7 +56,7 @@ engine::Routine countSteps(int& fixed, int& frames, int n) {
 TEST_F(RoutineTest, NextStepAndNextFrameWaitsResumeOncePerStepAndFrame) {
     int fixed = 0, frames = 0;
     world.frame(0.f);
-    host.startRoutine(countSteps(fixed, frames, 3));
+    engine::Routines::start(host, countSteps(fixed, frames, 3));
     world.frame(0.06f);  // three fixed steps in one frame
     EXPECT_EQ(fixed, 3);
     EXPECT_EQ(frames, 0);
@@ -83,7 +84,7 @@ TEST_F(RoutineTest, PolledWaitIsAskedOnceAFrameStartingTheNextFrame) {
     Countdown c(3);
     bool done = false;
     world.frame(0.f);
-    host.startRoutine(waitOn(c, done));
+    engine::Routines::start(host, waitOn(c, done));
     EXPECT_EQ(c.asks, 0);  // begun this frame: first asked in the next
     world.frame(kDt);
     world.frame(kDt);
@@ -103,10 +104,10 @@ engine::Routine forever(int& ticks) {
 TEST_F(RoutineTest, RoutinesStopWithTheirComponentAndByHandle) {
     int a = 0, b = 0;
     world.frame(0.f);
-    engine::RoutineHandle ha = host.startRoutine(forever(a));
-    host.startRoutine(forever(b));
+    engine::RoutineHandle ha = engine::Routines::start(host, forever(a));
+    engine::Routines::start(host, forever(b));
     world.frame(kDt);
-    host.stopRoutine(ha);
+    engine::Routines::stop(ha);
     world.frame(kDt);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
@@ -115,7 +116,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirComponentAndByHandle) {
     EXPECT_EQ(b, 2);
     EXPECT_EQ(world.module<engine::RoutineScheduler>()->activeCount(), 0u);
     // A disabled component cannot start one.
-    EXPECT_FALSE(host.startRoutine(forever(a)));
+    EXPECT_FALSE(engine::Routines::start(host, forever(a)));
 }
 
 engine::Routine throwsAfterAWait() {
@@ -126,7 +127,7 @@ engine::Routine throwsAfterAWait() {
 TEST_F(RoutineTest, AFaultInsideARoutineIsLoggedWithItsOwner) {
     testing_support::LogCapture log;
     world.frame(0.f);
-    host.startRoutine(throwsAfterAWait());
+    engine::Routines::start(host, throwsAfterAWait());
     world.frame(kDt);
     EXPECT_TRUE(log.hasError("/Host"));
     EXPECT_TRUE(log.hasError("boom"));

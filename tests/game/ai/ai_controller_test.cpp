@@ -207,8 +207,8 @@ TEST_F(AIControllerTest, ComponentsReplacedWhileItRunsAreTheOnesItUses) {
     world.frame(kDt);
     world.scene().destroy(animator);
     auto& fresh = unitObject.addComponent<engine::Animator>();
-    fresh.controller =
-        world.assets().get<engine::AnimatorController>("assets/anim/unit_melee.json");
+    fresh.controller = engine::AssetCache::of(world).get<engine::AnimatorController>(
+        "assets/anim/unit_melee.json");
     world.frame(kDt);  // the new one starts
     fresh.resetTrigger("clear");
     world.frame(kDt);

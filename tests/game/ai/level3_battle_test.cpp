@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_tower.h"
@@ -23,7 +24,8 @@ TEST(Level3Battle, BothSidesFightAndTowersFallOnlyAfterTheirGuardians) {
     testing_support::LogCapture log;
     engine::World world;
     std::vector<std::string> errors;
-    auto scene = engine::loadSceneFile("scenes/level3.json", true, 2, world.assets(), errors);
+    auto scene =
+        engine::loadSceneFile("scenes/level3.json", true, 2, engine::AssetCache::of(world), errors);
     ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front());
     world.setScene(std::move(scene));
     world.frame(0.f);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/transform.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/prefab.h"
 #include "game/ai/ai_tower.h"
 #include "game/ai/ai_wizard.h"
@@ -20,7 +21,8 @@ using unit_rig::kDt;
 
 engine::ObjectTemplate projectileTemplate(engine::World& world) {
     engine::ObjectTemplate t;
-    t.prefab = world.assets().get<engine::Prefab>("prefabs/ai/homing_projectile.json");
+    t.prefab =
+        engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ai/homing_projectile.json");
     return t;
 }
 

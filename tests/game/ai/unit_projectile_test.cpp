@@ -26,7 +26,8 @@ struct UnitProjectileTest : ::testing::Test {
 
     engine::Ref<engine::GameObject> launch(glm::vec3 from, engine::Transform* aim) {
         engine::ObjectTemplate t;
-        t.prefab = world.assets().get<engine::Prefab>("prefabs/ai/homing_projectile.json");
+        t.prefab =
+            engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ai/homing_projectile.json");
         engine::GameObject& shot = engine::instantiate(t, from, glm::quat(1.f, 0.f, 0.f, 0.f));
         shot.getComponent<Bullet>()->init(aim, 20.f);
         return engine::Ref<engine::GameObject>(&shot);

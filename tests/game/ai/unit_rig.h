@@ -35,7 +35,8 @@ inline engine::GameObject& unitBody(
     vision.targetMask.bits = 1u << kTargetLayer;
     o.addComponent<game::AISystem::EntityStatus>();
     auto& animator = o.addComponent<engine::Animator>();
-    animator.controller = world.assets().get<engine::AnimatorController>(controllerAsset);
+    animator.controller =
+        engine::AssetCache::of(world).get<engine::AnimatorController>(controllerAsset);
     // As in the unit prefabs, the pose moves a model child, not the object the agent walks.
     animator.model = &world.scene().createObject("Model", &o.transform()).transform();
     o.addComponent<engine::NavAgent>().speed = 2.f;

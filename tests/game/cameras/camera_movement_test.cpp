@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/routine/routines.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/cameras/camera_focus.h"
 #include "game/core/game_manager.h"
@@ -178,7 +179,7 @@ TEST(CameraMovementTest, ARoutineWaitingOnTheFocusResumesAfterTheHoldOfGameTime)
     auto& waiter = station.addComponent<Waiter>();
     f.world.frame(1.f / 60.f);
     const float started = engine::Time::time();
-    waiter.startRoutine(waiter.watch(station));
+    engine::Routines::start(waiter, waiter.watch(station));
     runFor(f.world, 3.f);
     // Resumed at the first frame at or after one second, while the camera is still on its way
     // back.

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/asset_cache.h"
 #include "engine/physics/rigidbody.h"
 #include "game/castles/castle_controller.h"
 #include "game/castles/castle_manager.h"
@@ -32,8 +33,8 @@ struct CastleSiegeTest : station_rig::StationRig {
     void SetUp() override {
         StationRig::SetUp();
         engine::Scene& s = world.scene();
-        auto& canvas =
-            engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/ui/play_ui.json"));
+        auto& canvas = engine::instantiate(
+            *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ui/play_ui.json"));
         auto* ui = canvas.getComponent<game::UIController>();
         game::GameManager::Instance()->uiController.reset(ui);
         bar = ui->HPBarSlider.get();
@@ -43,9 +44,9 @@ struct CastleSiegeTest : station_rig::StationRig {
             w.isBuild = true;
             w._stackWork = {record(wood, 3)};
         });
-        turret =
-            engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/weapons/turret.json"))
-                .getComponent<game::Turret>();
+        turret = engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
+                                         "prefabs/weapons/turret.json"))
+                     .getComponent<game::Turret>();
         turret->transform().setPosition({4.f, 0.f, 8.f});
         turret->weaponController.reset(station);
         turret->setFireMaxCount(4);
@@ -58,7 +59,7 @@ struct CastleSiegeTest : station_rig::StationRig {
             engine::Scene::Construction building(s);
             castles = &s.createObject("Castles");
             castle = &engine::instantiate(
-                *world.assets().get<engine::Prefab>("prefabs/castles/castle.json"),
+                *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/castles/castle.json"),
                 &castles->transform());
             castle->transform().setPosition({4.f, 0.f, 30.f});
             manager = &castles->addComponent<game::CastleManager>();

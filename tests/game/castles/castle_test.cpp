@@ -81,7 +81,7 @@ struct CastleTest : ::testing::Test {
         c.controller = &c.root->addComponent<game::CastleController>();
         c.controller->dropResource = stone;
         c.controller->dropResourceObject.prefab =
-            world.assets().get<engine::Prefab>("prefabs/thrown_pickup.json");
+            engine::AssetCache::of(world).get<engine::Prefab>("prefabs/thrown_pickup.json");
         c.controller->dropResourceCount = dropCount;
         for (int i = 0; i < pieceCount; ++i) {
             c.pieces.push_back(&s.createObject("Piece" + std::to_string(i), &c.root->transform()));

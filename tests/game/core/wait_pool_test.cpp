@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/routine/routines.h"
 #include "game/core/game_manager.h"
 #include "support/test_support.h"
 
@@ -26,8 +27,8 @@ TEST(WaitPoolTest, RealTimeWaitsIgnoreTheSlowedClockAndGameWaitsFollowIt) {
     world.frame(0.f);
     engine::Time::setTimeScale(0.5f);
     float real = -1, game = -1;
-    host.startRoutine(realtimeWait(2.f, real));
-    host.startRoutine(gameWait(2.f, game));
+    engine::Routines::start(host, realtimeWait(2.f, real));
+    engine::Routines::start(host, gameWait(2.f, game));
     testing_support::runFrames(world, 50, 0.1f);
     EXPECT_NEAR(real, 2.f, 1e-4f);
     EXPECT_NEAR(game, 2.f, 1e-4f);  // in game seconds, i.e. after 4 real seconds
@@ -42,7 +43,8 @@ TEST(WaitPoolTest, MoreWaitsThanThePoolHoldsGrowItAndAllReturn) {
     const std::size_t held = Waits::realtimePoolSize();
     EXPECT_EQ(held, static_cast<std::size_t>(Waits::POOL_INITIAL_SIZE));
     std::vector<float> ends(held + 1, -1.f);
-    for (std::size_t i = 0; i < ends.size(); ++i) host.startRoutine(realtimeWait(1.f, ends[i]));
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        engine::Routines::start(host, realtimeWait(1.f, ends[i]));
     EXPECT_EQ(Waits::realtimePoolSize(), 0u);
     testing_support::runFrames(world, 15, 0.1f);
     for (float e : ends) EXPECT_NEAR(e, 1.f, 1e-4f);
@@ -55,8 +57,8 @@ TEST(WaitPoolTest, AWaitWhoseRoutineStopsDoesNotComeBack) {
     world.frame(0.f);
     const std::size_t held = Waits::gamePoolSize();
     float end = -1.f;
-    engine::RoutineHandle h = host.startRoutine(gameWait(1.f, end));
-    host.stopRoutine(h);
+    engine::RoutineHandle h = engine::Routines::start(host, gameWait(1.f, end));
+    engine::Routines::stop(h);
     testing_support::runFrames(world, 15, 0.1f);
     EXPECT_EQ(end, -1.f);
     EXPECT_EQ(Waits::gamePoolSize(), held - 1);

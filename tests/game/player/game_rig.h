@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/reflect/type_registry.h"
 #include "game/core/game_manager.h"
 #include "game/resources/game_settings_data.h"
@@ -63,7 +64,7 @@ namespace game_rig {
 inline bool loadScenario(engine::World& world, const std::string& file,
                          std::vector<std::string>& errors) {
     auto scene = engine::loadSceneFile(std::string(STACKFORT_TEST_DIR) + "/scenarios/" + file,
-                                       false, -1, world.assets(), errors);
+                                       false, -1, engine::AssetCache::of(world), errors);
     if (!scene) return false;
     world.setScene(std::move(scene));
     world.frame(1.f / 60.f);

@@ -376,7 +376,7 @@ TEST(Health, ProjectilesDamageOnlyTheirTargetTagAndOnlyTheLiving) {
         health->OnTakeDamage.subscribe(&damageEvents, [&] { ++damageEvents; });
         world.frame(1.f / 60.f);
 
-        auto prefab = world.assets().get<engine::Prefab>("prefabs/projectile.json");
+        auto prefab = engine::AssetCache::of(world).get<engine::Prefab>("prefabs/projectile.json");
         engine::GameObject& shot = engine::instantiate(*prefab);
         shot.getComponent<game::Bullet>()->Initialize(25, c.targetTag);
         engine::Ref<engine::GameObject> alive(&shot);

@@ -32,9 +32,9 @@ struct CollectableTest : ::testing::Test {
     engine::World world;
     std::shared_ptr<game::GameSettingsData> settings = std::make_shared<game::GameSettingsData>();
     std::shared_ptr<game::ResourceData> wood =
-        world.assets().get<game::ResourceData>("assets/resources/wood.json");
+        engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/wood.json");
     std::shared_ptr<game::ResourceData> stone =
-        world.assets().get<game::ResourceData>("assets/resources/stone.json");
+        engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/stone.json");
     engine::GameObject* player = nullptr;
     game::StackController* stack = nullptr;
     engine::GameObject* fullUI = nullptr;
@@ -88,7 +88,7 @@ struct CollectableTest : ::testing::Test {
                              const std::shared_ptr<game::ResourceData>& kind, const glm::vec3& at,
                              bool snap = true) {
         engine::ObjectTemplate t;
-        t.prefab = world.assets().get<engine::Prefab>(prefab);
+        t.prefab = engine::AssetCache::of(world).get<engine::Prefab>(prefab);
         engine::GameObject& o = engine::instantiate(t, at, glm::quat(1.f, 0.f, 0.f, 0.f));
         Collectable& c = *o.getComponent<Collectable>();
         c.collectResource = kind;
@@ -247,7 +247,7 @@ TEST_F(CollectableTest, AnInvisiblePickupOfAnUnlistedKindIsStillCollected) {
 TEST_F(CollectableTest, TheCollectEffectAppearsOnThePlayer) {
     Collectable& pickup = placePickup("prefabs/wood_pickup.json", wood, {0.f, 0.f, 0.f});
     pickup.collectEffectPrefab.prefab =
-        world.assets().get<engine::Prefab>("prefabs/hit_effect.json");
+        engine::AssetCache::of(world).get<engine::Prefab>("prefabs/hit_effect.json");
     world.frame(kStep);
     walkTo({0.f, 0.f, 0.2f});
     engine::GameObject* effect = nullptr;
@@ -279,7 +279,7 @@ TEST_F(CollectableTest, AConverterTurnsIntoAPickupAfterItsWaitThenShrinksAway) {
     crate.transform().setPosition({3.f, 0.f, 3.f});
     auto& converter = crate.addComponent<game::ConvertCollectable>();
     engine::ObjectTemplate t;
-    t.prefab = world.assets().get<engine::Prefab>("prefabs/stone_pickup.json");
+    t.prefab = engine::AssetCache::of(world).get<engine::Prefab>("prefabs/stone_pickup.json");
     converter.Initialize(wood, t);
     engine::Ref<engine::GameObject> crateRef(&crate);
     auto pickups = [&] { return world.scene().findObjectsOfType<Collectable>(); };

@@ -292,8 +292,9 @@ struct FieldWithStack {
         player = world.scene().find("/Player");
         stack = player->getComponent<StackController>();
         stick = world.scene().find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
-        wood = world.assets().get<game::ResourceData>("assets/resources/wood.json");
-        stone = world.assets().get<game::ResourceData>("assets/resources/stone.json");
+        wood = engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/wood.json");
+        stone =
+            engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/stone.json");
         runFor(world, 0.3f);
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/mathf.h"
+#include "engine/io/asset_cache.h"
 #include "engine/tween/tween.h"
 #include "game/player/game_rig.h"
 #include "game/stations/resource_controller.h"
@@ -55,8 +56,8 @@ struct ResourceCentreTest : station_rig::StationRig {
             centre->spawnStackText = &stackText->addComponent<engine::UIText>();
             centre->buildTextContainer = buildText;
             centre->buildText = &buildText->addComponent<engine::UIText>();
-            centre->buildEffect.prefab =
-                world.assets().get<engine::Prefab>("prefabs/stations/build_effect.json");
+            centre->buildEffect.prefab = engine::AssetCache::of(world).get<engine::Prefab>(
+                "prefabs/stations/build_effect.json");
             centre->_buildEvent.add(probe, "onBuild");
             centre->isActive = true;
             centre->spawnDelay = 0.2f;

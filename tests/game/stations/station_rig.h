@@ -59,9 +59,9 @@ struct StationRig : ::testing::Test {
     std::vector<std::string> journal;  // before the world, whose teardown may still write here
     engine::World world;
     std::shared_ptr<game::ResourceData> wood =
-        world.assets().get<game::ResourceData>("assets/resources/wood.json");
+        engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/wood.json");
     std::shared_ptr<game::ResourceData> stone =
-        world.assets().get<game::ResourceData>("assets/resources/stone.json");
+        engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/stone.json");
     game::StackController* stack = nullptr;
     engine::Collider* playerCollider = nullptr;
 
@@ -69,9 +69,10 @@ struct StationRig : ::testing::Test {
         engine::Scene& s = world.scene();
         auto& managers = s.createObject("Managers");
         auto& gm = managers.addComponent<game::GameManager>();
-        gm.gameSettings = world.assets().get<game::GameSettingsData>("assets/settings.json");
-        auto& player =
-            engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/player.json"));
+        gm.gameSettings =
+            engine::AssetCache::of(world).get<game::GameSettingsData>("assets/settings.json");
+        auto& player = engine::instantiate(
+            *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/player.json"));
         gm.playerController.reset(player.getComponent<game::PlayerController>());
         stack = player.getComponent<game::StackController>();
         playerCollider = player.getComponent<engine::Collider>();
@@ -140,7 +141,8 @@ struct StationRig : ::testing::Test {
             auto& workerObject = s.createObject("Worker", &root);
             parts.worker = &workerObject.addComponent<engine::Animator>();
             parts.worker->controller =
-                world.assets().get<engine::AnimatorController>("assets/anim/worker.json");
+                engine::AssetCache::of(world).get<engine::AnimatorController>(
+                    "assets/anim/worker.json");
             auto& container = s.createObject("StackContainer", &root);
 
             station = &parts.root->addComponent<S>();
@@ -150,10 +152,10 @@ struct StationRig : ::testing::Test {
             station->areaVisual = parts.area;
             station->resourceRequiredUIContainer = parts.panel;
             station->resourceTextContainer = parts.rows;
-            station->resourceTextPrefab.prefab =
-                world.assets().get<engine::Prefab>("prefabs/stations/requirement_row.json");
-            station->buildEffect.prefab =
-                world.assets().get<engine::Prefab>("prefabs/stations/build_effect.json");
+            station->resourceTextPrefab.prefab = engine::AssetCache::of(world).get<engine::Prefab>(
+                "prefabs/stations/requirement_row.json");
+            station->buildEffect.prefab = engine::AssetCache::of(world).get<engine::Prefab>(
+                "prefabs/stations/build_effect.json");
             station->_workerAnimator = parts.worker;
             auto& probe = parts.root->addComponent<EventProbe>();
             probe.journal = &journal;

@@ -39,7 +39,7 @@ struct ProjectileHitTest : ::testing::Test {
 
     engine::GameObject& fire(int damage, const std::string& targetTag) {
         engine::ObjectTemplate t;
-        t.prefab = world.assets().get<engine::Prefab>("prefabs/projectile.json");
+        t.prefab = engine::AssetCache::of(world).get<engine::Prefab>("prefabs/projectile.json");
         engine::GameObject& shot =
             engine::instantiate(t, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
         shot.getComponent<game::Bullet>()->Initialize(damage, targetTag);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/io/asset_cache.h"
 #include "game/player/game_rig.h"
 #include "game/stations/station_rig.h"
 #include "game/stations/weapon_controller.h"
@@ -41,8 +42,8 @@ struct TurretTest : station_rig::StationRig {
     }
 
     Turret& addTurret(const glm::vec3& at) {
-        auto& object =
-            engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/weapons/turret.json"));
+        auto& object = engine::instantiate(
+            *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/turret.json"));
         object.transform().setPosition(at);
         auto& turret = *object.getComponent<Turret>();
         turret.weaponController.reset(station);
@@ -368,8 +369,8 @@ TEST_F(TurretTest, AResetWithoutAllowancePausesAtOnceAndReopensTheStation) {
 }
 
 TEST_F(TurretTest, AnArcherShootsOnlyWhileThePlayerLivesAndAimsAboveItsTarget) {
-    auto& object =
-        engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/weapons/archer.json"));
+    auto& object = engine::instantiate(
+        *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/archer.json"));
     auto& archer = *object.getComponent<game::Archer>();
     archer.targetTag = "Player";
     archer.setFireMaxCount(2);
@@ -402,9 +403,9 @@ TEST(TurretSetUpFault, AGunWithoutItsAnimatorIsReportedAndKeepsItsRateOfFire) {
     castle.tag = "Castle";
     castle.transform().setPosition({0.f, 0.f, 12.f});
     castle.addComponent<game::Target>();
-    auto& turret =
-        *engine::instantiate(*world.assets().get<engine::Prefab>("prefabs/weapons/turret.json"))
-             .getComponent<Turret>();
+    auto& turret = *engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
+                                            "prefabs/weapons/turret.json"))
+                        .getComponent<Turret>();
     turret._animatorWeapon.reset(nullptr);
     turret.setFireMaxCount(5);
     turret.startFire();
