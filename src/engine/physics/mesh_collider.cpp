@@ -35,10 +35,16 @@ OrientedBox meshBox(const MeshCollider& c, MeshHandle h) {
 }  // namespace
 
 const MeshSource& MeshCollider::source() const {
-    if (mesh.empty())
-        if (const auto* shown = gameObject().getComponent<MeshProvider>())
-            return shown->providedMesh();
-    return mesh;
+    if (!mesh.empty()) return mesh;
+    // Finding what the object shows is a cross-cast through each of its components, asked every
+    // step; the one found stays first among them until it goes, as components join at the end.
+    const Component* kept = shownBy_.get();
+    if (!kept || kept->life().destroyed) {
+        MeshProvider* found = gameObject().getComponent<MeshProvider>();
+        shown_ = found;
+        shownBy_.reset(dynamic_cast<Component*>(found));
+    }
+    return shown_ ? shown_->providedMesh() : mesh;
 }
 
 MeshHandle MeshCollider::handle() const { return handle(source()); }

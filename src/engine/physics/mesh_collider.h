@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/object.h"
 #include "engine/mesh/mesh_source.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
+
+class MeshProvider;
 
 // A collider shaped by a mesh: "cube" is a box, any other primitive or mesh asset is the convex
 // hull of its points. Left empty, it takes the mesh its object shows.
@@ -25,6 +28,9 @@ class MeshCollider : public Collider {
     mutable std::string resolvedName_;
     mutable const MeshAsset* resolvedAsset_ = nullptr;
     mutable MeshHandle resolved_;
+    // The component that provides the mesh shown, when `mesh` is left empty.
+    mutable Ref<Component> shownBy_;
+    mutable const MeshProvider* shown_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "engine/render/mesh_renderer.h"
 #include "physics_fixture.h"
@@ -304,6 +305,32 @@ TEST_F(PhysicsTest, AHullGrowsFromNothing) {
     o.transform().setLocalScale(glm::vec3(2.f));
     steps(150);
     EXPECT_NEAR(o.transform().position().y, 1.f + 0.01f, 0.03f);  // cone height 1, scaled by 2
+}
+
+// A mesh collider left empty takes the mesh its object shows, whichever component shows it and
+// whatever that one is told to show, as it changes.
+TEST_F(PhysicsTest, AnEmptyMeshColliderFollowsWhatItsObjectShows) {
+    engine::GameObject& o = object("O");
+    o.addComponent<engine::MeshRenderer>().mesh = engine::MeshSource::named("cube");
+    o.addComponent<engine::MeshCollider>();
+    // Where a ray down at x = 0.45 meets the top: 0.5 on the cube, about 0.22 on the sphere. Two
+    // steps: a destroyed component goes at the end of its frame.
+    auto top = [&]() -> std::optional<float> {
+        steps(2);
+        engine::RaycastHit hit;
+        if (!engine::Physics::raycast(glm::vec3(0.45f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                      engine::LayerMask::all(), &hit))
+            return std::nullopt;
+        return hit.point.y;
+    };
+    EXPECT_NEAR(top().value_or(-1.f), 0.5f, 0.02f);
+    o.scene().destroy(*o.getComponent<engine::MeshRenderer>());
+    EXPECT_FALSE(top().has_value());
+    engine::MeshRenderer& shown = o.addComponent<engine::MeshRenderer>();
+    shown.mesh = engine::MeshSource::named("sphere");
+    EXPECT_NEAR(top().value_or(-1.f), 0.22f, 0.05f);
+    shown.mesh = engine::MeshSource::named("cube");
+    EXPECT_NEAR(top().value_or(-1.f), 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, ATeleportedBodyCarriesOnFromWhereItWasPut) {
