@@ -1192,9 +1192,14 @@ void forEachConvex(const btCollisionObject* o, F&& f) {
 }  // namespace
 
 namespace {
+// The box tree of a group worth searching: the members of a group of a few are cheaper tested one
+// by one than looked up (most groups are one shot or one castle volume).
+constexpr int kFewMembers = 4;
 const btDbvt* treeOf(const btCollisionObject* o) {
     const btCollisionShape* s = o->getCollisionShape();
-    return s->isCompound() ? static_cast<const btCompoundShape*>(s)->getDynamicAabbTree() : nullptr;
+    if (!s->isCompound()) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(s);
+    return compound->getNumChildShapes() > kFewMembers ? compound->getDynamicAabbTree() : nullptr;
 }
 }  // namespace
 
