@@ -155,6 +155,7 @@ void Animator::bind() {
     eventCalls_.clear();
     current_ = -1;
     stateTime_ = 0.f;
+    compileRoutes();
     if (!bound_) return;
     for (const AnimatorParameter& p : bound_->parameters)
         params_.push_back(Param{stringToHash(p.name), p.type, p.defaultFloat, p.defaultBool});
@@ -177,6 +178,32 @@ void Animator::bind() {
     int index = bound_->stateIndex(first);
     if (index < 0 && !bound_->states.empty()) index = 0;
     if (index >= 0) enter(index);
+}
+
+void Animator::compileRoutes() {
+    routes_.clear();
+    conditionHashes_.clear();
+    stateKeys_.clear();
+    if (!bound_) return;
+    for (const AnimatorTransition& t : bound_->transitions) {
+        Route r;
+        r.from = t.from == "Any" ? Route::kAny : bound_->stateIndex(t.from);
+        r.to = bound_->stateIndex(t.to);
+        r.hasTrigger = !t.trigger.empty();
+        r.triggerHash = r.hasTrigger ? stringToHash(t.trigger) : 0;
+        r.firstCondition = conditionHashes_.size();
+        for (const AnimatorCondition& c : t.conditions)
+            conditionHashes_.push_back(stringToHash(c.parameter));
+        routes_.push_back(r);
+    }
+    for (const AnimatorState& s : bound_->states) {
+        StateKeys k;
+        k.hasSpeed = !s.speedParameter.empty();
+        k.speedHash = k.hasSpeed ? stringToHash(s.speedParameter) : 0;
+        k.hasPose = !s.poseParameter.empty();
+        k.poseHash = k.hasPose ? stringToHash(s.poseParameter) : 0;
+        stateKeys_.push_back(k);
+    }
 }
 
 Animator::Param* Animator::param(int hash) {
@@ -265,13 +292,14 @@ void Animator::enter(int stateIndex) {
     enteredThisStep_ = true;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-    if (!t.trigger.empty()) {
-        const Param* p = param(stringToHash(t.trigger));
+bool Animator::conditionsHold(const Route& r, const AnimatorTransition& t) const {
+    if (r.hasTrigger) {
+        const Param* p = param(r.triggerHash);
         if (!p || p->type != AnimatorParameterType::Trigger || !p->b) return false;
     }
-    for (const AnimatorCondition& c : t.conditions) {
-        const Param* p = param(stringToHash(c.parameter));
+    for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
+        const Param* p = param(conditionHashes_[r.firstCondition + i]);
         if (!p) return false;
         const float value = p->type == AnimatorParameterType::Float ? p->f : (p->b ? 1.f : 0.f);
         switch (c.mode) {
@@ -298,28 +326,31 @@ void Animator::step(float dt) {
     if (!bound_ || current_ < 0) return;
 
     // One transition per step; transitions from "Any" take precedence over the current state's.
-    const std::string& here = bound_->states[static_cast<std::size_t>(current_)].name;
-    const AnimatorTransition* taken = nullptr;
+    // The current state is always the first of its name (every way in looks the name up), so
+    // comparing indices is comparing names.
+    const Route* taken = nullptr;
     for (int pass = 0; pass < 2 && !taken; ++pass) {
-        for (const AnimatorTransition& t : bound_->transitions) {
-            const bool fromAny = t.from == "Any";
+        for (std::size_t i = 0; i < routes_.size(); ++i) {
+            const Route& r = routes_[i];
+            const AnimatorTransition& t = bound_->transitions[i];
+            const bool fromAny = r.from == Route::kAny;
             if ((pass == 0) != fromAny) continue;
-            if (!fromAny && t.from != here) continue;
-            if (fromAny && t.to == here && !t.canTransitionToSelf) continue;
-            if (bound_->stateIndex(t.to) < 0) continue;
-            if (!conditionsHold(t)) continue;
-            taken = &t;
+            if (!fromAny && r.from != current_) continue;
+            if (fromAny && r.to == current_ && !t.canTransitionToSelf) continue;
+            if (r.to < 0) continue;
+            if (!conditionsHold(r, t)) continue;
+            taken = &r;
             break;
         }
     }
     if (taken) {
-        if (!taken->trigger.empty()) resetTrigger(taken->trigger);
-        enter(bound_->stateIndex(taken->to));
+        if (taken->hasTrigger) resetTrigger(taken->triggerHash);
+        enter(taken->to);
     }
 
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     const float from = stateTime_;
-    stateTime_ += dt * s.speed * speedMultiplier(s);
+    stateTime_ += dt * s.speed * speedMultiplier();
     if (!s.loop && s.length > 0.f) stateTime_ = std::min(stateTime_, s.length);
     const int stateBefore = current_;
     fireEvents(from, stateTime_);
@@ -387,10 +418,11 @@ void Animator::callEvent(std::size_t eventIndex) {
         guarded(target, e.function, [&] { invokeMethod(*target, *call.method); });
 }
 
-float Animator::speedMultiplier(const AnimatorState& s) const {
-    if (s.speedParameter.empty()) return 1.f;
+float Animator::speedMultiplier() const {
+    const StateKeys& keys = stateKeys_[static_cast<std::size_t>(current_)];
+    if (!keys.hasSpeed) return 1.f;
     // States only play forward; a broken value (an attack period of 0) holds the state instead.
-    const float m = getFloat(s.speedParameter);
+    const float m = getFloat(keys.speedHash);
     return std::isfinite(m) && m > 0.f ? m : 0.f;
 }
 
@@ -401,7 +433,8 @@ void Animator::applyPose() {
     const glm::quat baseRotation = tr.localRotation() * glm::inverse(appliedRotation_);
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     float weight = 1.f;
-    if (!s.poseParameter.empty()) weight = std::clamp(getFloat(s.poseParameter), 0.f, 1.f);
+    const StateKeys& keys = stateKeys_[static_cast<std::size_t>(current_)];
+    if (keys.hasPose) weight = std::clamp(getFloat(keys.poseHash), 0.f, 1.f);
     const float length = s.length > 0.f ? s.length : 1.f;
     const float progress = stateTime_ / length;
     const float phase = progress - std::floor(progress);

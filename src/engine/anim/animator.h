@@ -72,18 +72,41 @@ class Animator : public Component {
         bool resolved = false;
     };
 
+    // A transition with its names turned into state indices and parameter hashes when the
+    // controller is bound, so that a step compares numbers, not strings. Parallel to the
+    // controller's transitions.
+    struct Route {
+        static constexpr int kAny = -2;
+        int from = kAny;  // a state index, kAny, or -1 for an unknown state
+        int to = -1;      // -1 for an unknown state
+        bool hasTrigger = false;
+        int triggerHash = 0;
+        std::size_t firstCondition = 0;  // into conditionHashes_, one per condition
+    };
+    // The parameters a state reads every step, hashed once.
+    struct StateKeys {
+        bool hasSpeed = false;
+        int speedHash = 0;
+        bool hasPose = false;
+        int poseHash = 0;
+    };
+
     void bind();
+    void compileRoutes();
     Param* param(int hash);
     const Param* param(int hash) const;
     void enter(int stateIndex);
-    bool conditionsHold(const AnimatorTransition& t) const;
+    bool conditionsHold(const Route& r, const AnimatorTransition& t) const;
     void fireEvents(float from, float to);
     void callEvent(std::size_t eventIndex);
     void applyPose();
-    float speedMultiplier(const AnimatorState& s) const;
+    float speedMultiplier() const;
 
     const AnimatorController* bound_ = nullptr;
     std::vector<Param> params_;
+    std::vector<Route> routes_;
+    std::vector<int> conditionHashes_;
+    std::vector<StateKeys> stateKeys_;
     int current_ = -1;
     float stateTime_ = 0.f;
     std::string pendingPlay_;
