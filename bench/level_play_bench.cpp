@@ -22,8 +22,10 @@ constexpr float kDt = 1.f / 60.f;
 constexpr float kWarmUpSeconds = 20.f;
 constexpr float kGiveUpSeconds = 400.f;
 
-bool won(engine::World& world) {
-    auto* gm = world.scene().findObjectOfType<game::GameManager>();
+// Asked every frame: the game manager is found once and kept while it lives.
+bool won(engine::World& world, engine::Ref<game::GameManager>& manager) {
+    if (!manager) manager.reset(world.scene().findObjectOfType<game::GameManager>());
+    const game::GameManager* gm = manager.get();
     return gm && gm->currentState() &&
            *gm->currentState() == game::StateValue::of(game::GameStates::GameWin);
 }
@@ -41,9 +43,10 @@ void LevelPlayedByTheBot(benchmark::State& state) {
         if (!session) return state.SkipWithError("the level does not load");
         engine::World& world = session->world();
         bot::AutoplayBot bot;
+        engine::Ref<game::GameManager> manager;
         world.onInputStage = [&bot] { bot.step(); };
         const auto begin = std::chrono::steady_clock::now();
-        while (!won(world) && world.clock().time < kGiveUpSeconds) {
+        while (!won(world, manager) && world.clock().time < kGiveUpSeconds) {
             bench_alloc::explain = world.clock().time >= kWarmUpSeconds;
             const std::size_t before = bench_alloc::count.load(std::memory_order_relaxed);
             world.frame(kDt);
@@ -57,7 +60,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
         wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += world.clock().time;
-        wins += won(world) ? 1 : 0;
+        wins += won(world, manager) ? 1 : 0;
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
     state.counters["game_s_to_win"] = gameSeconds / static_cast<double>(state.iterations());

@@ -50,7 +50,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool compareTag(const std::string& tag) const;
@@ -117,6 +117,7 @@ class Component : public Object {
     friend class Scene;
     friend class ComponentIndex;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here: game code asks for it constantly
     bool enabled_ = true;
     LifeState life_;
     // The scene's index of enabled components: this component's kind there, and whether it is in.

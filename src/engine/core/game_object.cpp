@@ -9,6 +9,7 @@ GameObject::GameObject(Scene& scene, std::string n)
     auto t = std::unique_ptr<Transform>(new Transform());
     transform_ = t.get();
     t->owner_ = this;
+    t->transform_ = transform_;
     t->contactHooks_ = contactHooksOf<Transform>();
     t->stageHooks_ = stageHooksOf<Transform>();
     components_.push_back(std::move(t));
@@ -57,6 +58,7 @@ std::string GameObject::indexedPath() const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.transform_ = transform_;
     contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
     scene_->componentAdded(c);
