@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -75,6 +76,12 @@ class NavAgent : public Component {
     // at placedAt_ when this frame's steering began: then writing it again changes nothing.
     glm::vec3 crowdAt_{0.f};
     bool inPlace_ = false;
+    // The last destination asked for and the mesh point found for it, with the bake it was found
+    // on (0: none yet): chasers ask for the same spot every frame.
+    glm::vec3 askedFor_{0.f};
+    glm::vec3 askedOnMesh_{0.f};
+    bool askedFound_ = false;
+    std::uint64_t askedBake_ = 0;
     int crowdIndex_ = -1;
     // Requests the module has not yet passed to the crowd.
     bool targetDirty_ = false;

@@ -72,6 +72,7 @@ void NavigationModule::bake(Scene& scene) {
     const NavGeometry geometry = NavGeometry::fromScene(scene, params.walkableLayers);
     mesh_ = NavMeshCache::instance().get(geometry, params, bakeError_);
     baked_ = true;
+    ++bakeCount_;
     if (!mesh_) {
         // A scene with nothing to stand on is no fault unless someone meant to walk there.
         if (!geometry.empty())
@@ -146,9 +147,20 @@ void NavigationModule::unplace(NavAgent& agent) {
     agent.walking_ = false;
 }
 
+bool NavigationModule::nearestForAgent(NavAgent& agent, const glm::vec3& target,
+                                       glm::vec3& onMesh) {
+    if (agent.askedBake_ != bakeCount_ || agent.askedFor_ != target) {
+        agent.askedBake_ = bakeCount_;
+        agent.askedFor_ = target;
+        agent.askedFound_ = mesh_->nearestPoint(target, agent.askedOnMesh_);
+    }
+    onMesh = agent.askedOnMesh_;
+    return agent.askedFound_;
+}
+
 bool NavigationModule::requestDestination(NavAgent& agent, const glm::vec3& target) {
     glm::vec3 onMesh = target;
-    if (mesh_ && !mesh_->nearestPoint(target, onMesh)) {
+    if (mesh_ && !nearestForAgent(agent, target, onMesh)) {
         agent.hasDestination_ = false;
         agent.targetDirty_ = true;
         return false;

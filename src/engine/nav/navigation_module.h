@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ class NavigationModule final : public WorldModule {
     static NavigationModule* current();
 
   private:
+    // The mesh point nearest `target`, remembered per agent while the target and the bake stay.
+    bool nearestForAgent(NavAgent& agent, const glm::vec3& target, glm::vec3& onMesh);
     void place(NavAgent& agent);
     void unplace(NavAgent& agent);
     void steer(NavAgent& agent);
@@ -60,6 +63,7 @@ class NavigationModule final : public WorldModule {
     std::string bakeError_;
     float agentHeight_ = 2.f;
     bool baked_ = false;
+    std::uint64_t bakeCount_ = 0;
     std::vector<NavAgent*> agents_;
 };
 

@@ -160,6 +160,21 @@ TEST_F(NavScene, TheSameSceneryIsBakedOnceAndChangedSceneryAgain) {
     EXPECT_NEAR(onMesh.x, 0.f, 1e-3f);  // where the wall stood is floor now
 }
 
+TEST_F(NavScene, ADestinationAskedForAgainAfterANewBakeLandsOnTheNewMesh) {
+    NavAgent& unit = agent({-4.f, 0.f, 0.f});
+    nav.bake(world.scene());
+    ASSERT_TRUE(unit.setDestination({4.f, 0.f, 0.f}));
+    testing_support::runFrames(world, 10);
+    EXPECT_NEAR(unit.destination().x, 4.f, 1e-3f);
+    // A block now stands on the spot: the same spot asked for again is the floor beside it.
+    box("Block", {4.f, 1.f, 0.f}, {2.f, 2.f, 2.f});
+    nav.bake(world.scene());
+    ASSERT_TRUE(unit.setDestination({4.f, 0.f, 0.f}));
+    const glm::vec3 beside = unit.destination();
+    EXPECT_TRUE(std::abs(beside.x - 4.f) > 1.f || std::abs(beside.z) > 1.f)
+        << beside.x << ", " << beside.z;
+}
+
 TEST_F(NavScene, AnAgentOffTheMeshStandsUntilMovedOntoIt) {
     NavAgent& unit = agent({40.f, 0.f, 40.f});
     nav.bake(world.scene());
