@@ -15,12 +15,16 @@
 #include "engine/io/scene_path.h"
 #include "engine/platform/keyboard.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/ui/ui_input.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace app {
 
 namespace {
+// The running scene's stick, if it has one enabled.
+engine::VirtualJoystick* sceneStick() {
+    return engine::World::current().scene().findObjectOfType<engine::VirtualJoystick>();
+}
+
 const std::vector<std::string> kActions = {"click", "invoke", "set", "timeScale",
                                            "key",   "stick",  "drag"};
 
@@ -228,7 +232,7 @@ void InputScript::apply(float realtime) {
             pointer(e, engine::InputEvent::Type::PointerMove, along);
         } else if (holding && e.kind == "stick") {
             // Keep pushing: the stick may appear (or be re-created by a scene load) while held.
-            if (auto* j = engine::UiInput::instance().firstJoystick())
+            if (auto* j = sceneStick())
                 j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
         }
     }
@@ -251,7 +255,7 @@ void InputScript::fire(Entry& e) {
         } else if (e.kind == "drag") {
             pointer(e, engine::InputEvent::Type::PointerDown, 0.f);
         } else if (e.kind == "stick") {
-            auto* j = engine::UiInput::instance().firstJoystick();
+            auto* j = sceneStick();
             if (!j) return fail(e, "no virtual joystick in the scene");
             j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
         } else {
@@ -304,7 +308,7 @@ void InputScript::release(Entry& e) {
         engine::Keyboard::setHeld(e.body.get<std::string>(), false);
     else if (e.kind == "drag")
         pointer(e, engine::InputEvent::Type::PointerUp, 1.f);
-    else if (auto* j = engine::UiInput::instance().firstJoystick())
+    else if (auto* j = sceneStick())
         j->release();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/ui/ui_input.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
@@ -62,7 +61,8 @@ void AutoplayBot::tapWhenReady(BotPhase phase, const char* operation, float now)
 }
 
 void AutoplayBot::playRound(game::GameManager& gm) {
-    engine::VirtualJoystick* stick = engine::UiInput::instance().firstJoystick();
+    engine::VirtualJoystick* stick =
+        engine::World::current().scene().findObjectOfType<engine::VirtualJoystick>();
     game::PlayerController* player = gm.playerController.get();
     if (!stick || !player) return;
     const float now = engine::Time::realtimeSinceStartup();

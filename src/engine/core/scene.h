@@ -125,8 +125,6 @@ class Scene {
     void refreshActivation(GameObject& object);
     void refreshEnabled(Component& c);
 
-    // Per-frame iteration list of live components; modules use it to find their kinds.
-    const std::vector<Component*>& components() const { return components_; }
     // The components enabled on active objects, by kind.
     const ComponentIndex& enabledComponents() const { return index_; }
 

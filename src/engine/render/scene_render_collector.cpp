@@ -1,5 +1,6 @@
 #include "engine/render/scene_render_collector.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,6 +11,14 @@
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
+
+namespace {
+// The order renderers joined the scene. Items are drawn in it (blending depends on it); the index
+// keeps object order, which differs for a renderer added later to an older object.
+bool joinedEarlier(const MeshRenderer* a, const MeshRenderer* b) {
+    return a->instanceId() < b->instanceId();
+}
+}  // namespace
 
 void SceneRenderCollector::collect(const Scene& scene, glm::ivec2 viewport, RenderFrame& out) {
     out.viewport = viewport;
@@ -43,10 +52,10 @@ void SceneRenderCollector::collect(const Scene& scene, glm::ivec2 viewport, Rend
     }
 
     out.items.clear();
-    for (Component* component : scene.components()) {
-        const auto* renderer = dynamic_cast<const MeshRenderer*>(component);
-        if (renderer == nullptr || !renderer->isActiveAndEnabled()) continue;
-        if (renderer->gameObject().isDestroyPending()) continue;
+    scene.enabledComponents().collect(renderers_);
+    if (!std::is_sorted(renderers_.begin(), renderers_.end(), joinedEarlier))
+        std::sort(renderers_.begin(), renderers_.end(), joinedEarlier);
+    for (const MeshRenderer* renderer : renderers_) {
         const MeshHandle mesh = renderer->meshHandle(meshes_);
         if (!mesh.valid()) continue;
         DrawItem item;

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {
 
+class MeshRenderer;
 class Scene;
 
 // Turns a scene into a renderer's frame: the main camera, the first light, and a draw item for
 // every active, enabled mesh renderer. Reuses the frame's storage, so a steady scene allocates
 // nothing per frame.
 class SceneRenderCollector {
-public:
+  public:
     explicit SceneRenderCollector(MeshRegistry& meshes = MeshRegistry::global())
         : meshes_(meshes) {}
 
@@ -24,8 +26,9 @@ public:
     // Camera::screenSize(), which whoever owns the screen keeps up to date.
     void collect(const Scene& scene, glm::ivec2 viewport, RenderFrame& out);
 
-private:
+  private:
     MeshRegistry& meshes_;
+    std::vector<MeshRenderer*> renderers_;  // this frame's, from the scene's index
 };
 
 }  // namespace engine

@@ -1,38 +1,23 @@
 #include "engine/ui/ui_input.h"
 
-#include <algorithm>
-
 #include "engine/core/fault.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace engine {
 
-UiInput& UiInput::instance() {
-    static UiInput input;
-    return input;
-}
-
-void UiInput::addJoystick(VirtualJoystick* j) {
-    if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end())
-        joysticks_.push_back(j);
-}
-
-void UiInput::removeJoystick(VirtualJoystick* j) { std::erase(joysticks_, j); }
-
 namespace {
-class UiInputModule : public WorldModule {
-  public:
-    void input() override {
-        auto& list = UiInput::instance().joysticks();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            VirtualJoystick* j = list[i];
-            guarded(j, "valueChanged", [&] { j->raiseValue(); });
-        }
-    }
-};
-const ModuleRegistration uiInputModule("ui-input",
-                                       [](World&) { return std::make_unique<UiInputModule>(); });
+const ModuleRegistration uiInputModule("ui-input", [](World& world) {
+    return std::make_unique<UiInput>(world);
+});
 }  // namespace
+
+void UiInput::input() {
+    // A handler may enable or disable components, which moves the index: walk a copy, and skip a
+    // stick an earlier handler switched off.
+    world_.scene().enabledComponents().collect(joysticks_);
+    for (VirtualJoystick* j : joysticks_)
+        if (j->isActiveAndEnabled()) guarded(j, "valueChanged", [&] { j->raiseValue(); });
+}
 
 }  // namespace engine

@@ -2,23 +2,24 @@
 
 #include <vector>
 
+#include "engine/core/world_module.h"
+
 namespace engine {
 
 class VirtualJoystick;
 
-// Input stage of the UI: every enabled joystick raises its value once a frame.
-class UiInput {
+// Input stage of the UI: every joystick enabled in the world's scene raises its value once a
+// frame. The scene's index of enabled components lists them; code that wants the stick asks the
+// scene (`findObjectOfType<VirtualJoystick>()`).
+class UiInput final : public WorldModule {
   public:
-    static UiInput& instance();
-    void addJoystick(VirtualJoystick* j);
-    void removeJoystick(VirtualJoystick* j);
-    const std::vector<VirtualJoystick*>& joysticks() const { return joysticks_; }
-    VirtualJoystick* firstJoystick() const {
-        return joysticks_.empty() ? nullptr : joysticks_.front();
-    }
+    explicit UiInput(World& world) : world_(world) {}
+
+    void input() override;
 
   private:
-    std::vector<VirtualJoystick*> joysticks_;
+    World& world_;
+    std::vector<VirtualJoystick*> joysticks_;  // this frame's; kept so a frame allocates nothing
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/reflect/type_builder.h"
-#include "engine/ui/ui_input.h"
 
 namespace engine {
 
@@ -28,11 +27,7 @@ void VirtualJoystick::setDragOffset(const glm::vec2& offset) {
     setInput(radius > 0.f ? offset / radius : glm::vec2(0.f));
 }
 
-void VirtualJoystick::onEnable() { UiInput::instance().addJoystick(this); }
-void VirtualJoystick::onDisable() {
-    UiInput::instance().removeJoystick(this);
-    value_ = {0.f, 0.f};
-}
+void VirtualJoystick::onDisable() { value_ = {0.f, 0.f}; }
 
 namespace {
 const EnumRegistration<CanvasRenderMode> renderModes("CanvasRenderMode",

@@ -83,7 +83,6 @@ class VirtualJoystick : public Component {
     const glm::vec2& value() const { return value_; }
     void raiseValue() { valueChanged.raise(value_); }
 
-    void onEnable() override;
     void onDisable() override;
 
   private:

@@ -133,6 +133,37 @@ TEST(SceneRenderTest, CollectsActiveEnabledMeshRenderersWithTheirState) {
               "sphere");
 }
 
+TEST(SceneRenderTest, ItemsKeepTheOrderTheirRenderersJoinedTheScene) {
+    World world;
+    Scene& scene = world.scene();
+    GameObject& older = scene.createObject("Older");
+    GameObject& newer = scene.createObject("Newer");
+    auto paint = [](GameObject& o, float red) {
+        o.addComponent<MeshRenderer>().color = {red, 0, 0, 1};
+    };
+    paint(newer, 0.1f);
+    paint(older, 0.2f);  // joins after the newer object's renderer
+    paint(newer, 0.3f);
+    GameObject& doomed = scene.createObject("Doomed");
+    paint(doomed, 0.4f);
+    scene.destroy(doomed);  // still in the scene until the end of the frame, but not drawn
+
+    SceneRenderCollector collector;
+    RenderFrame frame;
+    auto reds = [&] {
+        collector.collect(scene, {540, 960}, frame);
+        std::vector<float> out;
+        for (const DrawItem& item : frame.items) out.push_back(item.color.x);
+        return out;
+    };
+    EXPECT_EQ(reds(), std::vector<float>({0.1f, 0.2f, 0.3f}));
+    // Switched off and on again, a renderer keeps its place.
+    older.setActive(false);
+    EXPECT_EQ(reds(), std::vector<float>({0.1f, 0.3f}));
+    older.setActive(true);
+    EXPECT_EQ(reds(), std::vector<float>({0.1f, 0.2f, 0.3f}));
+}
+
 TEST(SceneRenderTest, BadMeshValuesAreFileErrors) {
     DataDir data;
     struct Case {

@@ -225,6 +225,30 @@ TEST(ScreenUiJoystickTest, DragGivesOffsetOverRadiusClampedToOneAndReleaseGivesZ
     expectValue(ui.stick->value(), {0, 0}, "moved after release");
 }
 
+TEST(ScreenUiJoystickTest, EachWorldRaisesOnlyTheSticksOfItsOwnScene) {
+    StickScene first;
+    StickScene second;
+    int firstRaised = 0, secondRaised = 0;
+    first.stick->valueChanged.subscribe(&firstRaised, [&](glm::vec2) { ++firstRaised; });
+    second.stick->valueChanged.subscribe(&secondRaised, [&](glm::vec2) { ++secondRaised; });
+    first.world.frame(1.f / 60.f);
+    first.world.frame(1.f / 60.f);
+    second.world.frame(1.f / 60.f);
+    EXPECT_EQ(firstRaised, 2);
+    EXPECT_EQ(secondRaised, 1);
+}
+
+TEST(ScreenUiJoystickTest, AStickDisabledByAnotherStickHandlerIsNotRaisedThatFrame) {
+    StickScene ui;
+    GameObject& other = ui.rect(ui.canvas("Second"), "Joystick", {0, 0}, {100, 100});
+    VirtualJoystick& later = other.addComponent<VirtualJoystick>();
+    int laterRaised = 0;
+    ui.stick->valueChanged.subscribe(&ui, [&](glm::vec2) { later.setEnabled(false); });
+    later.valueChanged.subscribe(&laterRaised, [&](glm::vec2) { ++laterRaised; });
+    ui.world.frame(1.f / 60.f);
+    EXPECT_EQ(laterRaised, 0);
+}
+
 TEST(ScreenUiJoystickTest, PressesOutsideTheStickAreaOrOnAHiddenStickDoNotDrag) {
     StickScene ui;
     ScreenUi screen;
