@@ -89,6 +89,7 @@ void NavigationModule::bake(Scene& scene) {
 }
 
 void NavigationModule::sceneLoaded(Scene& scene) {
+    loading_ = false;
     if (wantsMesh(scene)) bake(scene);
 }
 
@@ -100,12 +101,15 @@ void NavigationModule::sceneUnloading(Scene&) {
     baked_ = false;
 }
 
+void NavigationModule::sceneTornDown() { loading_ = true; }
+
 void NavigationModule::add(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
         agents_.push_back(&agent);
     agent.placedAt_ = agent.transform().position();
     agent.targetDirty_ = true;
     agent.offMesh_ = false;
+    if (loading_) return;  // placed by the bake when the scene has loaded
     if (!baked_)
         bake(world_.scene());
     else

@@ -17,7 +17,9 @@ class World;
 
 // The scene's navigation mesh and the agents walking it. The mesh is baked from the static
 // scenery when a scene with agents (or NavMeshSettings) loads, or when the first agent of a scene
-// is enabled; bakes are cached by their inputs, so loading a level again takes no bake.
+// built in code is enabled; bakes are cached by their inputs, so loading a level again takes no
+// bake. Agents enabled while a loaded scene is being switched on wait for the bake of the whole
+// scene instead of baking the part of it switched on so far.
 //
 // Every enabled NavAgent is moved once a frame, after the timed routines and before the tweens
 // (so a tween or animator pose set this frame lands on top of the agent's step).
@@ -33,6 +35,8 @@ class NavigationModule final : public WorldModule {
     const NavMesh* mesh() const { return mesh_.get(); }
     // Why the last bake gave no mesh; empty after a good one.
     const std::string& bakeError() const { return bakeError_; }
+    // Bakes this module has made (cache hits included).
+    std::uint64_t bakeCount() const { return bakeCount_; }
 
     void add(NavAgent& agent);
     void remove(NavAgent& agent);
@@ -44,6 +48,7 @@ class NavigationModule final : public WorldModule {
     int animateOrder() const override { return -10; }
     void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene&) override;
+    void sceneTornDown() override;
 
     // The module of the current world, if one is running.
     static NavigationModule* current();
@@ -63,6 +68,9 @@ class NavigationModule final : public WorldModule {
     std::string bakeError_;
     float agentHeight_ = 2.f;
     bool baked_ = false;
+    // Between the old scene's teardown and the new one's sceneLoaded: the new scene is being
+    // switched on, and a bake now would miss whatever comes on after the first agent.
+    bool loading_ = false;
     std::uint64_t bakeCount_ = 0;
     std::vector<NavAgent*> agents_;
 };

@@ -81,6 +81,35 @@ TEST(NavSceneFile, TheMeshIsBakedOnLoadFromTheWalkableLayersOnly) {
     }
 }
 
+TEST(NavSceneFile, ALoadBakesOnceWhenEveryObjectOfTheSceneIsOn) {
+    // The unit comes on before the wall and the crate: a bake at its enabling would miss the
+    // wall, or take the crate, whose body is not attached yet, for scenery.
+    json scene = {
+        {"name", "Pen"},
+        {"objects",
+         json::array({object("Floor", {0, -0.5, 0}, json::array({box({17, 1, 17})})),
+                      object("Unit", {-4, 0, 0},
+                             json::array({{{"type", "NavAgent"}, {"fields", {{"radius", 0.4}}}}})),
+                      object("Wall", {0, 1, 0}, json::array({box({0.4, 2, 17})})),
+                      object("Crate", {-4, 0.5, 4},
+                             json::array({box({1, 1, 1}), {{"type", "Rigidbody"}}}))})}};
+    testing_support::TempDir dir;
+    engine::World world;
+    const std::size_t bakes = engine::NavMeshCache::instance().bakeCount();
+    world.setScene(load(world, dir, scene));
+    auto& nav = *world.module<engine::NavigationModule>();
+    EXPECT_EQ(nav.bakeCount(), 1u);
+    EXPECT_EQ(engine::NavMeshCache::instance().bakeCount(), bakes + 1);
+    ASSERT_NE(nav.mesh(), nullptr) << nav.bakeError();
+    EXPECT_TRUE(world.scene().find("/Unit")->getComponent<engine::NavAgent>()->isOnNavMesh());
+    const std::vector<glm::vec3> blocked = nav.mesh()->findPath({-4, 0, 0}, {4, 0, 0});
+    ASSERT_FALSE(blocked.empty());
+    EXPECT_LT(blocked.back().x, 0.f) << "the wall is part of the bake";
+    const std::vector<glm::vec3> underCrate = nav.mesh()->findPath({-4, 0, 0}, {-4, 0, 4});
+    ASSERT_FALSE(underCrate.empty());
+    EXPECT_NEAR(underCrate.back().z, 4.f, 0.1f) << "the crate is no scenery";
+}
+
 TEST(NavSceneFile, LoadingTheSameLevelAgainTakesTheBakeFromTheCache) {
     testing_support::TempDir dir;
     engine::World world;
