@@ -114,6 +114,7 @@ void NavCrowd::update(float dt) {
     }
     crowd_->update(dt, nullptr);
     changed_ = false;
+    rested_ = false;
 }
 
 bool NavCrowd::nearAMovingAgent(const dtCrowdAgent& a, int count) const {
@@ -127,7 +128,8 @@ bool NavCrowd::nearAMovingAgent(const dtCrowdAgent& a, int count) const {
 }
 
 bool NavCrowd::atRest() {
-    if (changed_) return false;
+    if (changed_) return rested_ = false;
+    if (rested_) return true;
     const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
     for (int i = 0; i < count; ++i)
         if (!standsStill(*active_[static_cast<std::size_t>(i)])) return false;
@@ -138,7 +140,7 @@ bool NavCrowd::atRest() {
             if (dtVdist2DSqr(a.npos, b.npos) <= dtSqr(a.params.radius + b.params.radius))
                 return false;
         }
-    return true;
+    return rested_ = true;
 }
 
 glm::vec3 NavCrowd::position(int slot) const { return toVec(crowd_->getAgent(slot)->npos); }

@@ -62,6 +62,9 @@ class NavCrowd {
     const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
     bool changed_ = true;  // agents, goals or shapes changed since the last step
+    // The last full look found the crowd at rest, and neither a step nor a change came since:
+    // nothing it looked at can differ.
+    bool rested_ = false;
     std::array<dtCrowdAgent*, kMaxAgents> active_{};
 };
 
