@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 glm::vec3 toVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
-// Detour's avoidance treats an agent this close to an edge of the mesh as touching it, and
-// steers it off even when it wants to stand.
+// A step still nudges an agent this close to an edge of the mesh, even one without a goal.
 constexpr float kEdgeTouch = 0.01f;
 
 // Avoidance is switched per step (see update), so it is no part of an agent's shape.
@@ -28,9 +27,15 @@ bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
            a.queryFilterType == b.queryFilterType;
 }
 
+// Detour steers only agents with a goal; the others keep the desired velocity they had when it
+// was dropped, which dropping it sets to zero.
+bool wantsNoVelocity(const dtCrowdAgent& a) {
+    return a.targetState == DT_CROWDAGENT_TARGET_NONE && a.dvel[0] == 0.f && a.dvel[1] == 0.f &&
+           a.dvel[2] == 0.f;
+}
+
 bool standsStill(const dtCrowdAgent& a) {
-    if (a.state != DT_CROWDAGENT_STATE_WALKING || a.targetState != DT_CROWDAGENT_TARGET_NONE ||
-        dtVlenSqr(a.vel) != 0.f || dtVlenSqr(a.dvel) != 0.f)
+    if (a.state != DT_CROWDAGENT_STATE_WALKING || !wantsNoVelocity(a) || dtVlenSqr(a.vel) != 0.f)
         return false;
     // Past this the crowd gathers the agent's surroundings anew.
     const float refresh = a.params.collisionQueryRange * 0.25f;
@@ -102,12 +107,13 @@ void NavCrowd::halt(int slot) {
 
 void NavCrowd::update(float dt) {
     if (atRest()) return;
-    // An agent standing still among agents that stand still finds zero the best velocity, which
-    // is what it gets without sampling one; only the moving ones and those near them sample.
+    // Detour lays its velocity samples out along the desired velocity, starting from a share of
+    // it: an agent without a goal wants none, so every sample is zero and so is the answer,
+    // which it gets without sampling. Only agents with a goal sample.
     const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
     for (int i = 0; i < count; ++i) {
         dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];
-        if (standsStill(a) && !nearAMovingAgent(a, count))
+        if (wantsNoVelocity(a))
             a.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         else
             a.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -115,16 +121,6 @@ void NavCrowd::update(float dt) {
     crowd_->update(dt, nullptr);
     changed_ = false;
     rested_ = false;
-}
-
-bool NavCrowd::nearAMovingAgent(const dtCrowdAgent& a, int count) const {
-    // The crowd picks the agent's neighbours within this range; any of them may be picked.
-    const float range = dtSqr(a.params.collisionQueryRange);
-    for (int j = 0; j < count; ++j) {
-        const dtCrowdAgent& b = *active_[static_cast<std::size_t>(j)];
-        if (dtVlenSqr(b.vel) != 0.f && dtVdist2DSqr(a.npos, b.npos) < range) return true;
-    }
-    return false;
 }
 
 bool NavCrowd::atRest() {

@@ -53,11 +53,11 @@ class NavCrowd {
     // The way still to walk: exact along the corners the crowd has ahead, plus a straight line
     // from the last of them when the goal lies beyond.
     float remainingDistance(int slot, const glm::vec3& target) const;
+    // What Detour keeps of a slot's agent, to look at.
+    const dtCrowdAgent& detourAgent(int slot) const { return *crowd_->getAgent(slot); }
 
   private:
     dtCrowdAgentParams paramsFor(const AgentShape& shape) const;
-    // Among the first `count` active agents, one that moves lies within `a`'s neighbour range.
-    bool nearAMovingAgent(const dtCrowdAgent& a, int count) const;
 
     const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -110,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](NavCrowd& c, const engine::NavMesh& m) {
                    return std::vector<int>{c.add(onMesh(m, {2.9f, 0.f, 0.5f}), kShape)};
                },
-               // Avoidance keeps sliding an agent on an edge along it.
+               // Every step nudges an agent on an edge a little along it.
                false},
         Layout{"halted on the way past the wall",
                [](NavCrowd& c, const engine::NavMesh& m) {
@@ -129,6 +132,122 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name;
         for (const char* ch = info.param.name; *ch; ++ch)
             if (*ch != ' ') name += *ch;
+        return name;
+    });
+
+// The crowd and a plain Detour crowd that samples avoidance for every agent, given the same
+// agents and the same orders; the plain one steps whenever the crowd does.
+class Lockstep {
+  public:
+    explicit Lockstep(const engine::NavMesh& mesh)
+        : mesh_(mesh), crowd_(mesh), sampled_(dtAllocCrowd(), &dtFreeCrowd) {
+        EXPECT_TRUE(sampled_->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, &mesh.detour()));
+        *sampled_->getEditableFilter(0) = mesh.filter();
+    }
+    int add(const glm::vec3& p) {
+        const glm::vec3 at = onMesh(mesh_, p);
+        const int slot = crowd_.add(at, kShape);
+        dtCrowdAgentParams params = crowd_.detourAgent(slot).params;
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        EXPECT_EQ(sampled_->addAgent(&at.x, &params), slot);
+        return slot;
+    }
+    void moveTo(int slot, const glm::vec3& p) {
+        glm::vec3 goal;
+        dtPolyRef poly = 0;
+        ASSERT_TRUE(mesh_.nearestPoint(p, goal, &poly));
+        ASSERT_TRUE(crowd_.moveTo(slot, goal));
+        sampled_->requestMoveTarget(slot, poly, &goal.x);
+    }
+    void halt(int slot) {
+        crowd_.halt(slot);
+        sampled_->resetMoveTarget(slot);
+    }
+    // Steps both; false at the first agent that stands or moves differently in the two.
+    bool step(int slots, int frame) {
+        const bool skipped = crowd_.atRest();
+        crowd_.update(kDt);
+        if (!skipped) sampled_->update(kDt, nullptr);
+        for (int s = 0; s < slots; ++s) {
+            const dtCrowdAgent& a = crowd_.detourAgent(s);
+            const dtCrowdAgent& b = *sampled_->getAgent(s);
+            for (int k = 0; k < 3; ++k)
+                if (a.npos[k] != b.npos[k] || a.vel[k] != b.vel[k]) {
+                    ADD_FAILURE() << "agent " << s << " differs at frame " << frame;
+                    return false;
+                }
+        }
+        return true;
+    }
+
+  private:
+    const engine::NavMesh& mesh_;
+    NavCrowd crowd_;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> sampled_;
+};
+
+// Orders given at a frame of a scripted run.
+struct Script {
+    const char* name;
+    std::function<int(Lockstep&)> place;  // returns the number of agents
+    std::function<void(Lockstep&, int frame)> orders;
+};
+
+void PrintTo(const Script& script, std::ostream* os) { *os << script.name; }
+
+class SampledCrowd : public ::testing::TestWithParam<Script> {};
+
+// Agents without a goal skip avoidance sampling; the crowd must walk everybody exactly as one
+// that samples for every agent.
+TEST_P(SampledCrowd, WalksEveryAgentAsACrowdThatSamplesForAll) {
+    CrowdMesh scene;
+    ASSERT_NE(scene.mesh, nullptr);
+    Lockstep pair(*scene.mesh);
+    const int slots = GetParam().place(pair);
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        GetParam().orders(pair, frame);
+        if (!pair.step(slots, frame)) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SampledCrowd,
+    ::testing::Values(
+        Script{"walkers through a standing group",
+               [](Lockstep& p) {
+                   for (int i = 0; i < 6; ++i)
+                       p.add({-2.f + 0.9f * static_cast<float>(i % 3),
+                              0.f, -0.5f + 0.9f * static_cast<float>(i / 3)});
+                   for (float z : {-1.f, 0.f, 1.f}) p.moveTo(p.add({-7.f, 0.f, z}), {1.5f, 0.f, -z});
+                   return 9;
+               },
+               [](Lockstep&, int) {}},
+        Script{"walkers past one standing on the edge by the wall",
+               [](Lockstep& p) {
+                   p.add({2.9f, 0.f, 0.5f});
+                   p.moveTo(p.add({0.f, 0.f, -6.f}), {2.f, 0.f, 6.f});
+                   p.moveTo(p.add({1.f, 0.f, 6.f}), {2.5f, 0.f, -6.f});
+                   return 3;
+               },
+               [](Lockstep&, int) {}},
+        Script{"halted on the way among walkers, then sent on",
+               [](Lockstep& p) {
+                   for (int i = 0; i < 6; ++i)
+                       p.moveTo(p.add({-6.f, 0.f, -2.5f + static_cast<float>(i)}),
+                                {6.f, 0.f, 2.5f - static_cast<float>(i)});
+                   return 6;
+               },
+               [](Lockstep& p, int frame) {
+                   // Every other agent brakes while the rest walk on through them.
+                   if (frame == 60)
+                       for (int s = 0; s < 6; s += 2) p.halt(s);
+                   if (frame == 200)
+                       for (int s = 0; s < 6; s += 2) p.moveTo(s, {-6.f, 0.f, 0.f});
+               }}),
+    [](const ::testing::TestParamInfo<Script>& info) {
+        std::string name;
+        for (const char* ch = info.param.name; *ch; ++ch)
+            if (*ch != ' ' && *ch != ',') name += *ch;
         return name;
     });
 
