@@ -7,12 +7,12 @@
 namespace engine {
 
 namespace {
-const ModuleRegistration routinesPerWorld("routines", [](World&) -> std::unique_ptr<WorldModule> {
-    return std::make_unique<RoutineScheduler>();
+const ModuleRegistration routinesPerWorld("routines", [](World& w) -> std::unique_ptr<WorldModule> {
+    return std::make_unique<RoutineScheduler>(w.clock());
 });
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() { entries_.reserve(256); }
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { entries_.reserve(256); }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_) e.handle.destroy();
@@ -69,15 +69,15 @@ bool RoutineScheduler::ready(const Entry& e, bool fixedStage) const {
     const auto& p = e.handle.promise();
     if (fixedStage) return p.wait == WaitKind::FixedStep;
     // A wait begun this frame is first looked at in the next one.
-    if (p.suspendedFrame == Time::frameCount()) return false;
+    if (p.suspendedFrame == clock_.frameCount) return false;
     switch (p.wait) {
         case WaitKind::None:
         case WaitKind::Frame:
             return true;
         case WaitKind::GameTime:
-            return Time::time() >= p.until;
+            return clock_.time >= p.until;
         case WaitKind::RealTime:
-            return Time::realtimeSinceStartup() >= p.until;
+            return clock_.realtimeSinceStartup >= p.until;
         case WaitKind::Polled:
             return !p.polled->keepWaiting();
         case WaitKind::FixedStep:

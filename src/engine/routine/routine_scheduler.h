@@ -8,13 +8,15 @@
 namespace engine {
 
 class Component;
+struct Clock;
 
 // Runs the timed routines of every component in the frame order: fixed-step waits after each
 // physics step, everything else once a frame after update. One per world, as a module; game code
 // reaches the running world's through Routines.
 class RoutineScheduler final : public WorldModule {
   public:
-    RoutineScheduler();
+    // Waits are measured on `clock`, the clock of the world the scheduler belongs to.
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler() override;
 
     RoutineHandle start(Component* owner, Routine routine);
@@ -43,6 +45,7 @@ class RoutineScheduler final : public WorldModule {
     bool ready(const Entry& entry, bool fixedStage) const;
     void compact();
 
+    const Clock& clock_;
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
     int running_ = 0;
