@@ -1,8 +1,7 @@
 #include "engine/nav/nav_crowd.h"
 
-#include <gtest/gtest.h>
-
 #include <DetourCrowd.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -141,7 +140,8 @@ class Lockstep {
   public:
     explicit Lockstep(const engine::NavMesh& mesh)
         : mesh_(mesh), crowd_(mesh), sampled_(dtAllocCrowd(), &dtFreeCrowd) {
-        EXPECT_TRUE(sampled_->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, &mesh.detour()));
+        EXPECT_TRUE(
+            sampled_->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, &mesh.detour()));
         *sampled_->getEditableFilter(0) = mesh.filter();
     }
     int add(const glm::vec3& p) {
@@ -212,38 +212,38 @@ TEST_P(SampledCrowd, WalksEveryAgentAsACrowdThatSamplesForAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SampledCrowd,
-    ::testing::Values(
-        Script{"walkers through a standing group",
-               [](Lockstep& p) {
-                   for (int i = 0; i < 6; ++i)
-                       p.add({-2.f + 0.9f * static_cast<float>(i % 3),
-                              0.f, -0.5f + 0.9f * static_cast<float>(i / 3)});
-                   for (float z : {-1.f, 0.f, 1.f}) p.moveTo(p.add({-7.f, 0.f, z}), {1.5f, 0.f, -z});
-                   return 9;
-               },
-               [](Lockstep&, int) {}},
-        Script{"walkers past one standing on the edge by the wall",
-               [](Lockstep& p) {
-                   p.add({2.9f, 0.f, 0.5f});
-                   p.moveTo(p.add({0.f, 0.f, -6.f}), {2.f, 0.f, 6.f});
-                   p.moveTo(p.add({1.f, 0.f, 6.f}), {2.5f, 0.f, -6.f});
-                   return 3;
-               },
-               [](Lockstep&, int) {}},
-        Script{"halted on the way among walkers, then sent on",
-               [](Lockstep& p) {
-                   for (int i = 0; i < 6; ++i)
-                       p.moveTo(p.add({-6.f, 0.f, -2.5f + static_cast<float>(i)}),
-                                {6.f, 0.f, 2.5f - static_cast<float>(i)});
-                   return 6;
-               },
-               [](Lockstep& p, int frame) {
-                   // Every other agent brakes while the rest walk on through them.
-                   if (frame == 60)
-                       for (int s = 0; s < 6; s += 2) p.halt(s);
-                   if (frame == 200)
-                       for (int s = 0; s < 6; s += 2) p.moveTo(s, {-6.f, 0.f, 0.f});
-               }}),
+    ::testing::Values(Script{"walkers through a standing group",
+                             [](Lockstep& p) {
+                                 for (int i = 0; i < 6; ++i)
+                                     p.add({-2.f + 0.9f * static_cast<float>(i % 3), 0.f,
+                                            -0.5f + 0.9f * static_cast<float>(i / 3)});
+                                 for (float z : {-1.f, 0.f, 1.f})
+                                     p.moveTo(p.add({-7.f, 0.f, z}), {1.5f, 0.f, -z});
+                                 return 9;
+                             },
+                             [](Lockstep&, int) {}},
+                      Script{"walkers past one standing on the edge by the wall",
+                             [](Lockstep& p) {
+                                 p.add({2.9f, 0.f, 0.5f});
+                                 p.moveTo(p.add({0.f, 0.f, -6.f}), {2.f, 0.f, 6.f});
+                                 p.moveTo(p.add({1.f, 0.f, 6.f}), {2.5f, 0.f, -6.f});
+                                 return 3;
+                             },
+                             [](Lockstep&, int) {}},
+                      Script{"halted on the way among walkers, then sent on",
+                             [](Lockstep& p) {
+                                 for (int i = 0; i < 6; ++i)
+                                     p.moveTo(p.add({-6.f, 0.f, -2.5f + static_cast<float>(i)}),
+                                              {6.f, 0.f, 2.5f - static_cast<float>(i)});
+                                 return 6;
+                             },
+                             [](Lockstep& p, int frame) {
+                                 // Every other agent brakes while the rest walk on through them.
+                                 if (frame == 60)
+                                     for (int s = 0; s < 6; s += 2) p.halt(s);
+                                 if (frame == 200)
+                                     for (int s = 0; s < 6; s += 2) p.moveTo(s, {-6.f, 0.f, 0.f});
+                             }}),
     [](const ::testing::TestParamInfo<Script>& info) {
         std::string name;
         for (const char* ch = info.param.name; *ch; ++ch)
