@@ -202,7 +202,7 @@ struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
              btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             return btCollisionDispatcher::defaultNearCallback(pair, d, info);
         // Tested whether or not either side sleeps: a trigger keeps reporting a body at rest in it.
-        static_cast<Dispatcher&>(d).world.testTriggerPair(a, b);
+        static_cast<Dispatcher&>(d).world.testTriggerPair(pair);
     }
     PhysicsWorld& world;
 };
@@ -343,8 +343,9 @@ PhysicsWorld::PhysicsWorld(World&)
     treeStack_.reserve(256);
     pending_.reserve(2 * kReserve);
     triggerHits_.reserve(kReserve);
-    sceneryHits_.reserve(kReserve);
-    lastSceneryHits_.reserve(kReserve);
+    lastTriggerHits_.reserve(kReserve);
+    testedPairs_.reserve(kReserve);
+    lastTestedPairs_.reserve(kReserve);
     removedTouches_.reserve(64);
     farewells_.reserve(64);
     releaseLater_.reserve(64);
@@ -558,6 +559,7 @@ void PhysicsWorld::park(btCollisionObject* o) {
         o->getBroadphaseHandle(), dispatcher_.get());
     o->setUserIndex(-1);  // the filter and the queries pass over it
     o->setCollisionShape(parkedShape_.get());
+    changed(o);
     if (btRigidBody* body = btRigidBody::upcast(o)) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
@@ -898,6 +900,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
                 const auto it = std::find(b.children.begin(), b.children.end(), index);
                 b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()),
                                                  bt::toBt(pos, rot));
+                changed(b.body);
                 b.body->activate(true);
                 if (!stepping && b.inWorld) world_->updateSingleAabb(b.body);
             }
@@ -1006,6 +1009,7 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
     if (p != b.pos || q != b.rot || b.shapeMoved) {
         const btTransform tr = bodyTransform(b, p, q);
         b.body->setWorldTransform(tr);
+        changed(b.body);
         // Set on the transform, a body jumps there; through movePosition a kinematic body sweeps
         // and Bullet reads a velocity from the move.
         if (!(b.kinematic && b.swept)) b.body->setInterpolationWorldTransform(tr);
@@ -1103,18 +1107,21 @@ void PhysicsWorld::pullBody(BodySlot& b) {
 void PhysicsWorld::physicsStep(float dt) {
     ++stepCount_;
     sync(true, dt);
+    lastTriggerHits_.swap(triggerHits_);
     triggerHits_.clear();
-    sceneryHits_.clear();
+    lastTestedPairs_.swap(testedPairs_);
+    testedPairs_.clear();
     ++detections_;
     world_->stepSimulation(dt, 0, dt);
-    std::sort(sceneryHits_.begin(), sceneryHits_.end(), byObjects);
-    lastSceneryHits_.swap(sceneryHits_);
     for (BodySlot& b : bodies_) {
         if (!b.rb || !b.inWorld || b.kinematic) continue;
         // A body that slept through the step has not moved; the step it fell asleep in is pulled,
         // as Bullet zeroes its velocity then.
         const bool active = b.body->isActive();
-        if (active || !b.asleep) pullBody(b);
+        if (active || !b.asleep) {
+            pullBody(b);
+            changed(b.body);
+        }
         b.asleep = !active;
     }
     collectContacts();
@@ -1203,13 +1210,6 @@ const btDbvt* treeOf(const btCollisionObject* o) {
 }
 }  // namespace
 
-bool PhysicsWorld::isScenery(const btCollisionObject* o) const {
-    if (o->getUserIndex() < 0) return false;
-    if (o->getUserIndex2() == kColliderObject) return true;
-    return o->getUserIndex2() == kGroupObject &&
-           groups_[static_cast<std::size_t>(o->getUserIndex())].owner < 0;
-}
-
 void PhysicsWorld::changed(btCollisionObject* o) {
     o->setUserIndex3(static_cast<int>(detections_ + 1));
 }
@@ -1218,21 +1218,26 @@ bool PhysicsWorld::unchangedSinceLastStep(const btCollisionObject* o) const {
     return o->getUserIndex3() < detections_;
 }
 
-void PhysicsWorld::testTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!isScenery(a) || !isScenery(b)) return findTriggerHits(a, b);
-    // Scenery moves only when sync moves it; when neither side has since the last step, what
-    // touched then touches now (a trigger area on the ground, tested again every step otherwise).
-    const std::size_t first = triggerHits_.size();
-    if (unchangedSinceLastStep(a) && unchangedSinceLastStep(b)) {
-        const auto [from, to] = std::equal_range(lastSceneryHits_.begin(), lastSceneryHits_.end(),
-                                                 TriggerHit{a, 0, b, 0}, byObjects);
-        triggerHits_.insert(triggerHits_.end(), from, to);
+void PhysicsWorld::testTriggerPair(btBroadphasePair& pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto first = static_cast<std::uint32_t>(triggerHits_.size());
+    // Bullet leaves this word alone in a pair without an algorithm; whatever it holds is checked
+    // against the entry it names before that entry is trusted.
+    const auto last = static_cast<std::size_t>(pair.m_internalTmpValue);
+    const bool testedLastStep = last < lastTestedPairs_.size() && lastTestedPairs_[last].a == a &&
+                                lastTestedPairs_[last].b == b;
+    // What touched then touches now when neither side moved or changed since: a trigger area on
+    // the ground, a pickup at rest in a station's trigger.
+    if (testedLastStep && unchangedSinceLastStep(a) && unchangedSinceLastStep(b)) {
+        const auto from = lastTriggerHits_.begin() + lastTestedPairs_[last].first;
+        triggerHits_.insert(triggerHits_.end(), from, from + lastTestedPairs_[last].count);
     } else {
         findTriggerHits(a, b);
     }
-    sceneryHits_.insert(sceneryHits_.end(),
-                        triggerHits_.begin() + static_cast<std::ptrdiff_t>(first),
-                        triggerHits_.end());
+    pair.m_internalTmpValue = static_cast<int>(testedPairs_.size());
+    testedPairs_.push_back(
+        TestedPair{a, b, first, static_cast<std::uint32_t>(triggerHits_.size()) - first});
 }
 
 void PhysicsWorld::findTriggerHits(const btCollisionObject* a, const btCollisionObject* b) {

@@ -30,6 +30,7 @@ class btDiscreteDynamicsWorld;
 class btManifoldPoint;
 struct btCollisionObjectWrapper;
 struct btDbvtNode;
+struct btBroadphasePair;
 
 namespace engine {
 
@@ -204,12 +205,11 @@ class PhysicsWorld final : public WorldModule {
     static bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
                                  int partA, int indexA, const btCollisionObjectWrapper* b,
                                  int partB, int indexB);
-    void testTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void testTriggerPair(btBroadphasePair& pair);
     void findTriggerHits(const btCollisionObject* a, const btCollisionObject* b);
-    // Scenery: a static collider or the triggers of an object without a body.
-    bool isScenery(const btCollisionObject* o) const;
-    // Every change to a Bullet object's pose, shape or members is marked, so that a pair of
-    // scenery objects neither of which changed can take its trigger hits from the step before.
+    // Every change to a Bullet object's pose, shape or members is marked, whether sync made it or
+    // the step moved a body, so that a trigger pair neither side of which changed since it was
+    // last tested can take its hits from the step before.
     void changed(btCollisionObject* o);
     bool unchangedSinceLastStep(const btCollisionObject* o) const;
     void dispatch();
@@ -288,12 +288,17 @@ class PhysicsWorld final : public WorldModule {
         int childB;
     };
     std::vector<TriggerHit> triggerHits_;
-    // The hits between two pieces of scenery, of this step and (sorted by objects) of the last.
-    std::vector<TriggerHit> sceneryHits_;
-    std::vector<TriggerHit> lastSceneryHits_;
-    static bool byObjects(const TriggerHit& x, const TriggerHit& y) {
-        return std::pair(x.a, x.b) < std::pair(y.a, y.b);
-    }
+    std::vector<TriggerHit> lastTriggerHits_;
+    // A trigger pair tested in a step, and where its hits are in that step's list. The pair keeps
+    // the index of its entry, so that the next step finds it without a search.
+    struct TestedPair {
+        const btCollisionObject* a;
+        const btCollisionObject* b;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    std::vector<TestedPair> testedPairs_;
+    std::vector<TestedPair> lastTestedPairs_;
     ContactTracker tracker_;
     std::vector<Pending> pending_;
     std::vector<Touch> removedTouches_;

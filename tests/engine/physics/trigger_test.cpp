@@ -1,4 +1,7 @@
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "physics_fixture.h"
 
@@ -454,4 +457,163 @@ TEST_F(PhysicsTest, ATriggerInStillSceneryNoticesEveryChangeToEitherSide) {
         steps(3);
         EXPECT_EQ(log.take(), c.inside ? Calls{"stay Ground"} : Calls{});
     }
+}
+
+// Balls with a sensing sphere fall onto a floor, pile up, roll and go to sleep among trigger
+// spheres of scenery and a kinematic body that comes and goes, while game code moves, pushes,
+// resizes and switches things. Every step, what each trigger reports inside it is what plain
+// geometry says overlapped it as the step began: at rest or in motion, a pair is never left
+// with an answer from before something on either side changed.
+TEST(TriggerFieldTest, WhatATriggerReportsIsWhatOverlapsItEveryStep) {
+    PhysicsRig rig;
+    constexpr int kFloorLayer = 8, kSenseLayer = 9;
+    engine::Physics::ignoreLayerCollision(kFloorLayer, kSenseLayer);
+    engine::GameObject& floor = rig.object("Floor", {0.f, -0.5f, 0.f});
+    floor.layer = kFloorLayer;
+    rig.collider<BoxCollider>(floor).size = glm::vec3(40.f, 1.f, 40.f);
+
+    struct Sphere {
+        engine::GameObject* object;
+        SphereCollider* collider;
+        const engine::Rigidbody* body;  // the body it moves with, if any
+        Recorder* log;                  // triggers only
+    };
+    std::vector<Sphere> spheres;
+    auto sphere = [&](engine::GameObject& o, float radius, bool trigger,
+                      const engine::Rigidbody* body) {
+        SphereCollider& c = rig.collider<SphereCollider>(o, trigger);
+        c.radius = radius;
+        if (trigger) o.layer = kSenseLayer;
+        spheres.push_back({&o, &c, body, trigger ? &rig.recorder(o) : nullptr});
+        return &c;
+    };
+    std::vector<engine::Rigidbody*> balls;
+    std::vector<SphereCollider*> senses;
+    const glm::vec3 drops[] = {{-1.5f, 1.f, 0.f},  {-1.2f, 3.f, 0.2f}, {0.f, 1.f, 0.f},
+                               {0.3f, 4.f, -0.2f}, {1.5f, 1.f, 0.5f},  {1.4f, 6.f, 0.3f}};
+    for (std::size_t i = 0; i < std::size(drops); ++i) {
+        engine::GameObject& ball = rig.object("Ball" + std::to_string(i), drops[i]);
+        engine::Rigidbody& rb = rig.body(ball);
+        rb.drag = rb.angularDrag = 2.f;  // balls would roll for ever otherwise
+        balls.push_back(&rb);
+        sphere(ball, 0.5f, false, &rb);
+        engine::GameObject& sense =
+            rig.object("Sense" + std::to_string(i), drops[i], &ball.transform());
+        senses.push_back(sphere(sense, 0.9f, true, &rb));
+    }
+    engine::GameObject& areaA = rig.object("AreaA", {2.5f, 0.5f, 0.f});
+    sphere(areaA, 1.2f, true, nullptr);
+    engine::GameObject& areaB = rig.object("AreaB", {-2.5f, 0.5f, 1.f});
+    sphere(areaB, 1.f, true, nullptr);
+    engine::GameObject& rover = rig.object("Rover", {0.f, 0.5f, 4.f});
+    engine::Rigidbody& roverBody = rig.body(rover, true);
+    sphere(rover, 0.4f, false, &roverBody);
+    sphere(rig.object("RoverSense", {0.f, 0.5f, 4.f}, &rover.transform()), 0.8f, true, &roverBody);
+    engine::GameObject& antenna = rig.object("Antenna", {-0.7f, 0.5f, 4.f}, &rover.transform());
+    sphere(antenna, 0.3f, false, &roverBody);
+    // A second solid shape on one ball, and a static post, both moved by game code later.
+    engine::GameObject& bump =
+        rig.object("Bump", drops[2] + glm::vec3(0.6f, 0.f, 0.f), &balls[2]->transform());
+    sphere(bump, 0.3f, false, balls[2]);
+    engine::GameObject& post = rig.object("Post", {0.f, 0.5f, -6.f});
+    sphere(post, 0.5f, false, nullptr);
+
+    // What game code does, by step; the rover drives round the pile in two spells.
+    const std::vector<std::pair<int, std::function<void()>>> acts = {
+        {200,
+         [&] {
+             balls[0]->transform().setPosition({2.5f, 0.5f, 0.f});
+         }},
+        {250,
+         [&] {
+             balls[1]->velocity = {3.f, 0.f, 0.f};
+         }},
+        {300,
+         [&] {
+             senses[2]->transform().setLocalPosition({0.f, 1.f, 0.f});
+         }},
+        {310,
+         [&] {
+             bump.transform().setLocalPosition({0.f, 0.8f, 0.f});
+         }},
+        {330, [&] { senses[3]->radius = 1.4f; }},
+        {360,
+         [&] {
+             areaB.transform().setPosition({0.f, 0.5f, -1.5f});
+         }},
+        {380, [&] { senses[4]->setEnabled(false); }},
+        {390, [&] { senses[4]->setEnabled(true); }},
+        {420,
+         [&] {
+             balls[5]->transform().setPosition({0.f, 0.5f, 8.f});
+         }},
+        {430,
+         [&] {
+             balls[5]->transform().setPosition({0.5f, 0.5f, 0.5f});
+         }},
+        {470,
+         [&] {
+             post.transform().setPosition({2.5f, 0.5f, 0.4f});
+         }},
+        // Each out of a trigger it touched, while their boxes still meet.
+        {540,
+         [&] {
+             post.transform().setPosition({3.7f, 0.5f, 1.3f});
+         }},
+        {560,
+         [&] {
+             rover.transform().setPosition({4.6f, 0.5f, 0.f});
+         }},
+        {600,
+         [&] {
+             antenna.transform().setLocalPosition({-0.7f, 0.f, 0.9f});
+         }},
+    };
+    auto roverAt = [](int step) -> std::optional<glm::vec3> {
+        const bool driving = (step >= 50 && step < 150) || (step >= 450 && step < 520);
+        if (!driving) return std::nullopt;
+        const float a = 0.05f * static_cast<float>(step);
+        return glm::vec3(3.f * std::cos(a), 0.5f, 3.f * std::sin(a));
+    };
+
+    rig.steps(0);
+    int overlapsSeen = 0, sleepingSeen = 0;
+    for (int step = 0; step < 900; ++step) {
+        for (const auto& [when, act] : acts)
+            if (when == step) act();
+        if (const auto target = roverAt(step)) roverBody.movePosition(*target);
+        // Where everything is as the step begins: the rover where it is being moved to.
+        std::vector<glm::vec3> centre;
+        for (const Sphere& s : spheres)
+            centre.push_back(s.body == &roverBody && roverAt(step)
+                                 ? *roverAt(step) + (s.object->transform().position() -
+                                                     rover.transform().position())
+                                 : s.object->transform().position());
+        rig.steps(1);
+        for (const engine::Rigidbody* b : balls) sleepingSeen += b->isSleeping() ? 1 : 0;
+        for (std::size_t i = 0; i < spheres.size(); ++i) {
+            if (!spheres[i].log) continue;
+            std::set<std::string> reported;
+            for (const std::string& call : spheres[i].log->take())
+                if (call.rfind("enter ", 0) == 0 || call.rfind("stay ", 0) == 0)
+                    reported.insert(call.substr(call.find(' ') + 1));
+            for (std::size_t j = 0; j < spheres.size(); ++j) {
+                const Sphere& a = spheres[i];
+                const Sphere& b = spheres[j];
+                if (i == j || (a.body && a.body == b.body) || !a.collider->isActiveAndEnabled() ||
+                    !b.collider->isActiveAndEnabled())
+                    continue;
+                const float gap =
+                    glm::distance(centre[i], centre[j]) - (a.collider->radius + b.collider->radius);
+                if (std::abs(gap) < 1e-3f) continue;  // too close to call
+                SCOPED_TRACE("step " + std::to_string(step) + ": " + a.object->name + " and " +
+                             b.object->name);
+                EXPECT_EQ(reported.count(b.object->name), gap < 0.f ? 1u : 0u);
+                overlapsSeen += gap < 0.f ? 1 : 0;
+            }
+        }
+    }
+    // The field did what it is for: overlaps held while bodies slept.
+    EXPECT_GT(overlapsSeen, 1000);
+    EXPECT_GT(sleepingSeen, 1000) << overlapsSeen;
 }
