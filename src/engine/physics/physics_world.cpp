@@ -342,6 +342,7 @@ PhysicsWorld::PhysicsWorld(World&)
     freeGroupCompounds_.reserve(kReserve);
     treeStack_.reserve(256);
     pending_.reserve(2 * kReserve);
+    enterContacts_.reserve(kReserve);
     triggerHits_.reserve(kReserve);
     lastTriggerHits_.reserve(kReserve);
     testedPairs_.reserve(kReserve);
@@ -378,6 +379,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     s = ColliderSlot{};
     s.generation = generation;
     s.collider = &c;
+    s.ref.reset(&c);
     s.objectId = c.gameObject().instanceId();
     c.world_ = this;
     c.slot_ = index;
@@ -392,17 +394,17 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     removedTouches_.clear();
     tracker_.removeSlot(static_cast<std::uint32_t>(index), removedTouches_);
     if (tell) {
-        Rigidbody* goneBody = bodyOfSlot(index);
         for (const Touch& t : removedTouches_) {
             const int other =
                 static_cast<int>(t.a == static_cast<std::uint32_t>(index) ? t.b : t.a);
-            farewells_.push_back(Farewell{
-                t.trigger, Ref<Collider>(colliders_[static_cast<std::size_t>(other)].collider),
-                Ref<Collider>(&c), Ref<Rigidbody>(bodyOfSlot(other)), Ref<Rigidbody>(goneBody)});
+            farewells_.push_back(Farewell{t.trigger,
+                                          colliders_[static_cast<std::size_t>(other)].ref, s.ref,
+                                          bodyRefOf(other), bodyRefOf(index)});
         }
     }
     detach(s);
     s.collider = nullptr;
+    s.ref.reset();
     s.owner = -1;
     ++s.generation;
     freeColliderSlots_.push_back(index);
@@ -423,6 +425,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
     b.children.reserve(4);  // a no-op for a reused slot
     b.rb = &rb;
+    b.ref.reset(&rb);
     b.object = object;
     b.rebuild = true;
     b.inWorld = false;
@@ -454,6 +457,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     freeBodyObjects(b);
     std::erase_if(bodyOf_, [&](const auto& entry) { return entry.first == b.object; });
     b.rb = nullptr;
+    b.ref.reset();
     b.object = nullptr;
     ++b.generation;
     freeBodySlots_.push_back(index);
@@ -769,6 +773,12 @@ int PhysicsWorld::ownerOf(const Collider& c) const {
 Rigidbody* PhysicsWorld::bodyOfSlot(int colliderSlot) const {
     const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
     return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].rb : nullptr;
+}
+
+const Ref<Rigidbody>& PhysicsWorld::bodyRefOf(int colliderSlot) const {
+    static const Ref<Rigidbody> none;
+    const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
+    return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].ref : none;
 }
 
 void PhysicsWorld::syncForQuery() {
@@ -1327,12 +1337,12 @@ void PhysicsWorld::collectContacts() {
     tracker_.endStep();
 }
 
-void PhysicsWorld::readContacts(Pending& p) const {
-    for (std::uint8_t k = 0; k < p.touch.sourceCount; ++k) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(p.touch.sources[k]);
+void PhysicsWorld::readContacts(const Touch& touch, EnterContacts& out) const {
+    for (std::uint8_t k = 0; k < touch.sourceCount; ++k) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(touch.sources[k]);
         const btManifoldPoint& fp = m->getContactPoint(0);
         // Bullet's normal points from body 1 towards body 0; ours towards the pair's a.
-        const bool flipped = slotOf(m->getBody0(), fp.m_index0) != static_cast<int>(p.touch.a);
+        const bool flipped = slotOf(m->getBody0(), fp.m_index0) != static_cast<int>(touch.a);
         if (k == 0) {
             auto velocity = [&](const btCollisionObject* o) {
                 const btRigidBody* body = btRigidBody::upcast(o);
@@ -1346,12 +1356,12 @@ void PhysicsWorld::readContacts(Pending& p) const {
                 return b.velocityIn + glm::cross(b.spinIn, arm);
             };
             const glm::vec3 rel = velocity(m->getBody1()) - velocity(m->getBody0());
-            p.relativeVelocity = flipped ? -rel : rel;
+            out.relativeVelocity = flipped ? -rel : rel;
         }
-        for (int i = 0; i < m->getNumContacts() && p.count < Collision::kMaxContacts; ++i) {
+        for (int i = 0; i < m->getNumContacts() && out.count < Collision::kMaxContacts; ++i) {
             const btManifoldPoint& mp = m->getContactPoint(i);
             const glm::vec3 normal = bt::toGlm(mp.m_normalWorldOnB);
-            p.points[p.count++] = ContactPoint{
+            out.points[out.count++] = ContactPoint{
                 bt::toGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f),
                 flipped ? -normal : normal, mp.getDistance()};
         }
@@ -1398,55 +1408,65 @@ void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody
 }
 
 void PhysicsWorld::dispatch() {
+    // The tracker's events stay as they are until the next step; what the calls may change (who
+    // is in the world, which body a collider has, the manifolds) is taken first.
+    const std::vector<ContactTracker::Event>& events = tracker_.events();
     pending_.clear();
-    for (const ContactTracker::Event& e : tracker_.events()) {
+    enterContacts_.clear();
+    for (const ContactTracker::Event& e : events) {
+        Pending& p = pending_.emplace_back();
         const ColliderSlot& a = colliders_[e.touch.a];
         const ColliderSlot& b = colliders_[e.touch.b];
-        pending_.push_back(Pending{e.kind, e.touch, a.generation, b.generation,
-                                   Ref<Collider>(a.collider), Ref<Collider>(b.collider),
-                                   Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.a))),
-                                   Ref<Rigidbody>(bodyOfSlot(static_cast<int>(e.touch.b)))});
-        // Read now: the manifolds may go while the calls are made.
-        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter)
-            readContacts(pending_.back());
+        p.genA = a.generation;
+        p.genB = b.generation;
+        p.bodyA = bodyRefOf(static_cast<int>(e.touch.a));
+        p.bodyB = bodyRefOf(static_cast<int>(e.touch.b));
+        if (e.kind == ContactTracker::Kind::Exit) {
+            p.a = a.ref;
+            p.b = b.ref;
+        } else if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter) {
+            p.contacts = static_cast<int>(enterContacts_.size());
+            readContacts(e.touch, enterContacts_.emplace_back());
+        }
     }
     if (silent_) return;
     // Enter and stay need both colliders still in the world (a callback may have disabled one,
-    // which already told the other); an exit only needs both to exist.
-    auto stillIn = [this](const Pending& p, bool first) {
-        const std::uint32_t slot = first ? p.touch.a : p.touch.b;
-        const Ref<Collider>& ref = first ? p.a : p.b;
-        const ColliderSlot& s = colliders_[slot];
-        return ref && s.collider == ref.get() && s.generation == (first ? p.genA : p.genB);
+    // which already told the other): a collider leaving bumps its slot's generation. An exit only
+    // needs both to exist.
+    auto stillIn = [this](const ContactTracker::Event& e, const Pending& p) {
+        const ColliderSlot& a = colliders_[e.touch.a];
+        const ColliderSlot& b = colliders_[e.touch.b];
+        return a.collider && a.generation == p.genA && b.collider && b.generation == p.genB;
     };
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ContactTracker::Event& e = events[i];
         const Pending& p = pending_[i];
-        const bool exit = p.kind == ContactTracker::Kind::Exit;
-        if (exit ? !(p.a && p.b) : !(stillIn(p, true) && stillIn(p, false))) continue;
-        if (p.kind == ContactTracker::Kind::Enter) tracker_.markAnnounced(p.touch.key());
-        Collider& ca = *p.a.get();
-        Collider& cb = *p.b.get();
-        if (p.touch.trigger) {
-            sendTrigger(p.kind, ca, p.bodyA.get(), cb);
-            if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false)))
-                sendTrigger(p.kind, cb, p.bodyB.get(), ca);
+        const bool exit = e.kind == ContactTracker::Kind::Exit;
+        auto both = [&] { return exit ? p.a && p.b : stillIn(e, p); };
+        if (!both()) continue;
+        if (e.kind == ContactTracker::Kind::Enter) tracker_.markAnnounced(e.touch.key());
+        Collider& ca = exit ? *p.a.get() : *colliders_[e.touch.a].collider;
+        Collider& cb = exit ? *p.b.get() : *colliders_[e.touch.b].collider;
+        if (e.touch.trigger) {
+            sendTrigger(e.kind, ca, p.bodyA.get(), cb);
+            if (both()) sendTrigger(e.kind, cb, p.bodyB.get(), ca);
             continue;
         }
         Collision toA(cb, p.bodyB.get());
         Collision toB(ca, p.bodyA.get());
-        if (!exit) {
-            toA.relativeVelocity = p.relativeVelocity;
-            toB.relativeVelocity = -p.relativeVelocity;
-            for (std::uint8_t k = 0; k < p.count; ++k) {
-                ContactPoint c = p.points[k];
+        if (p.contacts >= 0) {
+            const EnterContacts& contacts = enterContacts_[static_cast<std::size_t>(p.contacts)];
+            toA.relativeVelocity = contacts.relativeVelocity;
+            toB.relativeVelocity = -contacts.relativeVelocity;
+            for (std::uint8_t k = 0; k < contacts.count; ++k) {
+                ContactPoint c = contacts.points[k];
                 toA.addContact(c);
                 c.normal = -c.normal;
                 toB.addContact(c);
             }
         }
         sendCollision(!exit, ca, p.bodyA.get(), toA);
-        if (exit ? (p.a && p.b) : (stillIn(p, true) && stillIn(p, false)))
-            sendCollision(!exit, cb, p.bodyB.get(), toB);
+        if (both()) sendCollision(!exit, cb, p.bodyB.get(), toB);
     }
 }
 

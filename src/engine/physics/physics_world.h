@@ -110,6 +110,7 @@ class PhysicsWorld final : public WorldModule {
 
     struct ColliderSlot {
         Collider* collider = nullptr;
+        Ref<Collider> ref;  // made once, for the calls that must outlive the collider's stay
         std::uint32_t generation = 0;
         Role role = Role::None;
         int owner = -1;                       // body slot it moves with; -1 for static
@@ -141,6 +142,7 @@ class PhysicsWorld final : public WorldModule {
     };
     struct BodySlot {
         Rigidbody* rb = nullptr;
+        Ref<Rigidbody> ref;
         std::uint32_t generation = 0;
         const GameObject* object = nullptr;
         btRigidBody* body = nullptr;
@@ -172,16 +174,18 @@ class PhysicsWorld final : public WorldModule {
         glm::vec3 pos{0.f};   // the transform's pose when Bullet and the transform last agreed
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
     };
-    // A contact call waiting to go out after a step.
+    // A contact call waiting to go out after a step, beside its event in the tracker: what must
+    // be known of it before the first call can change anything.
     struct Pending {
-        ContactTracker::Kind kind;
-        Touch touch;
         std::uint32_t genA, genB;
-        Ref<Collider> a, b;
         Ref<Rigidbody> bodyA, bodyB;
-        // A solid enter's contacts as seen from a; normals point from b towards a.
+        Ref<Collider> a, b;  // exits only: by then either may have left the world
+        int contacts = -1;   // a solid enter's, in enterContacts_
+    };
+    // A solid enter's contacts as seen from a; normals point from b towards a.
+    struct EnterContacts {
         std::uint8_t count = 0;
-        std::array<ContactPoint, Collision::kMaxContacts> points{};
+        std::array<ContactPoint, Collision::kMaxContacts> points;
         glm::vec3 relativeVelocity{0.f};  // velocity of b minus velocity of a
     };
     // An exit owed to the survivor of a pair whose other collider left.
@@ -201,7 +205,7 @@ class PhysicsWorld final : public WorldModule {
     void pushBody(BodySlot& b, bool stepping, float dt);
     void pullBody(BodySlot& b);
     void collectContacts();
-    void readContacts(Pending& p) const;
+    void readContacts(const Touch& touch, EnterContacts& out) const;
     static bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
                                  int partA, int indexA, const btCollisionObjectWrapper* b,
                                  int partB, int indexB);
@@ -232,6 +236,7 @@ class PhysicsWorld final : public WorldModule {
     // The Bullet object a collider is part of; null while it takes no part.
     btCollisionObject* bulletObjectOf(const ColliderSlot& c) const;
     Rigidbody* bodyOfSlot(int colliderSlot) const;
+    const Ref<Rigidbody>& bodyRefOf(int colliderSlot) const;
     // The collider slot a Bullet object (and compound child index) stands for; -1 when none.
     int slotOf(const btCollisionObject* o, int childIndex) const;
     bool pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const;
@@ -301,6 +306,7 @@ class PhysicsWorld final : public WorldModule {
     std::vector<TestedPair> lastTestedPairs_;
     ContactTracker tracker_;
     std::vector<Pending> pending_;
+    std::vector<EnterContacts> enterContacts_;
     std::vector<Touch> removedTouches_;
     std::vector<Farewell> farewells_;
     std::vector<ShapeDesc> releaseLater_;
