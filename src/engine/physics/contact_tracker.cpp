@@ -13,6 +13,7 @@ ContactTracker::ContactTracker() {
     next_.reserve(kReserve);
     sorted_.reserve(kReserve);
     order_.reserve(kReserve);
+    arrival_.reserve(kReserve);
     events_.reserve(2 * kReserve);
 }
 
@@ -33,9 +34,18 @@ void ContactTracker::addSource(Touch& t, std::int32_t manifold) {
 void ContactTracker::endStep() {
     // Keys are sorted rather than touches, the position breaking ties so that a pair's manifolds
     // stay in the order found.
-    order_.clear();
-    for (std::size_t i = 0; i < next_.size(); ++i) order_.emplace_back(next_[i].key(), i);
-    std::sort(order_.begin(), order_.end());
+    bool sameArrival = next_.size() == arrival_.size();
+    for (std::size_t i = 0; i < next_.size() && sameArrival; ++i)
+        sameArrival = next_[i].key() == arrival_[i];
+    if (!sameArrival) {
+        arrival_.clear();
+        order_.clear();
+        for (std::size_t i = 0; i < next_.size(); ++i) {
+            arrival_.push_back(next_[i].key());
+            order_.emplace_back(next_[i].key(), i);
+        }
+        std::sort(order_.begin(), order_.end());
+    }
     // One pair can come from several manifolds (a body touching through two shapes of the same
     // collider); fold them into one.
     sorted_.clear();
@@ -92,6 +102,8 @@ void ContactTracker::removeSlot(std::uint32_t slot, std::vector<Touch>& exits) {
 void ContactTracker::clear() {
     current_.clear();
     next_.clear();
+    arrival_.clear();
+    order_.clear();
     sorted_.clear();
     events_.clear();
 }

@@ -58,7 +58,10 @@ class ContactTracker {
     std::vector<Touch> current_;  // sorted by key
     std::vector<Touch> next_;     // as added
     std::vector<Touch> sorted_;   // next_ by key, pairs folded; becomes current_
+    // next_ by key: keys and positions. Kept with the keys in the order they came, since a step
+    // mostly finds the pairs of the step before in the same order, and its order is known then.
     std::vector<std::pair<std::uint64_t, std::size_t>> order_;
+    std::vector<std::uint64_t> arrival_;
     std::vector<Event> events_;
 };
 
