@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,7 @@ BENCHMARK(BM_HundredUnitsOnAMesh)->Unit(benchmark::kMicrosecond);
 // Loading the third level from its file: objects, prefabs and the navigation bake. Each run uses
 // a fresh world, so the bake is made again unless the cache keeps it across worlds.
 void BM_LoadThirdLevel(benchmark::State& state) {
+    std::uint64_t bakes = 0;
     for (auto _ : state) {
         engine::World world;
         std::vector<std::string> errors;
@@ -127,7 +129,11 @@ void BM_LoadThirdLevel(benchmark::State& state) {
         }
         world.setScene(std::move(scene));
         benchmark::DoNotOptimize(engine::NavigationModule::current()->mesh());
+        bakes += engine::NavigationModule::current()->bakeCount();
     }
+    // Bakes asked for per load, cache hits included: one, once all of the scene is on.
+    state.counters["bakes_per_load"] =
+        static_cast<double>(bakes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LoadThirdLevel)->Unit(benchmark::kMillisecond);
 
