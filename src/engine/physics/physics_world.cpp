@@ -308,6 +308,8 @@ PhysicsWorld* PhysicsWorld::current() {
 
 PhysicsWorld::PhysicsWorld(World&)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(makeBroadphase()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
@@ -318,6 +320,14 @@ PhysicsWorld::PhysicsWorld(World&)
     // Bullet asks this hook for every new contact of an object flagged for it; it is the same
     // function for every world, which it finds through the objects it is given.
     gContactAddedCallback = &PhysicsWorld::combineMaterials;
+    // Bullet's defaults leave a ball against a box to the general convex test, a GJK search of
+    // several thousand instructions for what is a nearest point on a box: pickups and shots on
+    // the ground, against walls and castles. Its own ball-and-box test finds the same contact.
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             boxSphere_.get());
     // Gravity is per body (useGravity), so the world's own stays zero.
     world_->setGravity(btVector3(0, 0, 0));
     // Boxes are refreshed for awake objects only: parked spares sleep.

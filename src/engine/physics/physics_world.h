@@ -24,6 +24,7 @@ class btCompoundShape;
 class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -251,6 +252,8 @@ class PhysicsWorld final : public WorldModule {
     void sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    // A ball against a box: the two orders of the pair.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -52,6 +52,62 @@ TEST_F(PhysicsTest, ABallFallsUnderGravityAndComesToRestOnAStaticBox) {
     EXPECT_LT(floorLog.lastRelativeVelocity.y, -8.f);
 }
 
+// A ball pressed into a turned box at a face, an edge, a corner, and with its centre inside: the
+// contact points from the box towards the ball, halfway between the two surfaces, as deep as
+// they overlap; whichever of the two joined the world first. A box's edges and corners are
+// rounded by its collision margin.
+TEST(SphereBoxContactTest, TheContactFollowsTheNearestPartOfTheBox) {
+    constexpr float kMargin = 0.04f;
+    constexpr float kCore = 1.f - kMargin;  // the box's half extents are 1
+    struct Case {
+        const char* where;
+        glm::vec3 centre;  // the ball's, in the box's frame
+        glm::vec3 normal;
+        float separation;
+    };
+    const Case cases[] = {
+        {"face", {0.f, 1.3f, 0.f}, {0.f, 1.f, 0.f}, -0.2f},
+        {"edge",
+         {1.2f, 1.2f, 0.f},
+         glm::normalize(glm::vec3(1.f, 1.f, 0.f)),
+         std::sqrt(2.f) * (1.2f - kCore) - kMargin - 0.5f},
+        {"corner",
+         {-1.2f, 1.2f, 1.2f},
+         glm::normalize(glm::vec3(-1.f, 1.f, 1.f)),
+         std::sqrt(3.f) * (1.2f - kCore) - kMargin - 0.5f},
+        {"centre inside", {0.3f, 0.f, -0.6f}, {0.f, 0.f, -1.f}, -0.9f},
+    };
+    const glm::vec3 boxAt(1.f, 2.f, -1.f);
+    const glm::quat boxTurn = engine::quatFromEulerDegrees({20.f, 35.f, 10.f});
+    for (const Case& c : cases)
+        for (const bool ballFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.where) + (ballFirst ? ", ball first" : ", box first"));
+            PhysicsRig rig;
+            engine::GameObject* ball = nullptr;
+            auto makeBall = [&] {
+                ball = &rig.object("Ball", boxAt + boxTurn * c.centre);
+                rig.collider<SphereCollider>(*ball).radius = 0.5f;
+                rig.body(*ball, false, false);
+            };
+            if (ballFirst) makeBall();
+            engine::GameObject& box = rig.object("Box", boxAt);
+            box.transform().setRotation(boxTurn);
+            rig.collider<BoxCollider>(box).size = glm::vec3(2.f);
+            if (!ballFirst) makeBall();
+            Recorder& log = rig.recorder(*ball);
+            rig.steps(1);
+            ASSERT_EQ(log.take(), (std::vector<std::string>{"hit Box"}));
+            ASSERT_EQ(log.lastContacts.size(), 1u);
+            const engine::ContactPoint& contact = log.lastContacts[0];
+            const glm::vec3 normal = boxTurn * c.normal;
+            EXPECT_NEAR(glm::dot(contact.normal, normal), 1.f, 1e-3f);
+            EXPECT_NEAR(contact.separation, c.separation, 0.01f);
+            const glm::vec3 onBall = boxAt + boxTurn * c.centre - 0.5f * normal;
+            const glm::vec3 halfway = onBall + 0.5f * c.separation * -normal;
+            EXPECT_NEAR(glm::distance(contact.point, halfway), 0.f, 0.01f);
+        }
+}
+
 TEST_F(PhysicsTest, GravityIsSettableAndPerBodyOptional) {
     EXPECT_EQ(engine::Physics::gravity(), glm::vec3(0.f, -9.81f, 0.f));
     engine::GameObject& a = object("A");
