@@ -346,6 +346,7 @@ PhysicsWorld::PhysicsWorld(World&)
     compoundPool_.reserve(kReserve);
     freeCompounds_.reserve(kReserve);
     bodyOf_.reserve(kReserve);
+    collidersOf_.reserve(kReserve);
     groups_.reserve(kReserve);
     freeGroups_.reserve(kReserve);
     groupCompoundPool_.reserve(kReserve);
@@ -391,6 +392,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     s.collider = &c;
     s.ref.reset(&c);
     s.objectId = c.gameObject().instanceId();
+    const std::pair<const GameObject*, int> entry(&c.gameObject(), index);
+    collidersOf_.insert(std::upper_bound(collidersOf_.begin(), collidersOf_.end(), entry), entry);
     c.world_ = this;
     c.slot_ = index;
     structureChanged_ = true;
@@ -413,6 +416,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
         }
     }
     detach(s);
+    collidersOf_.erase(std::find(collidersOf_.begin(), collidersOf_.end(),
+                                 std::pair<const GameObject*, int>(&c.gameObject(), index)));
     s.collider = nullptr;
     s.ref.reset();
     s.owner = -1;
@@ -1542,20 +1547,54 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
     btVector3 low, high;
     probe.shape.getAabb(probe.object.getWorldTransform(), low, high);
     const btDbvtVolume reach = btDbvtVolume::FromMM(low, high);
-    ObjectSphereQuery query(*this, &probe.object, mask, triggers, object);
-    for (const auto& component : object.components()) {
-        const auto* c = dynamic_cast<const Collider*>(component.get());
-        if (!c || c->world_ != this || !queryAccepts(c->slot_, mask, triggers)) continue;
-        btCollisionObject* o = bulletObjectOf(colliders_[static_cast<std::size_t>(c->slot_)]);
+    // Each of the object's colliders is tried on its own shape: within a compound (a body's
+    // shapes, a group of triggers) the others are not the object's or are tried in their turn.
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            found = found || cp.getDistance() <= kTriggerSlop;
+            return 0;
+        }
+        bool found = false;
+    } touch;
+    const auto [from, to] = std::equal_range(
+        collidersOf_.begin(), collidersOf_.end(), std::pair<const GameObject*, int>(&object, 0),
+        [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto it = from; it != to && !touch.found; ++it) {
+        const ColliderSlot& c = colliders_[static_cast<std::size_t>(it->second)];
+        if (!queryAccepts(it->second, mask, triggers)) continue;
+        btCollisionObject* o = bulletObjectOf(c);
         // The box the broadphase keeps for it, as overlapSphere's broadphase pass reads it.
         const auto* proxy = o ? static_cast<const btDbvtProxy*>(o->getBroadphaseHandle()) : nullptr;
         if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, reach) ||
             !queryMayHit(o, mask, triggers))
             continue;
-        world_->contactPairTest(&probe.object, o, query);
-        if (query.found) return true;
+        if (!o->getCollisionShape()->isCompound()) {
+            world_->contactPairTest(&probe.object, o, touch);
+            continue;
+        }
+        // As Bullet's compound test does: a piece whose box misses the probe's is not tried.
+        btCollisionObject piece;
+        piece.setCollisionShape(c.shape);
+        piece.setWorldTransform(worldPoseOf(c, *o));
+        btVector3 pieceLow, pieceHigh;
+        c.shape->getAabb(piece.getWorldTransform(), pieceLow, pieceHigh);
+        if (TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high))
+            world_->contactPairTest(&probe.object, &piece, touch);
     }
-    return false;
+    return touch.found;
+}
+
+btTransform PhysicsWorld::worldPoseOf(const ColliderSlot& c, const btCollisionObject& o) const {
+    const auto* compound = static_cast<const btCompoundShape*>(o.getCollisionShape());
+    int child = c.child;
+    if (c.role == Role::Child) {
+        const std::vector<int>& children = bodies_[static_cast<std::size_t>(c.owner)].children;
+        const int self = static_cast<int>(&c - colliders_.data());
+        child =
+            static_cast<int>(std::find(children.begin(), children.end(), self) - children.begin());
+    }
+    return o.getWorldTransform() * compound->getChildTransform(child);
 }
 
 btCollisionObject* PhysicsWorld::bulletObjectOf(const ColliderSlot& c) const {

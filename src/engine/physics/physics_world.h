@@ -236,6 +236,8 @@ class PhysicsWorld final : public WorldModule {
     int ownerOf(const Collider& c) const;
     // The Bullet object a collider is part of; null while it takes no part.
     btCollisionObject* bulletObjectOf(const ColliderSlot& c) const;
+    // The collider's own shape within that object, and where it is in the world.
+    btTransform worldPoseOf(const ColliderSlot& c, const btCollisionObject& o) const;
     Rigidbody* bodyOfSlot(int colliderSlot) const;
     const Ref<Rigidbody>& bodyRefOf(int colliderSlot) const;
     // The collider slot a Bullet object (and compound child index) stands for; -1 when none.
@@ -281,6 +283,8 @@ class PhysicsWorld final : public WorldModule {
     // Body slot by object, sorted by object: a reserved vector, so bodies coming and going do not
     // allocate map nodes.
     std::vector<std::pair<const GameObject*, int>> bodyOf_;
+    // Collider slots by object, sorted by object, for questions about one object's colliders.
+    std::vector<std::pair<const GameObject*, int>> collidersOf_;
     std::vector<TriggerGroup> groups_;
     std::vector<int> freeGroups_;
     std::vector<std::unique_ptr<btCompoundShape>> groupCompoundPool_;
