@@ -322,12 +322,17 @@ PhysicsWorld::PhysicsWorld(World&)
     gContactAddedCallback = &PhysicsWorld::combineMaterials;
     // Bullet's defaults leave a ball against a box to the general convex test, a GJK search of
     // several thousand instructions for what is a nearest point on a box: pickups and shots on
-    // the ground, against walls and castles. Its own ball-and-box test finds the same contact.
+    // the ground, against walls and castles, and every sphere query that reaches a box. Its own
+    // ball-and-box test finds the same contact.
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                              sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                              boxSphere_.get());
+    dispatcher_->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                 sphereBox_.get());
+    dispatcher_->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                 boxSphere_.get());
     // Gravity is per body (useGravity), so the world's own stays zero.
     world_->setGravity(btVector3(0, 0, 0));
     // Boxes are refreshed for awake objects only: parked spares sleep.

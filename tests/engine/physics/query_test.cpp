@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "physics_fixture.h"
 
@@ -204,6 +205,38 @@ TEST_F(QueryTest, IgnoredLayerPairsDoNotAffectQueries) {
     std::vector<engine::Collider*> found;
     Physics::overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f, found, layers({0}));
     EXPECT_EQ(names(found), (std::vector<std::string>{"A", "Probe"}));
+}
+
+// A sphere reaches a turned box once its radius reaches the box's surface, by a face, an edge or
+// a corner (rounded by the box's collision margin), and always from inside; the object query
+// agrees.
+TEST_F(PhysicsTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
+    constexpr float kMargin = 0.04f;
+    constexpr float kCore = 1.f - kMargin;  // the box's half extents are 1
+    struct Case {
+        const char* where;
+        glm::vec3 centre;  // in the box's frame
+        float distance;    // from there to the box's surface
+    };
+    const Case cases[] = {
+        {"face", {0.f, 1.5f, 0.3f}, 0.5f},
+        {"edge", {1.3f, 0.f, -1.3f}, std::sqrt(2.f) * (1.3f - kCore) - kMargin},
+        {"corner", {-1.3f, 1.3f, 1.3f}, std::sqrt(3.f) * (1.3f - kCore) - kMargin},
+        {"inside", {0.2f, -0.5f, 0.4f}, 0.f},
+    };
+    engine::GameObject& box = object("Box", {3.f, 1.f, -2.f});
+    box.transform().setRotation(engine::quatFromEulerDegrees({30.f, 45.f, 15.f}));
+    collider<BoxCollider>(box).size = glm::vec3(2.f);
+    for (const Case& c : cases)
+        for (const float off : {-0.01f, 0.01f}) {
+            SCOPED_TRACE(std::string(c.where) + (off < 0 ? ", short of it" : ", past it"));
+            const glm::vec3 centre = box.transform().transformPoint(c.centre);
+            const float radius = std::max(c.distance + off, 0.f);
+            const bool reaches = off > 0 || c.distance == 0.f;
+            EXPECT_EQ(names(Physics::overlapSphere(centre, radius)),
+                      reaches ? std::vector<std::string>{"Box"} : std::vector<std::string>{});
+            EXPECT_EQ(Physics::objectOverlapsSphere(box, centre, radius), reaches);
+        }
 }
 
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {
