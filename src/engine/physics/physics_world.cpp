@@ -1515,8 +1515,13 @@ bool PhysicsWorld::queryMayHit(const btCollisionObject* o, LayerMask mask,
     if (o->getUserIndex() < 0) return false;
     const auto index = static_cast<std::size_t>(o->getUserIndex());
     switch (o->getUserIndex2()) {
-        case kBodyObject:
-            return !bodies_[index].children.empty();
+        case kBodyObject: {
+            // Each solid child has its own layer: a body none of whose children the query can
+            // take (rubble, for a unit looking for enemies) is not worth the narrowphase.
+            const std::vector<int>& children = bodies_[index].children;
+            return std::any_of(children.begin(), children.end(),
+                               [&](int slot) { return queryAccepts(slot, mask, triggers); });
+        }
         case kGroupObject:
             return triggers != QueryTriggerInteraction::Ignore &&
                    mask.contains(groups_[index].layer);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -237,6 +238,41 @@ TEST_F(PhysicsTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
                       reaches ? std::vector<std::string>{"Box"} : std::vector<std::string>{});
             EXPECT_EQ(Physics::objectOverlapsSphere(box, centre, radius), reaches);
         }
+}
+
+// A body on layer 1 with solid children on layers 2 and 3: queries go by each child's own layer,
+// the body's included, and see a child's layer changed after the frame's first query.
+TEST_F(PhysicsTest, QueriesTakeABodysChildrenByTheirOwnLayers) {
+    engine::GameObject& hub = object("Hub");
+    hub.layer = 1;
+    body(hub, true);
+    for (int layer : {2, 3}) {
+        engine::GameObject& part = object("Part" + std::to_string(layer),
+                                          glm::vec3(static_cast<float>(layer), 0.f, 0.f),
+                                          &hub.transform());
+        part.layer = layer;
+        collider<BoxCollider>(part);
+    }
+    struct Case {
+        LayerMask mask;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {layers({2}), {"Part2"}},
+        {layers({2, 3}), {"Part2", "Part3"}},
+        {layers({1}), {}},  // the body's own layer holds no shape
+        {layers({4}), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, c.mask)), c.found);
+        const bool hits = Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                                           10.f, c.mask);
+        EXPECT_EQ(hits, c.mask.contains(2)) << c.mask.bits;
+    }
+    world.scene().find("/Hub/Part3")->layer = 4;
+    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({4}))),
+              (std::vector<std::string>{"Part3"}));
+    EXPECT_TRUE(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({3})).empty());
 }
 
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {
