@@ -316,7 +316,8 @@ PhysicsWorld::PhysicsWorld(World&)
       world_(std::make_unique<SleepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                              config_.get(), 4 * kReserve)),
       filter_(std::make_unique<Filter>(*this)),
-      shapes_(MeshRegistry::global()) {
+      shapes_(MeshRegistry::global()),
+      bodyOf_(2 * kReserve) {
     // Bullet asks this hook for every new contact of an object flagged for it; it is the same
     // function for every world, which it finds through the objects it is given.
     gContactAddedCallback = &PhysicsWorld::combineMaterials;
@@ -350,7 +351,6 @@ PhysicsWorld::PhysicsWorld(World&)
     freeBodies_.reserve(kReserve);
     compoundPool_.reserve(kReserve);
     freeCompounds_.reserve(kReserve);
-    bodyOf_.reserve(kReserve);
     collidersOf_.reserve(kReserve);
     groups_.reserve(kReserve);
     freeGroups_.reserve(kReserve);
@@ -456,9 +456,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.pos = rb.transform().position();
     b.rot = rb.transform().rotation();
     b.children.clear();
-    bodyOf_.insert(std::lower_bound(bodyOf_.begin(), bodyOf_.end(), std::pair(object, 0),
-                                    [](const auto& x, const auto& y) { return x.first < y.first; }),
-                   std::pair(object, index));
+    bodyOf_.insert(object, index);
     rb.world_ = this;
     rb.slot_ = index;
     structureChanged_ = true;
@@ -475,7 +473,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
             c.owner = -1;
         }
     freeBodyObjects(b);
-    std::erase_if(bodyOf_, [&](const auto& entry) { return entry.first == b.object; });
+    bodyOf_.erase(b.object);
     b.rb = nullptr;
     b.ref.reset();
     b.object = nullptr;
@@ -777,12 +775,7 @@ void PhysicsWorld::syncGroups() {
 // ---- sync
 // ----------------------------------------------------------------------------------------
 
-int PhysicsWorld::findBody(const GameObject* object) const {
-    const auto it =
-        std::lower_bound(bodyOf_.begin(), bodyOf_.end(), object,
-                         [](const auto& entry, const GameObject* o) { return entry.first < o; });
-    return it != bodyOf_.end() && it->first == object ? it->second : -1;
-}
+int PhysicsWorld::findBody(const GameObject* object) const { return bodyOf_.find(object); }
 
 int PhysicsWorld::ownerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())

@@ -12,6 +12,7 @@
 #include "engine/core/world_module.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/force_mode.h"
+#include "engine/physics/object_table.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody_constraints.h"
 #include "engine/physics/shape_cache.h"
@@ -280,9 +281,7 @@ class PhysicsWorld final : public WorldModule {
     std::vector<int> freeColliderSlots_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodySlots_;
-    // Body slot by object, sorted by object: a reserved vector, so bodies coming and going do not
-    // allocate map nodes.
-    std::vector<std::pair<const GameObject*, int>> bodyOf_;
+    ObjectTable bodyOf_;  // body slot by object
     // Collider slots by object, sorted by object, for questions about one object's colliders.
     std::vector<std::pair<const GameObject*, int>> collidersOf_;
     std::vector<TriggerGroup> groups_;
