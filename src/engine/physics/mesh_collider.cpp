@@ -55,6 +55,7 @@ MeshHandle MeshCollider::handle(const MeshSource& s) const {
         resolvedName_ = s.primitive;
         resolvedAsset_ = s.asset.get();
         resolved_ = s.resolve(MeshRegistry::global());
+        resolvedCube_ = !s.asset && s.primitive == "cube";
     }
     return resolved_;
 }
@@ -65,7 +66,7 @@ ShapeDesc MeshCollider::shapeDesc(const glm::vec3& lossyScale) const {
     const MeshSource& s = source();
     const MeshHandle h = handle(s);
     if (!h.valid()) return d;
-    if (!s.asset && s.primitive == "cube") {
+    if (resolvedCube_) {
         d.kind = ShapeDesc::Kind::Box;
         d.size = 0.5f * glm::abs(lossyScale);
         return d;

@@ -28,6 +28,7 @@ class MeshCollider : public Collider {
     mutable std::string resolvedName_;
     mutable const MeshAsset* resolvedAsset_ = nullptr;
     mutable MeshHandle resolved_;
+    mutable bool resolvedCube_ = false;  // the "cube" primitive: a box, not a hull
     // The component that provides the mesh shown, when `mesh` is left empty.
     mutable Ref<Component> shownBy_;
     mutable const MeshProvider* shown_ = nullptr;

@@ -57,12 +57,13 @@ constexpr float kSleepSpin = 0.1f;
 constexpr float kWakeSlop = 0.05f;
 
 bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
+    if (a == b) return true;  // what stood still: most colliders, every step
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z}) <=
            kChildPoseTolerance * (1.f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
 }
 bool nearlyEqual(const glm::quat& a, const glm::quat& b) {
-    return std::abs(glm::dot(a, b)) >= 1.f - kChildPoseTolerance;
+    return a == b || std::abs(glm::dot(a, b)) >= 1.f - kChildPoseTolerance;
 }
 
 bool frozen(RigidbodyConstraints set, RigidbodyConstraints flag) { return (set & flag) == flag; }
@@ -1253,8 +1254,10 @@ void PhysicsWorld::testTriggerPair(btBroadphasePair& pair) {
     // What touched then touches now when neither side moved or changed since: a trigger area on
     // the ground, a pickup at rest in a station's trigger.
     if (testedLastStep && unchangedSinceLastStep(a) && unchangedSinceLastStep(b)) {
-        const auto from = lastTriggerHits_.begin() + lastTestedPairs_[last].first;
-        triggerHits_.insert(triggerHits_.end(), from, from + lastTestedPairs_[last].count);
+        // Mostly none or one: copied one by one rather than through a range insert.
+        const TestedPair& before = lastTestedPairs_[last];
+        for (std::uint32_t k = 0; k < before.count; ++k)
+            triggerHits_.push_back(lastTriggerHits_[before.first + k]);
     } else {
         findTriggerHits(a, b);
     }
