@@ -224,58 +224,55 @@ struct SphereProbe {
         object.setCollisionShape(&shape);
         object.setWorldTransform(bt::toBt(centre, glm::quat(1.f, 0.f, 0.f, 0.f)));
     }
+    // Whether the probe comes near the box a shape fills in its own frame (at the pose given):
+    // the broadphase compares boxes lined up with the world's axes, which for a turned shape or
+    // a sphere's corners take in much that is plainly apart. Whatever this passes over, the
+    // contact test would have found apart too; the slack keeps a near touch for it to decide.
+    bool near(const btCollisionShape& other, const btTransform& pose) const {
+        btVector3 low, high;
+        other.getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 c = pose.invXform(object.getWorldTransform().getOrigin());
+        const btVector3 nearest(std::clamp(c.x(), low.x(), high.x()),
+                                std::clamp(c.y(), low.y(), high.y()),
+                                std::clamp(c.z(), low.z(), high.z()));
+        const btScalar reach = shape.getRadius() + kTriggerSlop + 0.01f * (1.f + shape.getRadius());
+        return (c - nearest).length2() <= reach * reach;
+    }
     btSphereShape shape;
     btCollisionObject object;
 };
 }  // namespace
 
-// The colliders a sphere probe touches, by slot, for the queries to collect as they need.
-struct PhysicsWorld::SphereContacts : btCollisionWorld::ContactResultCallback {
-    SphereContacts(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
-                   QueryTriggerInteraction t)
-        : world(w), probe(p), mask(m), triggers(t) {}
+// The colliders a sphere probe touches, each once, in the order Bullet finds them.
+struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
+    SphereQuery(const PhysicsWorld& w, const SphereProbe& p, LayerMask m, QueryTriggerInteraction t,
+                std::vector<Collider*>& o)
+        : world(w), probe(p), mask(m), triggers(t), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.queryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                                 triggers);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return world.queryMayHit(o, mask, triggers) &&
+               probe.near(*o->getCollisionShape(), o->getWorldTransform());
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
         if (cp.getDistance() > kTriggerSlop) return 0;
-        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const bool firstIsProbe = w0->getCollisionObject() == &probe.object;
         const int slot =
             world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
                          firstIsProbe ? index1 : index0);
         if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return 0;
-        touched(*world.colliders_[static_cast<std::size_t>(slot)].collider);
+        Collider* c = world.colliders_[static_cast<std::size_t>(slot)].collider;
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         return 0;
     }
-    virtual void touched(Collider& c) = 0;
 
     const PhysicsWorld& world;
-    const btCollisionObject* probe;
+    const SphereProbe& probe;
     LayerMask mask;
     QueryTriggerInteraction triggers;
-};
-
-struct PhysicsWorld::SphereQuery : SphereContacts {
-    SphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
-                QueryTriggerInteraction t, std::vector<Collider*>& o)
-        : SphereContacts(w, p, m, t), out(o) {}
-    void touched(Collider& c) override {
-        if (std::find(out.begin(), out.end(), &c) == out.end()) out.push_back(&c);
-    }
     std::vector<Collider*>& out;
-};
-
-struct PhysicsWorld::ObjectSphereQuery : SphereContacts {
-    ObjectSphereQuery(const PhysicsWorld& w, const btCollisionObject* p, LayerMask m,
-                      QueryTriggerInteraction t, const GameObject& o)
-        : SphereContacts(w, p, m, t), object(o) {}
-    void touched(Collider& c) override { found = found || &c.gameObject() == &object; }
-    const GameObject& object;
-    bool found = false;
 };
 
 struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
@@ -1540,7 +1537,7 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     if (!(radius >= 0.f)) return;
     syncForQuery();
     SphereProbe probe(centre, radius);
-    SphereQuery query(*this, &probe.object, mask, triggers, out);
+    SphereQuery query(*this, probe, mask, triggers, out);
     world_->contactTest(&probe.object, query);
 }
 
@@ -1576,7 +1573,8 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
             !queryMayHit(o, mask, triggers))
             continue;
         if (!o->getCollisionShape()->isCompound()) {
-            world_->contactPairTest(&probe.object, o, touch);
+            if (probe.near(*o->getCollisionShape(), o->getWorldTransform()))
+                world_->contactPairTest(&probe.object, o, touch);
             continue;
         }
         // As Bullet's compound test does: a piece whose box misses the probe's is not tried.
@@ -1585,7 +1583,8 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
         piece.setWorldTransform(worldPoseOf(c, *o));
         btVector3 pieceLow, pieceHigh;
         c.shape->getAabb(piece.getWorldTransform(), pieceLow, pieceHigh);
-        if (TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high))
+        if (TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high) &&
+            probe.near(*c.shape, piece.getWorldTransform()))
             world_->contactPairTest(&probe.object, &piece, touch);
     }
     return touch.found;

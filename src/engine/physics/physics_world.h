@@ -101,9 +101,7 @@ class PhysicsWorld final : public WorldModule {
     struct Filter;
     struct Dispatcher;
     struct Waker;
-    struct SphereContacts;
     struct SphereQuery;
-    struct ObjectSphereQuery;
     struct RayQuery;
     // Standalone: solid scenery, an object of its own. Child: a solid shape of a body's compound.
     // Grouped: a trigger, in the one compound of all triggers of its body (or, without a body,

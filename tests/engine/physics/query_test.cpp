@@ -210,8 +210,9 @@ TEST_F(QueryTest, IgnoredLayerPairsDoNotAffectQueries) {
 
 // A sphere reaches a turned box once its radius reaches the box's surface, by a face, an edge or
 // a corner (rounded by the box's collision margin), and always from inside; the object query
-// agrees.
-TEST_F(PhysicsTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
+// agrees. The box stands alone, or shares its object with a far trigger or its body with a far
+// shape, so that what it is part of is larger than itself.
+TEST(SphereReachTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
     constexpr float kMargin = 0.04f;
     constexpr float kCore = 1.f - kMargin;  // the box's half extents are 1
     struct Case {
@@ -225,19 +226,30 @@ TEST_F(PhysicsTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
         {"corner", {-1.3f, 1.3f, 1.3f}, std::sqrt(3.f) * (1.3f - kCore) - kMargin},
         {"inside", {0.2f, -0.5f, 0.4f}, 0.f},
     };
-    engine::GameObject& box = object("Box", {3.f, 1.f, -2.f});
-    box.transform().setRotation(engine::quatFromEulerDegrees({30.f, 45.f, 15.f}));
-    collider<BoxCollider>(box).size = glm::vec3(2.f);
-    for (const Case& c : cases)
-        for (const float off : {-0.01f, 0.01f}) {
-            SCOPED_TRACE(std::string(c.where) + (off < 0 ? ", short of it" : ", past it"));
-            const glm::vec3 centre = box.transform().transformPoint(c.centre);
-            const float radius = std::max(c.distance + off, 0.f);
-            const bool reaches = off > 0 || c.distance == 0.f;
-            EXPECT_EQ(names(Physics::overlapSphere(centre, radius)),
-                      reaches ? std::vector<std::string>{"Box"} : std::vector<std::string>{});
-            EXPECT_EQ(Physics::objectOverlapsSphere(box, centre, radius), reaches);
+    enum class Setting { Alone, AmongTriggers, OnABody };
+    for (const Setting setting : {Setting::Alone, Setting::AmongTriggers, Setting::OnABody}) {
+        PhysicsRig rig;
+        engine::GameObject& box = rig.object("Box", {3.f, 1.f, -2.f});
+        box.transform().setRotation(engine::quatFromEulerDegrees({30.f, 45.f, 15.f}));
+        const bool trigger = setting == Setting::AmongTriggers;
+        rig.collider<BoxCollider>(box, trigger).size = glm::vec3(2.f);
+        if (setting != Setting::Alone) {
+            engine::GameObject& far = rig.object("Far", {9.f, 1.f, 4.f}, &box.transform());
+            rig.collider<SphereCollider>(far, trigger).radius = 0.5f;
         }
+        if (setting == Setting::OnABody) rig.body(box, true);
+        for (const Case& c : cases)
+            for (const float off : {-0.01f, 0.01f}) {
+                SCOPED_TRACE(std::string(c.where) + (off < 0 ? ", short of it" : ", past it") +
+                             " (setting " + std::to_string(static_cast<int>(setting)) + ")");
+                const glm::vec3 centre = box.transform().transformPoint(c.centre);
+                const float radius = std::max(c.distance + off, 0.f);
+                const bool reaches = off > 0 || c.distance == 0.f;
+                EXPECT_EQ(names(Physics::overlapSphere(centre, radius)),
+                          reaches ? std::vector<std::string>{"Box"} : std::vector<std::string>{});
+                EXPECT_EQ(Physics::objectOverlapsSphere(box, centre, radius), reaches);
+            }
+    }
 }
 
 // A body on layer 1 with solid children on layers 2 and 3: queries go by each child's own layer,
@@ -247,9 +259,9 @@ TEST_F(PhysicsTest, QueriesTakeABodysChildrenByTheirOwnLayers) {
     hub.layer = 1;
     body(hub, true);
     for (int layer : {2, 3}) {
-        engine::GameObject& part = object("Part" + std::to_string(layer),
-                                          glm::vec3(static_cast<float>(layer), 0.f, 0.f),
-                                          &hub.transform());
+        engine::GameObject& part =
+            object("Part" + std::to_string(layer), glm::vec3(static_cast<float>(layer), 0.f, 0.f),
+                   &hub.transform());
         part.layer = layer;
         collider<BoxCollider>(part);
     }
@@ -265,8 +277,8 @@ TEST_F(PhysicsTest, QueriesTakeABodysChildrenByTheirOwnLayers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, c.mask)), c.found);
-        const bool hits = Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
-                                           10.f, c.mask);
+        const bool hits =
+            Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, c.mask);
         EXPECT_EQ(hits, c.mask.contains(2)) << c.mask.bits;
     }
     world.scene().find("/Hub/Part3")->layer = 4;
