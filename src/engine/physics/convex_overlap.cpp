@@ -37,17 +37,6 @@ btScalar squaredDistanceToCore(const btConvexShape* shape, const btVector3& p) {
     return -1;
 }
 
-// A sphere meets a sphere, a box or a capsule when its centre is within the two margins of the
-// other's core: the answer of the general test, without its iterations. Shots and units against
-// such shapes are most of the trigger pairs. Nothing for other shapes.
-std::optional<bool> sphereMeets(const btConvexShape* sphere, const btTransform& ts,
-                                const btConvexShape* other, const btTransform& to) {
-    const btScalar d2 = squaredDistanceToCore(other, to.invXform(ts.getOrigin()));
-    if (d2 < 0) return std::nullopt;
-    const btScalar reach = sphere->getMargin() + other->getMargin();
-    return d2 <= reach * reach;
-}
-
 // Whether the boxes the two shapes fill in their own frames are apart, by the separating axis
 // test of two turned boxes: if they are, so are the shapes. Most pairs a trigger test sees are
 // plainly apart or plainly in; this settles the first kind without the iterations of GJK. A hair
@@ -126,12 +115,22 @@ bool isCapsuleAndBox(const btConvexShape* a, const btConvexShape* b) {
 
 }  // namespace
 
+// A sphere meets a sphere, a box or a capsule when its centre is within the two margins of the
+// other's core: the answer of the general test, without its iterations. Shots and units against
+// such shapes are most of the trigger pairs and of the sphere queries.
+std::optional<SphereReach> sphereReach(const btConvexShape* sphere, const btTransform& ts,
+                                       const btConvexShape* other, const btTransform& to) {
+    const btScalar d2 = squaredDistanceToCore(other, to.invXform(ts.getOrigin()));
+    if (d2 < 0) return std::nullopt;
+    return SphereReach{d2, sphere->getMargin() + other->getMargin()};
+}
+
 bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
                    const btTransform& tb) {
     if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        if (const auto met = sphereMeets(a, ta, b, tb)) return *met;
+        if (const auto met = sphereReach(a, ta, b, tb)) return met->touching();
     if (b->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        if (const auto met = sphereMeets(b, tb, a, ta)) return *met;
+        if (const auto met = sphereReach(b, tb, a, ta)) return met->touching();
     if (boundsApart(a, ta, b, tb)) return false;
     if (isCapsuleAndBox(a, b) && capsuleCoreInBoxCore(a, ta, b, tb)) return true;
     if (isCapsuleAndBox(b, a) && capsuleCoreInBoxCore(b, tb, a, ta)) return true;

@@ -1572,20 +1572,40 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
         if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, reach) ||
             !queryMayHit(o, mask, triggers))
             continue;
-        if (!o->getCollisionShape()->isCompound()) {
-            if (probe.near(*o->getCollisionShape(), o->getWorldTransform()))
-                world_->contactPairTest(&probe.object, o, touch);
+        const bool compound = o->getCollisionShape()->isCompound();
+        const btTransform pose = compound ? worldPoseOf(c, *o) : o->getWorldTransform();
+        if (compound) {
+            // As Bullet's compound test does: a piece whose box misses the probe's is not tried.
+            btVector3 pieceLow, pieceHigh;
+            c.shape->getAabb(pose, pieceLow, pieceHigh);
+            if (!TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high)) continue;
+        }
+        const auto* shape = static_cast<const btConvexShape*>(c.shape);
+        if (const auto r =
+                sphereReach(&probe.shape, probe.object.getWorldTransform(), shape, pose)) {
+            if (r->touching()) return true;
+            const btScalar most = r->reach + kTriggerSlop;
+            if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE || r->squaredDistance > most * most)
+                continue;
+            // Bullet reports a ball just off a box or a capsule up to the contact threshold of
+            // the pair it tests (the probe and the whole Bullet object), tiny for a probe of no
+            // radius; it counts as a touch within the slop.
+            const btScalar slop = std::min(
+                {kTriggerSlop, probe.shape.getContactBreakingThreshold(gContactBreakingThreshold),
+                 o->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold)});
+            if (r->squaredDistance <= (r->reach + slop) * (r->reach + slop)) return true;
             continue;
         }
-        // As Bullet's compound test does: a piece whose box misses the probe's is not tried.
+        // A hull: Bullet's general test, on the piece alone.
+        if (!probe.near(*c.shape, pose)) continue;
+        if (!compound) {
+            world_->contactPairTest(&probe.object, o, touch);
+            continue;
+        }
         btCollisionObject piece;
         piece.setCollisionShape(c.shape);
-        piece.setWorldTransform(worldPoseOf(c, *o));
-        btVector3 pieceLow, pieceHigh;
-        c.shape->getAabb(piece.getWorldTransform(), pieceLow, pieceHigh);
-        if (TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high) &&
-            probe.near(*c.shape, piece.getWorldTransform()))
-            world_->contactPairTest(&probe.object, &piece, touch);
+        piece.setWorldTransform(pose);
+        world_->contactPairTest(&probe.object, &piece, touch);
     }
     return touch.found;
 }

@@ -84,7 +84,7 @@ class PhysicsWorld final : public WorldModule {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit);
     // Whether overlapSphere would find one of `object`'s own colliders (not its children's),
-    // testing only the Bullet objects those colliders are part of.
+    // testing only those colliders' shapes.
     bool objectOverlapsSphere(const GameObject& object, const glm::vec3& centre, float radius,
                               LayerMask mask, QueryTriggerInteraction triggers);
 

@@ -162,6 +162,48 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ObjectSphereQueryTest, ::testing::ValuesIn(targ
                              return name;
                          });
 
+// A probe's surface a hair short of or off a shape's side, alone and as one of a body's two
+// shapes. Bullet counts a gap up to its contact threshold against a box or a capsule (none for a
+// probe of no radius) and none against a ball; within a body's compound it tries a shape only
+// when their boxes meet, which a gap along an axis keeps apart. The object query answers as the
+// full one does.
+TEST_F(PhysicsTest, ObjectSphereQueryAgreesAtAHairsBreadthFromTheSurface) {
+    struct Shape {
+        const char* name;
+        std::function<void(GameObject&)> add;  // a shape whose side is at x = 0.5
+        bool countsAGap;
+    };
+    const Shape shapes[] = {
+        {"box", [this](GameObject& o) { collider<BoxCollider>(o); }, true},
+        {"capsule", [this](GameObject& o) { collider<CapsuleCollider>(o); }, true},
+        {"ball", [this](GameObject& o) { collider<SphereCollider>(o); }, false},
+    };
+    float z = 0.f;
+    for (const Shape& shape : shapes)
+        for (const bool onBody : {false, true}) {
+            GameObject& o =
+                object(std::string(shape.name) + (onBody ? " on a body" : ""), {0.f, 0.f, z});
+            shape.add(o);
+            if (onBody) {
+                collider<SphereCollider>(o).center = {-1.f, 0.f, 0.f};
+                body(o, true);
+            }
+            for (const float radius : {0.f, 0.5f})
+                for (const float gap : {-5e-5f, 5e-5f, 3e-4f}) {
+                    SCOPED_TRACE(o.name + ", radius " + std::to_string(radius) + ", gap " +
+                                 std::to_string(gap));
+                    const glm::vec3 centre(0.5f + radius + gap, 0.f, z);
+                    const bool expected =
+                        gap < 0.f || (gap < 1e-4f && radius > 0.f && shape.countsAGap && !onBody);
+                    EXPECT_EQ(foundByFullQuery(o, centre, radius, LayerMask::all(),
+                                               QueryTriggerInteraction::Collide),
+                              expected);
+                    EXPECT_EQ(Physics::objectOverlapsSphere(o, centre, radius), expected);
+                }
+            z += 10.f;
+        }
+}
+
 TEST_F(PhysicsTest, ObjectSphereQueryFindsNothingWithABadRadius) {
     GameObject& o = object("Box");
     collider<BoxCollider>(o);
