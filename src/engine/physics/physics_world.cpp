@@ -218,11 +218,51 @@ struct PhysicsWorld::Waker : btBroadphaseAabbCallback {
 };
 
 namespace {
+// Calls f(child index) for each piece of a compound whose box in the compound's box tree meets
+// `volume`, in the order Bullet's own walks give them, until f returns false. `stack` is scratch.
+template <class F>
+void forEachPieceMeeting(const btDbvt& tree, const btDbvtVolume& volume,
+                         std::vector<const btDbvtNode*>& stack, F&& f) {
+    stack.clear();
+    if (tree.m_root) stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, volume)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else if (!f(node->dataAsInt)) {
+            return;
+        }
+    }
+}
+
 // A sphere for Bullet's contact tests, placed at `centre`.
 struct SphereProbe {
     SphereProbe(const glm::vec3& centre, float radius) : shape(std::max(radius, 1e-6f)) {
         object.setCollisionShape(&shape);
         object.setWorldTransform(bt::toBt(centre, glm::quat(1.f, 0.f, 0.f, 0.f)));
+        shape.getAabb(object.getWorldTransform(), low, high);
+    }
+    // Whether the probe touches a ball, a box or a capsule at `pose` (a piece of a Bullet object
+    // whose shape is `whole`) as Bullet's contact tests count it; nothing for other shapes.
+    std::optional<bool> touches(const btCollisionShape& piece, const btTransform& pose,
+                                const btCollisionShape& whole) const {
+        const auto r = sphereReach(&shape, object.getWorldTransform(),
+                                   static_cast<const btConvexShape*>(&piece), pose);
+        if (!r) return std::nullopt;
+        if (r->touching()) return true;
+        const btScalar most = r->reach + kTriggerSlop;
+        if (piece.getShapeType() == SPHERE_SHAPE_PROXYTYPE || r->squaredDistance > most * most)
+            return false;
+        // Bullet reports a ball just off a box or a capsule up to the contact threshold of the
+        // pair it tests (the probe and the whole Bullet object), tiny for a probe of no radius;
+        // it counts as a touch within the slop.
+        const btScalar slop =
+            std::min({kTriggerSlop, shape.getContactBreakingThreshold(gContactBreakingThreshold),
+                      whole.getContactBreakingThreshold(gContactBreakingThreshold)});
+        return r->squaredDistance <= (r->reach + slop) * (r->reach + slop);
     }
     // Whether the probe comes near the box a shape fills in its own frame (at the pose given):
     // the broadphase compares boxes lined up with the world's axes, which for a turned shape or
@@ -240,32 +280,73 @@ struct SphereProbe {
     }
     btSphereShape shape;
     btCollisionObject object;
+    btVector3 low, high;  // the probe's box
 };
 }  // namespace
 
 // The colliders a sphere probe touches, each once, in the order Bullet finds them.
 struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
     SphereQuery(const PhysicsWorld& w, const SphereProbe& p, LayerMask m, QueryTriggerInteraction t,
-                std::vector<Collider*>& o)
-        : world(w), probe(p), mask(m), triggers(t), out(o) {}
+                std::vector<Collider*>& o, std::vector<const btDbvtNode*>& s)
+        : world(w), probe(p), mask(m), triggers(t), out(o), stack(s) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return world.queryMayHit(o, mask, triggers) &&
-               probe.near(*o->getCollisionShape(), o->getWorldTransform());
+               probe.near(*o->getCollisionShape(), o->getWorldTransform()) && !settled(*o);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
         if (cp.getDistance() > kTriggerSlop) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == &probe.object;
-        const int slot =
-            world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
-                         firstIsProbe ? index1 : index0);
-        if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return 0;
+        add(world.slotOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+                         firstIsProbe ? index1 : index0));
+        return 0;
+    }
+    void add(int slot) const {
+        if (slot < 0 || !world.queryAccepts(slot, mask, triggers)) return;
         Collider* c = world.colliders_[static_cast<std::size_t>(slot)].collider;
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-        return 0;
+    }
+
+    // Balls, boxes and capsules are tested here, as Bullet's contact test would and in the order
+    // it would (a compound's pieces as its box tree gives them), without making and freeing its
+    // algorithms for each. An object with a hull among the pieces tried is left to Bullet, which
+    // finds again, in the same order, the pieces found before the hull.
+    bool settled(const btCollisionObject& o) const {
+        const btCollisionShape* whole = o.getCollisionShape();
+        if (!whole->isCompound()) {
+            const auto touching = probe.touches(*whole, o.getWorldTransform(), *whole);
+            if (touching && *touching) add(world.slotOf(&o, 0));
+            return touching.has_value();
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(whole);
+        bool done = true;
+        const auto piece = [&](int i) {
+            const btTransform pose = o.getWorldTransform() * compound->getChildTransform(i);
+            const btCollisionShape* shape = compound->getChildShape(i);
+            btVector3 low, high;
+            shape->getAabb(pose, low, high);
+            if (!TestAabbAgainstAabb2(low, high, probe.low, probe.high)) return;
+            const auto touching = probe.touches(*shape, pose, *whole);
+            if (!touching)
+                done = false;
+            else if (*touching)
+                add(world.slotOf(&o, i));
+        };
+        if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+            btVector3 low, high;
+            probe.shape.getAabb(o.getWorldTransform().inverse() * probe.object.getWorldTransform(),
+                                low, high);
+            forEachPieceMeeting(*tree, btDbvtVolume::FromMM(low, high), stack, [&](int i) {
+                piece(i);
+                return done;
+            });
+        } else {
+            for (int i = 0; i < compound->getNumChildShapes() && done; ++i) piece(i);
+        }
+        return done;
     }
 
     const PhysicsWorld& world;
@@ -273,6 +354,7 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
     LayerMask mask;
     QueryTriggerInteraction triggers;
     std::vector<Collider*>& out;
+    std::vector<const btDbvtNode*>& stack;
 };
 
 struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
@@ -1290,23 +1372,13 @@ void PhysicsWorld::findTriggerHits(const btCollisionObject* a, const btCollision
         btVector3 lo, hi;
         sp->getAabb(toLocal * tp, lo, hi);
         const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-        treeStack_.clear();
-        if (compound->getDynamicAabbTree()->m_root)
-            treeStack_.push_back(compound->getDynamicAabbTree()->m_root);
-        while (!treeStack_.empty()) {
-            const btDbvtNode* node = treeStack_.back();
-            treeStack_.pop_back();
-            if (!Intersect(node->volume, volume)) continue;
-            if (node->isinternal()) {
-                treeStack_.push_back(node->childs[0]);
-                treeStack_.push_back(node->childs[1]);
-                continue;
-            }
-            const int is = node->dataAsInt;
+        forEachPieceMeeting(*compound->getDynamicAabbTree(), volume, treeStack_, [&](int is) {
             const auto* ss = static_cast<const btConvexShape*>(compound->getChildShape(is));
-            if (!convexOverlap(sp, tp, ss, frame * compound->getChildTransform(is))) continue;
-            triggerHits_.push_back(searchB ? TriggerHit{a, ip, b, is} : TriggerHit{a, is, b, ip});
-        }
+            if (convexOverlap(sp, tp, ss, frame * compound->getChildTransform(is)))
+                triggerHits_.push_back(searchB ? TriggerHit{a, ip, b, is}
+                                               : TriggerHit{a, is, b, ip});
+            return true;
+        });
     });
 }
 
@@ -1537,7 +1609,7 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     if (!(radius >= 0.f)) return;
     syncForQuery();
     SphereProbe probe(centre, radius);
-    SphereQuery query(*this, probe, mask, triggers, out);
+    SphereQuery query(*this, probe, mask, triggers, out, treeStack_);
     world_->contactTest(&probe.object, query);
 }
 
@@ -1547,9 +1619,7 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
     if (!(radius >= 0.f)) return false;
     syncForQuery();
     SphereProbe probe(centre, radius);
-    btVector3 low, high;
-    probe.shape.getAabb(probe.object.getWorldTransform(), low, high);
-    const btDbvtVolume reach = btDbvtVolume::FromMM(low, high);
+    const btDbvtVolume reach = btDbvtVolume::FromMM(probe.low, probe.high);
     // Each of the object's colliders is tried on its own shape: within a compound (a body's
     // shapes, a group of triggers) the others are not the object's or are tried in their turn.
     struct Touch : btCollisionWorld::ContactResultCallback {
@@ -1578,22 +1648,10 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
             // As Bullet's compound test does: a piece whose box misses the probe's is not tried.
             btVector3 pieceLow, pieceHigh;
             c.shape->getAabb(pose, pieceLow, pieceHigh);
-            if (!TestAabbAgainstAabb2(pieceLow, pieceHigh, low, high)) continue;
+            if (!TestAabbAgainstAabb2(pieceLow, pieceHigh, probe.low, probe.high)) continue;
         }
-        const auto* shape = static_cast<const btConvexShape*>(c.shape);
-        if (const auto r =
-                sphereReach(&probe.shape, probe.object.getWorldTransform(), shape, pose)) {
-            if (r->touching()) return true;
-            const btScalar most = r->reach + kTriggerSlop;
-            if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE || r->squaredDistance > most * most)
-                continue;
-            // Bullet reports a ball just off a box or a capsule up to the contact threshold of
-            // the pair it tests (the probe and the whole Bullet object), tiny for a probe of no
-            // radius; it counts as a touch within the slop.
-            const btScalar slop = std::min(
-                {kTriggerSlop, probe.shape.getContactBreakingThreshold(gContactBreakingThreshold),
-                 o->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold)});
-            if (r->squaredDistance <= (r->reach + slop) * (r->reach + slop)) return true;
+        if (const auto touching = probe.touches(*c.shape, pose, *o->getCollisionShape())) {
+            if (*touching) return true;
             continue;
         }
         // A hull: Bullet's general test, on the piece alone.

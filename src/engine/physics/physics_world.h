@@ -286,7 +286,7 @@ class PhysicsWorld final : public WorldModule {
     std::vector<int> freeGroups_;
     std::vector<std::unique_ptr<btCompoundShape>> groupCompoundPool_;
     std::vector<btCompoundShape*> freeGroupCompounds_;
-    std::vector<const btDbvtNode*> treeStack_;  // box tree walks of trigger tests
+    std::vector<const btDbvtNode*> treeStack_;  // box tree walks of trigger tests and queries
     int findBody(const GameObject* object) const;
 
     // Trigger pairs found overlapping in this step: objects and the compound child of each.

@@ -287,6 +287,37 @@ TEST_F(PhysicsTest, QueriesTakeABodysChildrenByTheirOwnLayers) {
     EXPECT_TRUE(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({3})).empty());
 }
 
+// A kinematic body of pieces in a row along x, each on a child object: a ball, a box, a capsule
+// and a cone's hull. A sphere finds each piece it reaches once, whether or not a hull is among the
+// pieces it reaches.
+TEST_F(PhysicsTest, ASphereFindsTheBallsBoxesCapsulesAndHullsOfABody) {
+    engine::GameObject& hub = object("Hub");
+    body(hub, true);
+    const auto piece = [&](const char* name, float x) -> engine::GameObject& {
+        return object(name, glm::vec3(x, 0.f, 0.f), &hub.transform());
+    };
+    collider<SphereCollider>(piece("Ball", 0.f));
+    collider<BoxCollider>(piece("Box", 2.f));
+    collider<engine::CapsuleCollider>(piece("Capsule", 4.f));
+    engine::MeshCollider& hull = piece("Hull", 6.f).addComponent<engine::MeshCollider>();
+    hull.mesh = engine::MeshSource::named("cone");
+    struct Case {
+        float x, radius;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {1.f, 0.6f, {"Ball", "Box"}},
+        {3.f, 1.2f, {"Box", "Capsule"}},
+        {5.f, 0.9f, {"Capsule", "Hull"}},
+        {3.f, 3.2f, {"Ball", "Box", "Capsule", "Hull"}},
+        {6.f, 0.2f, {"Hull"}},
+        {8.f, 0.5f, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(c.x, 0.f, 0.f), c.radius)), c.found)
+            << "at x = " << c.x << ", radius " << c.radius;
+}
+
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {
     EXPECT_FALSE(engine::PhysicsWorld::current());
     EXPECT_TRUE(Physics::overlapSphere(glm::vec3(0.f), 100.f).empty());
