@@ -1630,10 +1630,11 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
         }
         bool found = false;
     } touch;
-    const auto [from, to] = std::equal_range(
-        collidersOf_.begin(), collidersOf_.end(), std::pair<const GameObject*, int>(&object, 0),
-        [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto it = from; it != to && !touch.found; ++it) {
+    // An object has a collider or two: they follow the first found, no second search for the end.
+    const auto from =
+        std::lower_bound(collidersOf_.begin(), collidersOf_.end(), &object,
+                         [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    for (auto it = from; it != collidersOf_.end() && it->first == &object && !touch.found; ++it) {
         const ColliderSlot& c = colliders_[static_cast<std::size_t>(it->second)];
         if (!queryAccepts(it->second, mask, triggers)) continue;
         btCollisionObject* o = bulletObjectOf(c);
