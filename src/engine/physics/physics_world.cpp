@@ -386,8 +386,9 @@ PhysicsWorld* PhysicsWorld::current() {
     return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(World&)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(World& owner)
+    : owner_(owner),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
@@ -1499,46 +1500,42 @@ void PhysicsWorld::dispatch() {
     pending_.clear();
     enterContacts_.clear();
     for (const ContactTracker::Event& e : events) {
-        Pending& p = pending_.emplace_back();
         const ColliderSlot& a = colliders_[e.touch.a];
         const ColliderSlot& b = colliders_[e.touch.b];
-        p.genA = a.generation;
-        p.genB = b.generation;
-        p.bodyA = bodyRefOf(static_cast<int>(e.touch.a));
-        p.bodyB = bodyRefOf(static_cast<int>(e.touch.b));
-        if (e.kind == ContactTracker::Kind::Exit) {
-            p.a = a.ref;
-            p.b = b.ref;
-        } else if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter) {
+        Pending& p = pending_.emplace_back(Pending{
+            a.generation, b.generation, a.collider, b.collider,
+            bodyOfSlot(static_cast<int>(e.touch.a)), bodyOfSlot(static_cast<int>(e.touch.b)), -1});
+        if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter) {
             p.contacts = static_cast<int>(enterContacts_.size());
             readContacts(e.touch, enterContacts_.emplace_back());
         }
     }
     if (silent_) return;
+    // The calls are a pass of the scene: what they destroy goes when it ends (the frame's physics
+    // stage is one already), so every collider and body taken above outlives them.
+    Scene::Pass pass(owner_.scene());
     // Enter and stay need both colliders still in the world (a callback may have disabled one,
-    // which already told the other): a collider leaving bumps its slot's generation. An exit only
-    // needs both to exist.
+    // which already told the other): a collider leaving bumps its slot's generation. An exit goes
+    // to both.
     auto stillIn = [this](const ContactTracker::Event& e, const Pending& p) {
-        const ColliderSlot& a = colliders_[e.touch.a];
-        const ColliderSlot& b = colliders_[e.touch.b];
-        return a.collider && a.generation == p.genA && b.collider && b.generation == p.genB;
+        return colliders_[e.touch.a].generation == p.genA &&
+               colliders_[e.touch.b].generation == p.genB && colliders_[e.touch.a].collider &&
+               colliders_[e.touch.b].collider;
     };
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactTracker::Event& e = events[i];
         const Pending& p = pending_[i];
         const bool exit = e.kind == ContactTracker::Kind::Exit;
-        auto both = [&] { return exit ? p.a && p.b : stillIn(e, p); };
+        auto both = [&] { return exit || stillIn(e, p); };
         if (!both()) continue;
         if (e.kind == ContactTracker::Kind::Enter) tracker_.markAnnounced(e.touch.key());
-        Collider& ca = exit ? *p.a.get() : *colliders_[e.touch.a].collider;
-        Collider& cb = exit ? *p.b.get() : *colliders_[e.touch.b].collider;
         if (e.touch.trigger) {
-            sendTrigger(e.kind, ca, p.bodyA.get(), cb);
-            if (both()) sendTrigger(e.kind, cb, p.bodyB.get(), ca);
+            sendTrigger(e.kind, *p.a, p.bodyA, *p.b);
+            if (both()) sendTrigger(e.kind, *p.b, p.bodyB, *p.a);
             continue;
         }
-        Collision toA(cb, p.bodyB.get());
-        Collision toB(ca, p.bodyA.get());
+        Collision toA(*p.b, p.bodyB);
+        Collision toB(*p.a, p.bodyA);
         if (p.contacts >= 0) {
             const EnterContacts& contacts = enterContacts_[static_cast<std::size_t>(p.contacts)];
             toA.relativeVelocity = contacts.relativeVelocity;
@@ -1550,8 +1547,8 @@ void PhysicsWorld::dispatch() {
                 toB.addContact(c);
             }
         }
-        sendCollision(!exit, ca, p.bodyA.get(), toA);
-        if (both()) sendCollision(!exit, cb, p.bodyB.get(), toB);
+        sendCollision(!exit, *p.a, p.bodyA, toA);
+        if (both()) sendCollision(!exit, *p.b, p.bodyB, toB);
     }
 }
 

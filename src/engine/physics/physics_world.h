@@ -178,9 +178,11 @@ class PhysicsWorld final : public WorldModule {
     // be known of it before the first call can change anything.
     struct Pending {
         std::uint32_t genA, genB;
-        Ref<Rigidbody> bodyA, bodyB;
-        Ref<Collider> a, b;  // exits only: by then either may have left the world
-        int contacts = -1;   // a solid enter's, in enterContacts_
+        Collider* a;  // an exit's colliders may have left the world by the time it goes out
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        int contacts;  // a solid enter's, in enterContacts_; -1 for others
     };
     // A solid enter's contacts as seen from a; normals point from b towards a.
     struct EnterContacts {
@@ -252,6 +254,7 @@ class PhysicsWorld final : public WorldModule {
                      Collider& other);
     void sendCollision(bool enter, Collider& self, Rigidbody* selfBody, Collision& collision);
 
+    World& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     // A ball against a box: the two orders of the pair.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -616,4 +617,31 @@ TEST(TriggerFieldTest, WhatATriggerReportsIsWhatOverlapsItEveryStep) {
     // The field did what it is for: overlaps held while bodies slept.
     EXPECT_GT(overlapsSeen, 1000);
     EXPECT_GT(sleepingSeen, 1000) << overlapsSeen;
+}
+
+// Contact calls are a pass of the scene even when a step is taken outside a frame: an object one
+// call destroys at once goes when the calls are over, so it still hears its own call, as it
+// would in a frame.
+TEST(ContactPassTest, AnObjectDestroyedAtOnceInACallGoesWhenTheCallsAreOver) {
+    struct Destroyer : engine::Component {
+        std::vector<std::string>* calls = nullptr;
+        void onTriggerEnter(engine::Collider& other) override {
+            calls->push_back(gameObject().name + " meets " + other.gameObject().name);
+            if (gameObject().name == "A") gameObject().scene().destroyImmediate(other.gameObject());
+        }
+    };
+    PhysicsRig rig;
+    std::vector<std::string> calls;
+    engine::GameObject* objects[2];
+    for (int i = 0; i < 2; ++i) {
+        objects[i] = &rig.object(i == 0 ? "A" : "B", {0.2f * static_cast<float>(i), 0.f, 0.f});
+        rig.collider<SphereCollider>(*objects[i], true);
+        objects[i]->addComponent<Destroyer>().calls = &calls;
+    }
+    engine::Ref<engine::GameObject> b(objects[1]);
+    rig.steps(0);
+    rig.world.module<engine::PhysicsWorld>()->physicsStep(0.02f);
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"A meets B", "B meets A"}));
+    EXPECT_FALSE(b);
 }
