@@ -87,12 +87,23 @@ void ComponentIndex::clear() {
     }
 }
 
+std::size_t ComponentIndex::nextQuerySlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void ComponentIndex::refine(Query& query) const {
-    if (query.kinds.size() < kinds_.size()) query.kinds.resize(kinds_.size(), kUnknown);
+    if (query.kinds.size() < kinds_.size()) {
+        query.unknown += kinds_.size() - query.kinds.size();
+        query.kinds.resize(kinds_.size(), kUnknown);
+    }
+    if (query.unknown == 0) return;  // every kind judged: the common case, once a level runs
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         if (query.kinds[k] != kUnknown) continue;
-        if (const Component* sample = kinds_[k].sample())
+        if (const Component* sample = kinds_[k].sample()) {
             query.kinds[k] = query.matches(*sample) ? kMatches : kOther;
+            --query.unknown;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <type_traits>
 #include <typeindex>
@@ -106,6 +107,7 @@ class ComponentIndex {
     struct Query {
         bool (*matches)(const Component&) = nullptr;
         std::vector<std::uint8_t> kinds;
+        std::size_t unknown = 0;  // entries of `kinds` still kUnknown
     };
 
     // Object creation order first, then the component's place on its object.
@@ -113,20 +115,32 @@ class ComponentIndex {
     static bool pendingDestroy(const Component& c);
     Kind& kindOf(Component& c);
     void refine(Query& query) const;
+    // Each type asked about has a slot of its own, numbered once per program, so a query asked
+    // every frame (the main camera, by every billboard) costs no hashing of type names.
+    static std::size_t nextQuerySlot();
+    template <class T>
+    static std::size_t querySlot() {
+        static const std::size_t slot = nextQuerySlot();
+        return slot;
+    }
     template <class T>
     const std::vector<std::uint8_t>& matching() const {
-        auto [it, fresh] = queries_.try_emplace(std::type_index(typeid(T)));
-        if (fresh)
-            it->second.matches = [](const Component& c) {
+        const std::size_t slot = querySlot<T>();
+        if (slot >= queries_.size()) queries_.resize(slot + 1);
+        Query& query = queries_[slot];
+        if (!query.matches)
+            query.matches = [](const Component& c) {
                 return dynamic_cast<const T*>(&c) != nullptr;
             };
-        refine(it->second);
-        return it->second.kinds;
+        refine(query);
+        return query.kinds;
     }
 
     std::vector<Kind> kinds_;
     std::unordered_map<std::type_index, std::int32_t> kindByType_;
-    mutable std::unordered_map<std::type_index, Query> queries_;
+    // A deque: growing it keeps the queries in place, and a caller may be walking one while an
+    // `accept` asks about another type.
+    mutable std::deque<Query> queries_;
 };
 
 }  // namespace engine
