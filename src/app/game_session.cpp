@@ -39,10 +39,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
             const auto& scenes = self->build_.scenes();
             if (index >= 0 && index < static_cast<int>(scenes.size()))
                 scene = engine::loadSceneFile(scenes[static_cast<std::size_t>(index)], true, index,
-                                              engine::AssetCache::of(*self->world_), errs);
+                                              self->assets(), errs);
             else if (index == -1 && !self->sceneFile_.empty())
-                scene = engine::loadSceneFile(self->sceneFile_, false, -1,
-                                              engine::AssetCache::of(*self->world_), errs);
+                scene = engine::loadSceneFile(self->sceneFile_, false, -1, self->assets(), errs);
             else
                 errs.push_back("build.json: /scenes: no scene has build index " +
                                std::to_string(index));
@@ -62,10 +61,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     std::vector<std::string> loadErrors;
     std::unique_ptr<engine::Scene> first =
         options.scene
-            ? engine::loadSceneFile(*options.scene, false, firstIndex,
-                                    engine::AssetCache::of(*s->world_), loadErrors)
+            ? engine::loadSceneFile(*options.scene, false, firstIndex, s->assets(), loadErrors)
             : engine::loadSceneFile(s->build_.scenes()[static_cast<std::size_t>(firstIndex)], true,
-                                    firstIndex, engine::AssetCache::of(*s->world_), loadErrors);
+                                    firstIndex, s->assets(), loadErrors);
     if (!first) {
         errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
         return nullptr;
@@ -77,20 +75,18 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
 std::filesystem::path GameSession::sceneFilePath() const {
     const int index = world_->scene().buildIndex();
     if (index < 0 || index >= static_cast<int>(build_.scenes().size())) return sceneFile_;
-    return engine::AssetCache::of(*world_).dataDir() /
-           build_.scenes()[static_cast<std::size_t>(index)];
+    return assets().dataDir() / build_.scenes()[static_cast<std::size_t>(index)];
 }
 
 bool GameSession::reloadScene(std::vector<std::string>& errors) {
     const int index = world_->scene().buildIndex();
     const bool listed = index >= 0 && index < static_cast<int>(build_.scenes().size());
-    engine::AssetCache::of(*world_).forgetFiles();
+    assets().forgetFiles();
     const std::size_t before = errors.size();
     std::unique_ptr<engine::Scene> fresh =
-        listed
-            ? engine::loadSceneFile(build_.scenes()[static_cast<std::size_t>(index)], true, index,
-                                    engine::AssetCache::of(*world_), errors)
-            : engine::loadSceneFile(sceneFile_, false, -1, engine::AssetCache::of(*world_), errors);
+        listed ? engine::loadSceneFile(build_.scenes()[static_cast<std::size_t>(index)], true,
+                                       index, assets(), errors)
+               : engine::loadSceneFile(sceneFile_, false, -1, assets(), errors);
     if (!fresh || errors.size() > before) return false;
     engine::Camera* camera = world_->scene().findObjectOfType<engine::Camera>();
     const bool keepCamera = camera != nullptr;

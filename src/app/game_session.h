@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 
 namespace app {
@@ -43,6 +44,7 @@ class GameSession {
     bool reloadScene(std::vector<std::string>& errors);
 
   private:
+    engine::AssetCache& assets() const { return engine::AssetCache::of(*world_); }
     GameSession() = default;
     std::unique_ptr<engine::World> world_;
     engine::BuildList build_;

@@ -87,11 +87,6 @@ void ComponentIndex::clear() {
     }
 }
 
-std::size_t ComponentIndex::nextQuerySlot() {
-    static std::size_t next = 0;
-    return next++;
-}
-
 void ComponentIndex::refine(Query& query) const {
     if (query.kinds.size() < kinds_.size()) {
         query.unknown += kinds_.size() - query.kinds.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/type_slots.h"
 
 namespace engine {
 
@@ -115,17 +116,11 @@ class ComponentIndex {
     static bool pendingDestroy(const Component& c);
     Kind& kindOf(Component& c);
     void refine(Query& query) const;
-    // Each type asked about has a slot of its own, numbered once per program, so a query asked
-    // every frame (the main camera, by every billboard) costs no hashing of type names.
-    static std::size_t nextQuerySlot();
-    template <class T>
-    static std::size_t querySlot() {
-        static const std::size_t slot = nextQuerySlot();
-        return slot;
-    }
+    // By the type's slot, so a query asked every frame (the main camera, by every billboard)
+    // costs no hashing of type names.
     template <class T>
     const std::vector<std::uint8_t>& matching() const {
-        const std::size_t slot = querySlot<T>();
+        const std::size_t slot = TypeSlots<ComponentIndex>::of<T>();
         if (slot >= queries_.size()) queries_.resize(slot + 1);
         Query& query = queries_[slot];
         if (!query.matches)

@@ -10,7 +10,6 @@
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
-    components_.reserve(1024);
     for (auto& list : staged_) list.reserve(256);
     joining_.reserve(256);
     pendingStart_.reserve(256);
@@ -43,7 +42,6 @@ void Scene::enlist(Component& c) {
 }
 
 void Scene::join(Component& c) {
-    components_.push_back(&c);
     for (std::size_t s = 0; s < staged_.size(); ++s)
         if (c.stageHooks_ & (1u << s)) staged_[s].push_back(&c);
 }
@@ -299,7 +297,6 @@ void Scene::compact() {
     // Every list first, while the dead are still allocated; then free them. Erasing keeps each
     // list's capacity, so a steady churn of spawns allocates no list storage.
     auto dead = [](const Component* c) { return c->life_.destroyed; };
-    std::erase_if(components_, dead);
     for (auto& list : staged_) std::erase_if(list, dead);
     std::erase_if(joining_, dead);
     std::erase_if(pendingStart_, dead);
@@ -350,7 +347,6 @@ void Scene::teardown() {
         }
     tornDown_ = true;
     index_.clear();
-    components_.clear();
     for (auto& list : staged_) list.clear();
     joining_.clear();
     pendingStart_.clear();

@@ -132,7 +132,7 @@ class Scene {
     void beginPass();
     void endPass();
     void enlist(Component& c);
-    // Into the iteration list and the list of every pass whose hook the component's class has.
+    // Into the list of every pass whose hook the component's class has.
     void join(Component& c);
     void awakeAndEnable(Component& c);
     void disable(Component& c);
@@ -164,8 +164,7 @@ class Scene {
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
-    // Per pass, in the order of components_: only the components whose class has that hook.
+    // Per pass, in the order the components joined: only those whose class has that hook.
     std::array<std::vector<Component*>, StageHooks::Count> staged_;
     ComponentIndex index_;
     std::vector<Component*> joining_;  // added during a pass, enlisted when it ends

@@ -45,11 +45,6 @@ World::~World() {
     std::erase(worlds(), this);
 }
 
-std::size_t World::nextModuleSlot() {
-    static std::size_t next = 0;
-    return next++;
-}
-
 void World::remember(std::size_t slot, void* module) const {
     if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
     moduleSlots_[slot] = {module, true};

@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/type_slots.h"
 #include "engine/core/world_module.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ class World {
     // is searched for once per world, then read from its slot.
     template <class M>
     M* module() const {
-        const std::size_t slot = moduleSlot<M>();
+        const std::size_t slot = TypeSlots<World>::of<M>();
         if (slot < moduleSlots_.size() && moduleSlots_[slot].resolved)
             return static_cast<M*>(moduleSlots_[slot].module);
         M* found = nullptr;
@@ -77,13 +77,6 @@ class World {
     Event<Scene&> sceneLoaded;
 
   private:
-    // One number per module type asked for, the same in every world.
-    static std::size_t nextModuleSlot();
-    template <class M>
-    static std::size_t moduleSlot() {
-        static const std::size_t slot = nextModuleSlot();
-        return slot;
-    }
     struct ModuleSlot {
         void* module = nullptr;  // already cast to the type of its slot
         bool resolved = false;
