@@ -24,6 +24,7 @@ fi
 table='
 engine/core:
 engine/platform: engine/core
+engine/analytics: engine/core engine/platform
 engine/reflect: engine/core
 engine/routine: engine/core
 engine/bt: engine/core

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/io/asset_cache.h"
-#include "engine/platform/analytics_sdk.h"
 #include "engine/render/camera.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/headless_user_dir.h"
 
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/core/log.h"
-#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/user_data.h"
 
 namespace app {

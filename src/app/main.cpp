@@ -7,8 +7,8 @@
 #include "app/command_help.h"
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/io/name_suggestion.h"
-#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/write_failures.h"
 
 namespace {

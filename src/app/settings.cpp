@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/io/json_reader.h"
-#include "engine/platform/analytics_sdk.h"
 
 namespace app {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/write_failures.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <map>
 
-#include "engine/platform/analytics_queue.h"
+#include "engine/analytics/analytics_queue.h"
 #include "support/analytics_collector.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/platform/analytics_sdk.h"
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/platform/user_data.h"
 
 namespace testing_support {

@@ -1,6 +1,6 @@
 #include "game/core/analytics.h"
 
-#include "engine/platform/analytics_sdk.h"
+#include "engine/analytics/analytics_sdk.h"
 #include "engine/reflect/type_builder.h"
 
 namespace game {

@@ -1,10 +1,10 @@
-#include "engine/platform/analytics_sdk.h"
+#include "engine/analytics/analytics_sdk.h"
 
 #include <iostream>
 #include <optional>
 #include <vector>
 
-#include "engine/platform/analytics_queue.h"
+#include "engine/analytics/analytics_queue.h"
 #include "engine/platform/append_file.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/write_failures.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/analytics_endpoint.h"
+#include "engine/analytics/analytics_endpoint.h"
 
 namespace httplib {
 class Client;

@@ -1,4 +1,4 @@
-#include "engine/platform/analytics_queue.h"
+#include "engine/analytics/analytics_queue.h"
 
 #include <gtest/gtest.h>
 

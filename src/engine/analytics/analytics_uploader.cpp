@@ -1,11 +1,11 @@
-#include "engine/platform/analytics_uploader.h"
+#include "engine/analytics/analytics_uploader.h"
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 
-#include "engine/platform/analytics_queue.h"
+#include "engine/analytics/analytics_queue.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/platform/analytics_uploader.h"
+#include "engine/analytics/analytics_uploader.h"
 
 namespace engine {
 

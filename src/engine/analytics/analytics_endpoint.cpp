@@ -1,4 +1,4 @@
-#include "engine/platform/analytics_endpoint.h"
+#include "engine/analytics/analytics_endpoint.h"
 
 #include <algorithm>
 #include <cctype>

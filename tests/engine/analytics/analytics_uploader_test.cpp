@@ -1,4 +1,4 @@
-#include "engine/platform/analytics_uploader.h"
+#include "engine/analytics/analytics_uploader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/platform/analytics_queue.h"
+#include "engine/analytics/analytics_queue.h"
 #include "support/analytics_collector.h"
 #include "support/test_support.h"
 
