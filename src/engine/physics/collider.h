@@ -12,6 +12,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct PhysicsWorldImpl;
 class Rigidbody;
 
 // Base of the collider components. A collider takes part in physics while it is enabled on an
@@ -49,7 +50,7 @@ class Collider : public Component {
     glm::vec3 worldCenter() const;
 
   private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
 };

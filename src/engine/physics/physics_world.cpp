@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/convex_overlap.h"
+#include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -22,23 +23,6 @@ namespace engine {
 namespace {
 const ModuleRegistration physicsModule("physics",
                                        [](World& w) { return std::make_unique<PhysicsWorld>(w); });
-
-// A slot for a new collider or body: a freed one when there is one, else a new one at the end.
-template <class Slot>
-int takeSlot(std::vector<Slot>& slots, std::vector<int>& freeSlots) {
-    if (freeSlots.empty()) {
-        slots.emplace_back();
-        return static_cast<int>(slots.size()) - 1;
-    }
-    const int index = freeSlots.back();
-    freeSlots.pop_back();
-    return index;
-}
-
-// What a Bullet object stands for, in its user index 2; its user index is the slot.
-constexpr int kColliderObject = 0;
-constexpr int kBodyObject = 1;
-constexpr int kGroupObject = 2;
 
 // Sphere queries count a touch within this distance.
 constexpr float kTriggerSlop = 1e-4f;
@@ -176,22 +160,21 @@ class SleepingWorld : public btDiscreteDynamicsWorld {
     std::vector<btCollisionObject*> awake_;
     std::vector<btPersistentManifold*> manifolds_;
 };
-}  // namespace
 
 // Decides which pairs the broadphase keeps; Bullet asks whenever two boxes start to overlap.
-struct PhysicsWorld::Filter : btOverlapFilterCallback {
-    explicit Filter(const PhysicsWorld& w) : world(w) {}
+struct Filter : btOverlapFilterCallback {
+    explicit Filter(const PhysicsWorldImpl& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return world.pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
-    const PhysicsWorld& world;
+    const PhysicsWorldImpl& world;
 };
 
 // Trigger pairs need only a yes or no, not contact points and depths: they skip Bullet's contact
 // algorithms (which run a full penetration solver for every overlap) and get a plain distance test.
-struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
-    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& w)
+struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w)
         : btCollisionDispatcher(config), world(w) {
         setNearCallback(&Dispatcher::nearCallback);
     }
@@ -205,11 +188,11 @@ struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
         // Tested whether or not either side sleeps: a trigger keeps reporting a body at rest in it.
         static_cast<Dispatcher&>(d).world.testTriggerPair(pair);
     }
-    PhysicsWorld& world;
+    PhysicsWorldImpl& world;
 };
 
 // Wakes the bodies whose boxes meet a region: what rested on or against something that went away.
-struct PhysicsWorld::Waker : btBroadphaseAabbCallback {
+struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() >= 0 && o->getUserIndex2() == kBodyObject) o->activate(true);
@@ -217,7 +200,6 @@ struct PhysicsWorld::Waker : btBroadphaseAabbCallback {
     }
 };
 
-namespace {
 // Calls f(child index) for each piece of a compound whose box in the compound's box tree meets
 // `volume`, in the order Bullet's own walks give them, until f returns false. `stack` is scratch.
 template <class F>
@@ -282,12 +264,12 @@ struct SphereProbe {
     btCollisionObject object;
     btVector3 low, high;  // the probe's box
 };
-}  // namespace
 
 // The colliders a sphere probe touches, each once, in the order Bullet finds them.
-struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
-    SphereQuery(const PhysicsWorld& w, const SphereProbe& p, LayerMask m, QueryTriggerInteraction t,
-                std::vector<Collider*>& o, std::vector<const btDbvtNode*>& s)
+struct SphereQuery : btCollisionWorld::ContactResultCallback {
+    SphereQuery(const PhysicsWorldImpl& w, const SphereProbe& p, LayerMask m,
+                QueryTriggerInteraction t, std::vector<Collider*>& o,
+                std::vector<const btDbvtNode*>& s)
         : world(w), probe(p), mask(m), triggers(t), out(o), stack(s) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -349,7 +331,7 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
         return done;
     }
 
-    const PhysicsWorld& world;
+    const PhysicsWorldImpl& world;
     const SphereProbe& probe;
     LayerMask mask;
     QueryTriggerInteraction triggers;
@@ -357,8 +339,8 @@ struct PhysicsWorld::SphereQuery : btCollisionWorld::ContactResultCallback {
     std::vector<const btDbvtNode*>& stack;
 };
 
-struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const PhysicsWorld& w, const btVector3& from, const btVector3& to, LayerMask m,
+struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
+    RayQuery(const PhysicsWorldImpl& w, const btVector3& from, const btVector3& to, LayerMask m,
              QueryTriggerInteraction t)
         : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
 
@@ -376,18 +358,17 @@ struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
-    const PhysicsWorld& world;
+    const PhysicsWorldImpl& world;
     LayerMask mask;
     QueryTriggerInteraction triggers;
     int slot = -1;
 };
 
-PhysicsWorld* PhysicsWorld::current() {
-    return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr;
-}
+}  // namespace
 
-PhysicsWorld::PhysicsWorld(World& owner)
-    : owner_(owner),
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& physics, World& owner)
+    : physics_(physics),
+      owner_(owner),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
@@ -401,7 +382,7 @@ PhysicsWorld::PhysicsWorld(World& owner)
       bodyOf_(2 * kReserve) {
     // Bullet asks this hook for every new contact of an object flagged for it; it is the same
     // function for every world, which it finds through the objects it is given.
-    gContactAddedCallback = &PhysicsWorld::combineMaterials;
+    gContactAddedCallback = &PhysicsWorldImpl::combineMaterials;
     // Bullet's defaults leave a ball against a box to the general convex test, a GJK search of
     // several thousand instructions for what is a nearest point on a box: pickups and shots on
     // the ground, against walls and castles, and every sphere query that reaches a box. Its own
@@ -449,7 +430,7 @@ PhysicsWorld::PhysicsWorld(World& owner)
     releaseLater_.reserve(64);
 }
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (ColliderSlot& c : colliders_)
         if (c.collider) {
             c.collider->world_ = nullptr;
@@ -468,7 +449,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- registration -------------------------------------------------------------------------------
 
-void PhysicsWorld::addCollider(Collider& c) {
+void PhysicsWorldImpl::addCollider(Collider& c) {
     if (c.world_) return;
     const int index = takeSlot(colliders_, freeColliderSlots_);
     ColliderSlot& s = colliders_[static_cast<std::size_t>(index)];
@@ -480,13 +461,13 @@ void PhysicsWorld::addCollider(Collider& c) {
     s.objectId = c.gameObject().instanceId();
     const std::pair<const GameObject*, int> entry(&c.gameObject(), index);
     collidersOf_.insert(std::upper_bound(collidersOf_.begin(), collidersOf_.end(), entry), entry);
-    c.world_ = this;
+    c.world_ = &physics_;
     c.slot_ = index;
     structureChanged_ = true;
 }
 
-void PhysicsWorld::removeCollider(Collider& c, bool notify) {
-    if (c.world_ != this || c.slot_ < 0) return;
+void PhysicsWorldImpl::removeCollider(Collider& c, bool notify) {
+    if (c.world_ != &physics_ || c.slot_ < 0) return;
     const int index = c.slot_;
     ColliderSlot& s = colliders_[static_cast<std::size_t>(index)];
     const bool tell = notify && !silent_;
@@ -515,7 +496,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     if (tell && !sendingFarewells_) sendFarewells();
 }
 
-void PhysicsWorld::addBody(Rigidbody& rb) {
+void PhysicsWorldImpl::addBody(Rigidbody& rb) {
     if (rb.world_) return;
     const GameObject* object = &rb.gameObject();
     if (findBody(object) >= 0) {
@@ -538,13 +519,13 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.rot = rb.transform().rotation();
     b.children.clear();
     bodyOf_.insert(object, index);
-    rb.world_ = this;
+    rb.world_ = &physics_;
     rb.slot_ = index;
     structureChanged_ = true;
 }
 
-void PhysicsWorld::removeBody(Rigidbody& rb) {
-    if (rb.world_ != this || rb.slot_ < 0) return;
+void PhysicsWorldImpl::removeBody(Rigidbody& rb) {
+    if (rb.world_ != &physics_ || rb.slot_ < 0) return;
     const int index = rb.slot_;
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
     // Its colliders stay where they are and become static scenery at the next sync.
@@ -565,7 +546,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     structureChanged_ = true;
 }
 
-void PhysicsWorld::freeBodyObjects(BodySlot& b) {
+void PhysicsWorldImpl::freeBodyObjects(BodySlot& b) {
     if (b.body) {
         park(b.body);
         freeBodies_.push_back(b.body);
@@ -584,7 +565,7 @@ void PhysicsWorld::freeBodyObjects(BodySlot& b) {
 // ---- layers
 // --------------------------------------------------------------------------------------
 
-void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+void PhysicsWorldImpl::ignoreLayerCollision(int a, int b, bool ignore) {
     checkLayer(a);
     checkLayer(b);
     const std::uint32_t before = collidesWith_[static_cast<std::size_t>(a)];
@@ -600,7 +581,7 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+bool PhysicsWorldImpl::getIgnoreLayerCollision(int a, int b) const {
     checkLayer(a);
     checkLayer(b);
     return ((collidesWith_[static_cast<std::size_t>(a)] >> b) & 1u) == 0;
@@ -609,12 +590,12 @@ bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
 // ---- scene life
 // ----------------------------------------------------------------------------------
 
-void PhysicsWorld::sceneUnloading(Scene&) {
+void PhysicsWorldImpl::sceneUnloading() {
     // A level unload is not an overlap ending: nobody hears exits from a scene that is going away.
     silent_ = true;
 }
 
-void PhysicsWorld::sceneLoaded(Scene&) {
+void PhysicsWorldImpl::sceneLoaded() {
     silent_ = false;
     tracker_.clear();
 }
@@ -622,7 +603,7 @@ void PhysicsWorld::sceneLoaded(Scene&) {
 // ---- Bullet objects
 // ------------------------------------------------------------------------------
 
-btCollisionObject* PhysicsWorld::takeObject() {
+btCollisionObject* PhysicsWorldImpl::takeObject() {
     if (!freeObjects_.empty()) {
         btCollisionObject* o = freeObjects_.back();
         freeObjects_.pop_back();
@@ -637,7 +618,7 @@ btCollisionObject* PhysicsWorld::takeObject() {
     return o;
 }
 
-btRigidBody* PhysicsWorld::takeBody() {
+btRigidBody* PhysicsWorldImpl::takeBody() {
     if (!freeBodies_.empty()) {
         btRigidBody* body = freeBodies_.back();
         freeBodies_.pop_back();
@@ -654,7 +635,7 @@ btRigidBody* PhysicsWorld::takeBody() {
     return body;
 }
 
-void PhysicsWorld::park(btCollisionObject* o) {
+void PhysicsWorldImpl::park(btCollisionObject* o) {
     if (o->getUserIndex() >= 0 &&
         !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
         wakeAround(o);
@@ -680,7 +661,7 @@ void PhysicsWorld::park(btCollisionObject* o) {
 
 // After an object's shape, kind or filter data changed in place: its old pairs go, and its box is
 // moved away and back, since Bullet's broadphase looks for new pairs only when a box moves.
-void PhysicsWorld::refresh(btCollisionObject* o) {
+void PhysicsWorldImpl::refresh(btCollisionObject* o) {
     changed(o);
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
@@ -696,14 +677,14 @@ void PhysicsWorld::refresh(btCollisionObject* o) {
     world_->updateSingleAabb(o);
 }
 
-void PhysicsWorld::wakeAround(const btCollisionObject* o) {
+void PhysicsWorldImpl::wakeAround(const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     const btVector3 slop(kWakeSlop, kWakeSlop, kWakeSlop);
     Waker waker;
     broadphase_->aabbTest(proxy->m_aabbMin - slop, proxy->m_aabbMax + slop, waker);
 }
 
-void PhysicsWorld::detach(ColliderSlot& c) {
+void PhysicsWorldImpl::detach(ColliderSlot& c) {
     switch (c.role) {
         case Role::None:
             break;
@@ -730,7 +711,7 @@ void PhysicsWorld::detach(ColliderSlot& c) {
     c.role = Role::None;
 }
 
-void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot) {
+void PhysicsWorldImpl::attach(int index, const glm::vec3& pos, const glm::quat& rot) {
     ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
     c.pos = pos;
     c.rot = rot;
@@ -757,11 +738,11 @@ void PhysicsWorld::attach(int index, const glm::vec3& pos, const glm::quat& rot)
 // ---- trigger groups
 // ------------------------------------------------------------------------------
 
-const Transform& PhysicsWorld::anchorOf(const TriggerGroup& g) const {
+const Transform& PhysicsWorldImpl::anchorOf(const TriggerGroup& g) const {
     return g.owner >= 0 ? bodies_[static_cast<std::size_t>(g.owner)].rb->transform() : *g.anchor;
 }
 
-void PhysicsWorld::joinGroup(int index) {
+void PhysicsWorldImpl::joinGroup(int index) {
     ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
     const std::uint32_t objectId = c.owner >= 0 ? 0 : c.objectId;
     int gi = -1;
@@ -802,7 +783,7 @@ void PhysicsWorld::joinGroup(int index) {
     g.reshaped = true;
 }
 
-void PhysicsWorld::leaveGroup(ColliderSlot& c) {
+void PhysicsWorldImpl::leaveGroup(ColliderSlot& c) {
     const auto gi = static_cast<std::size_t>(c.group);
     TriggerGroup& g = groups_[gi];
     // Bullet moves the last child into the hole; the member list does the same.
@@ -825,7 +806,7 @@ void PhysicsWorld::leaveGroup(ColliderSlot& c) {
     freeGroups_.push_back(static_cast<int>(gi));
 }
 
-void PhysicsWorld::syncGroups() {
+void PhysicsWorldImpl::syncGroups() {
     for (TriggerGroup& g : groups_) {
         if (!g.object) continue;
         const Transform& anchor = anchorOf(g);
@@ -856,32 +837,25 @@ void PhysicsWorld::syncGroups() {
 // ---- sync
 // ----------------------------------------------------------------------------------------
 
-int PhysicsWorld::findBody(const GameObject* object) const { return bodyOf_.find(object); }
-
-int PhysicsWorld::ownerOf(const Collider& c) const {
+int PhysicsWorldImpl::ownerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         if (const int body = findBody(&t->gameObject()); body >= 0) return body;
     return -1;
 }
 
-Rigidbody* PhysicsWorld::bodyOfSlot(int colliderSlot) const {
-    const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
-    return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].rb : nullptr;
-}
-
-const Ref<Rigidbody>& PhysicsWorld::bodyRefOf(int colliderSlot) const {
+const Ref<Rigidbody>& PhysicsWorldImpl::bodyRefOf(int colliderSlot) const {
     static const Ref<Rigidbody> none;
     const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
     return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].ref : none;
 }
 
-void PhysicsWorld::syncForQuery() {
+void PhysicsWorldImpl::syncForQuery() {
     if (!structureChanged_ && syncedFrame_ == Time::frameCount() && syncedStep_ == stepCount_)
         return;
     sync(false, 0.f);
 }
 
-void PhysicsWorld::sync(bool stepping, float dt) {
+void PhysicsWorldImpl::sync(bool stepping, float dt) {
     // Bodies first: where they are and what kind they are decides how their colliders attach.
     for (BodySlot& b : bodies_) {
         if (!b.rb) continue;
@@ -923,7 +897,7 @@ void PhysicsWorld::sync(bool stepping, float dt) {
     syncedStep_ = stepCount_;
 }
 
-void PhysicsWorld::syncCollider(int index, bool stepping) {
+void PhysicsWorldImpl::syncCollider(int index, bool stepping) {
     ColliderSlot& c = colliders_[static_cast<std::size_t>(index)];
     const Collider& col = *c.collider;
     const Transform& t = col.transform();
@@ -1012,7 +986,7 @@ void PhysicsWorld::syncCollider(int index, bool stepping) {
     }
 }
 
-void PhysicsWorld::rebuildBody(int index) {
+void PhysicsWorldImpl::rebuildBody(int index) {
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
     Rigidbody& r = *b.rb;
     btCollisionShape* shape = nullptr;
@@ -1078,12 +1052,12 @@ void PhysicsWorld::rebuildBody(int index) {
     b.rebuild = false;
 }
 
-btTransform PhysicsWorld::bodyTransform(const BodySlot& b, const glm::vec3& pos,
-                                        const glm::quat& rot) {
+btTransform PhysicsWorldImpl::bodyTransform(const BodySlot& b, const glm::vec3& pos,
+                                            const glm::quat& rot) {
     return bt::toBt(pos + rot * b.shapePos, rot * b.shapeRot);
 }
 
-void PhysicsWorld::applyMass(BodySlot& b) {
+void PhysicsWorldImpl::applyMass(BodySlot& b) {
     Rigidbody& r = *b.rb;
     int flags = (b.body->getCollisionFlags() &
                  ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) |
@@ -1105,7 +1079,7 @@ void PhysicsWorld::applyMass(BodySlot& b) {
     b.body->setGravity(bt::toBt(b.gravity));
 }
 
-void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
+void PhysicsWorldImpl::pushBody(BodySlot& b, bool stepping, float dt) {
     Rigidbody& r = *b.rb;
     const Transform& t = r.transform();
     const glm::vec3 p = t.position();
@@ -1171,7 +1145,7 @@ void PhysicsWorld::pushBody(BodySlot& b, bool stepping, float dt) {
         glm::vec3(0.f);
 }
 
-void PhysicsWorld::pullBody(BodySlot& b) {
+void PhysicsWorldImpl::pullBody(BodySlot& b) {
     Rigidbody& r = *b.rb;
     const btTransform& tr = b.body->getWorldTransform();
     // Back from the shape's pose to the transform's.
@@ -1208,7 +1182,7 @@ void PhysicsWorld::pullBody(BodySlot& b) {
 // ---- the step
 // ------------------------------------------------------------------------------------
 
-void PhysicsWorld::physicsStep(float dt) {
+void PhysicsWorldImpl::physicsStep(float dt) {
     ++stepCount_;
     sync(true, dt);
     lastTriggerHits_.swap(triggerHits_);
@@ -1232,24 +1206,7 @@ void PhysicsWorld::physicsStep(float dt) {
     dispatch();
 }
 
-int PhysicsWorld::slotOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() < 0) return -1;
-    if (o->getUserIndex2() == kBodyObject) {
-        const BodySlot& b = bodies_[static_cast<std::size_t>(o->getUserIndex())];
-        if (b.children.empty()) return -1;
-        if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) childIndex = 0;
-        return b.children[static_cast<std::size_t>(childIndex)];
-    }
-    if (o->getUserIndex2() == kGroupObject) {
-        const TriggerGroup& g = groups_[static_cast<std::size_t>(o->getUserIndex())];
-        if (childIndex < 0 || childIndex >= static_cast<int>(g.members.size())) return -1;
-        return g.members[static_cast<std::size_t>(childIndex)];
-    }
-    const int slot = o->getUserIndex();
-    return slot >= 0 && colliders_[static_cast<std::size_t>(slot)].collider ? slot : -1;
-}
-
-bool PhysicsWorld::pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const {
+bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const {
     struct Info {
         int layer;
         bool trigger;
@@ -1314,15 +1271,7 @@ const btDbvt* treeOf(const btCollisionObject* o) {
 }
 }  // namespace
 
-void PhysicsWorld::changed(btCollisionObject* o) {
-    o->setUserIndex3(static_cast<int>(detections_ + 1));
-}
-
-bool PhysicsWorld::unchangedSinceLastStep(const btCollisionObject* o) const {
-    return o->getUserIndex3() < detections_;
-}
-
-void PhysicsWorld::testTriggerPair(btBroadphasePair& pair) {
+void PhysicsWorldImpl::testTriggerPair(btBroadphasePair& pair) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const auto first = static_cast<std::uint32_t>(triggerHits_.size());
@@ -1346,7 +1295,7 @@ void PhysicsWorld::testTriggerPair(btBroadphasePair& pair) {
         TestedPair{a, b, first, static_cast<std::uint32_t>(triggerHits_.size()) - first});
 }
 
-void PhysicsWorld::findTriggerHits(const btCollisionObject* a, const btCollisionObject* b) {
+void PhysicsWorldImpl::findTriggerHits(const btCollisionObject* a, const btCollisionObject* b) {
     const btDbvt* treeA = treeOf(a);
     const btDbvt* treeB = treeOf(b);
     if (!treeA && !treeB) {
@@ -1383,12 +1332,12 @@ void PhysicsWorld::findTriggerHits(const btCollisionObject* a, const btCollision
     });
 }
 
-bool PhysicsWorld::combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
-                                    int indexA, const btCollisionObjectWrapper* b, int,
-                                    int indexB) {
+bool PhysicsWorldImpl::combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
+                                        int, int indexA, const btCollisionObjectWrapper* b, int,
+                                        int indexB) {
     const btCollisionObject* oa = a->getCollisionObject();
     const btCollisionObject* ob = b->getCollisionObject();
-    const auto* world = static_cast<const PhysicsWorld*>(oa->getUserPointer());
+    const auto* world = static_cast<const PhysicsWorldImpl*>(oa->getUserPointer());
     if (!world || world != ob->getUserPointer()) return false;
     const int sa = world->slotOf(oa, indexA);
     const int sb = world->slotOf(ob, indexB);
@@ -1401,7 +1350,7 @@ bool PhysicsWorld::combineMaterials(btManifoldPoint& point, const btCollisionObj
     return true;
 }
 
-void PhysicsWorld::collectContacts() {
+void PhysicsWorldImpl::collectContacts() {
     tracker_.beginStep();
     for (const TriggerHit& h : triggerHits_) {
         const int s0 = slotOf(h.a, h.childA);
@@ -1423,7 +1372,7 @@ void PhysicsWorld::collectContacts() {
     tracker_.endStep();
 }
 
-void PhysicsWorld::readContacts(const Touch& touch, EnterContacts& out) const {
+void PhysicsWorldImpl::readContacts(const Touch& touch, EnterContacts& out) const {
     for (std::uint8_t k = 0; k < touch.sourceCount; ++k) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(touch.sources[k]);
         const btManifoldPoint& fp = m->getContactPoint(0);
@@ -1458,15 +1407,16 @@ void PhysicsWorld::readContacts(const Touch& touch, EnterContacts& out) const {
 // ------------------------------------------------------------------------
 
 template <class F>
-void PhysicsWorld::forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook, F&& f) {
+void PhysicsWorldImpl::forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook,
+                                       F&& f) {
     GameObject& object = self.gameObject();
     forEachComponent(object, hook, f);
     if (selfBody && &selfBody->gameObject() != &object)
         forEachComponent(selfBody->gameObject(), hook, f);
 }
 
-void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
-                               Collider& other) {
+void PhysicsWorldImpl::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,
+                                   Collider& other) {
     forEachReceiver(self, selfBody, triggerHook(kind), [&](Component& c) {
         switch (kind) {
             case ContactTracker::Kind::Enter:
@@ -1482,8 +1432,8 @@ void PhysicsWorld::sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidb
     });
 }
 
-void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody,
-                                 Collision& collision) {
+void PhysicsWorldImpl::sendCollision(bool enter, Collider& self, Rigidbody* selfBody,
+                                     Collision& collision) {
     const std::uint8_t hook = enter ? ContactHooks::CollisionEnter : ContactHooks::CollisionExit;
     forEachReceiver(self, selfBody, hook, [&](Component& c) {
         if (enter)
@@ -1493,7 +1443,7 @@ void PhysicsWorld::sendCollision(bool enter, Collider& self, Rigidbody* selfBody
     });
 }
 
-void PhysicsWorld::dispatch() {
+void PhysicsWorldImpl::dispatch() {
     // The tracker's events stay as they are until the next step; what the calls may change (who
     // is in the world, which body a collider has, the manifolds) is taken first.
     const std::vector<ContactTracker::Event>& events = tracker_.events();
@@ -1552,7 +1502,7 @@ void PhysicsWorld::dispatch() {
     }
 }
 
-void PhysicsWorld::sendFarewells() {
+void PhysicsWorldImpl::sendFarewells() {
     sendingFarewells_ = true;
     for (std::size_t i = 0; i < farewells_.size(); ++i) {
         const Farewell f = farewells_[i];  // a copy: the list grows when a callback removes more
@@ -1572,8 +1522,8 @@ void PhysicsWorld::sendFarewells() {
 // ---- queries
 // -------------------------------------------------------------------------------------
 
-bool PhysicsWorld::queryMayHit(const btCollisionObject* o, LayerMask mask,
-                               QueryTriggerInteraction triggers) const {
+bool PhysicsWorldImpl::queryMayHit(const btCollisionObject* o, LayerMask mask,
+                                   QueryTriggerInteraction triggers) const {
     if (o->getUserIndex() < 0) return false;
     const auto index = static_cast<std::size_t>(o->getUserIndex());
     switch (o->getUserIndex2()) {
@@ -1592,7 +1542,8 @@ bool PhysicsWorld::queryMayHit(const btCollisionObject* o, LayerMask mask,
     }
 }
 
-bool PhysicsWorld::queryAccepts(int slot, LayerMask mask, QueryTriggerInteraction triggers) const {
+bool PhysicsWorldImpl::queryAccepts(int slot, LayerMask mask,
+                                    QueryTriggerInteraction triggers) const {
     if (slot < 0) return false;
     const ColliderSlot& c = colliders_[static_cast<std::size_t>(slot)];
     if (!c.collider || c.role == Role::None) return false;
@@ -1600,8 +1551,9 @@ bool PhysicsWorld::queryAccepts(int slot, LayerMask mask, QueryTriggerInteractio
     return mask.contains(c.collider->gameObject().layer);
 }
 
-void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
-                                 QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+void PhysicsWorldImpl::overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                                     QueryTriggerInteraction triggers,
+                                     std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0.f)) return;
     syncForQuery();
@@ -1610,9 +1562,9 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     world_->contactTest(&probe.object, query);
 }
 
-bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec3& centre,
-                                        float radius, LayerMask mask,
-                                        QueryTriggerInteraction triggers) {
+bool PhysicsWorldImpl::objectOverlapsSphere(const GameObject& object, const glm::vec3& centre,
+                                            float radius, LayerMask mask,
+                                            QueryTriggerInteraction triggers) {
     if (!(radius >= 0.f)) return false;
     syncForQuery();
     SphereProbe probe(centre, radius);
@@ -1666,7 +1618,7 @@ bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec
     return touch.found;
 }
 
-btTransform PhysicsWorld::worldPoseOf(const ColliderSlot& c, const btCollisionObject& o) const {
+btTransform PhysicsWorldImpl::worldPoseOf(const ColliderSlot& c, const btCollisionObject& o) const {
     const auto* compound = static_cast<const btCompoundShape*>(o.getCollisionShape());
     int child = c.child;
     if (c.role == Role::Child) {
@@ -1678,7 +1630,7 @@ btTransform PhysicsWorld::worldPoseOf(const ColliderSlot& c, const btCollisionOb
     return o.getWorldTransform() * compound->getChildTransform(child);
 }
 
-btCollisionObject* PhysicsWorld::bulletObjectOf(const ColliderSlot& c) const {
+btCollisionObject* PhysicsWorldImpl::bulletObjectOf(const ColliderSlot& c) const {
     switch (c.role) {
         case Role::Standalone:
             return c.object;
@@ -1692,8 +1644,9 @@ btCollisionObject* PhysicsWorld::bulletObjectOf(const ColliderSlot& c) const {
     return nullptr;
 }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+bool PhysicsWorldImpl::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                               RaycastHit* hit) {
     const float len = glm::length(direction);
     if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
     syncForQuery();
@@ -1714,23 +1667,67 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
-    if (rb.world_ != this || rb.slot_ < 0) return false;
+bool PhysicsWorldImpl::isSleeping(const Rigidbody& rb) const {
+    if (rb.world_ != &physics_ || rb.slot_ < 0) return false;
     const BodySlot& b = bodies_[static_cast<std::size_t>(rb.slot_)];
     return b.body && b.inWorld && !b.body->isActive();
 }
 
-void PhysicsWorld::wakeUp(Rigidbody& rb) {
-    if (rb.world_ != this || rb.slot_ < 0) return;
+void PhysicsWorldImpl::wakeUp(Rigidbody& rb) {
+    if (rb.world_ != &physics_ || rb.slot_ < 0) return;
     if (btRigidBody* body = bodies_[static_cast<std::size_t>(rb.slot_)].body) body->activate(true);
 }
 
-int PhysicsWorld::objectsInPlay() {
+int PhysicsWorldImpl::objectsInPlay() {
     syncForQuery();
     int n = 0;
     for (int i = 0; i < world_->getNumCollisionObjects(); ++i)
         n += world_->getCollisionObjectArray()[i]->getUserIndex() >= 0 ? 1 : 0;
     return n;
 }
+
+// ---- the public face
+// ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : impl_(std::make_unique<PhysicsWorldImpl>(*this, world)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::current() {
+    return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::physicsStep(float dt) { impl_->physicsStep(dt); }
+void PhysicsWorld::sceneLoaded(Scene&) { impl_->sceneLoaded(); }
+void PhysicsWorld::sceneUnloading(Scene&) { impl_->sceneUnloading(); }
+void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
+void PhysicsWorld::removeCollider(Collider& c, bool notify) { impl_->removeCollider(c, notify); }
+void PhysicsWorld::addBody(Rigidbody& rb) { impl_->addBody(rb); }
+void PhysicsWorld::removeBody(Rigidbody& rb) { impl_->removeBody(rb); }
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity_; }
+void PhysicsWorld::setGravity(const glm::vec3& g) { impl_->gravity_ = g; }
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    impl_->ignoreLayerCollision(a, b, ignore);
+}
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    return impl_->getIgnoreLayerCollision(a, b);
+}
+void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+    impl_->overlapSphere(centre, radius, mask, triggers, out);
+}
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+    return impl_->raycast(origin, direction, maxDistance, mask, triggers, hit);
+}
+bool PhysicsWorld::objectOverlapsSphere(const GameObject& object, const glm::vec3& centre,
+                                        float radius, LayerMask mask,
+                                        QueryTriggerInteraction triggers) {
+    return impl_->objectOverlapsSphere(object, centre, radius, mask, triggers);
+}
+bool PhysicsWorld::isSleeping(const Rigidbody& rb) const { return impl_->isSleeping(rb); }
+void PhysicsWorld::wakeUp(Rigidbody& rb) { impl_->wakeUp(rb); }
+int PhysicsWorld::objectsInPlay() { return impl_->objectsInPlay(); }
+std::size_t PhysicsWorld::shapeCount() const { return impl_->shapes_.size(); }
 
 }  // namespace engine

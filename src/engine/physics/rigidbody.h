@@ -11,6 +11,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct PhysicsWorldImpl;
 
 // Makes its object a moving body. Dynamic bodies are moved by the physics step (gravity, forces,
 // contacts) and their transform follows; kinematic bodies follow their transform and push
@@ -59,7 +60,7 @@ class Rigidbody : public Component {
     ~Rigidbody() override;
 
   private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     // Forces wait for the next step, as game code may add them at any time.
     glm::vec3 pendingForce_{0.f};         // newtons, acting for one step
     glm::vec3 pendingAcceleration_{0.f};  // metres per second squared, for one step
