@@ -7,22 +7,19 @@
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/io/instantiate.h"
-#include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/gizmos.h"
 #include "engine/routine/routines.h"
 #include "engine/tween/tween.h"
-#include "game/cameras/camera_focus.h"
 #include "game/core/better_wait_for_seconds.h"
 #include "game/core/game_manager.h"
-#include "game/core/tag_manager.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
 #include "game/resources/resource_go_manager.h"
 #include "game/resources/stack.h"
 #include "game/resources/stack_controller.h"
-#include "game/stations/area_component.h"
+#include "game/stations/hand_over.h"
 
 namespace game {
 
@@ -31,17 +28,6 @@ const glm::quat kNoRotation(1.f, 0.f, 0.f, 0.f);
 
 void setShown(engine::GameObject& object, bool shown) {
     if (object.activeSelf() != shown) object.setActive(shown);
-}
-
-// The collider's stack when the collider is the player's; null otherwise.
-StackController* playerStackOf(engine::Collider& other) {
-    engine::GameObject& o = other.gameObject();
-    return o.tag == TagManager::PLAYER_TAG ? o.getComponent<StackController>() : nullptr;
-}
-
-AreaComponent* areaOf(const engine::Ref<engine::GameObject>& areaVisual) {
-    engine::GameObject* area = areaVisual.get();
-    return area ? area->getComponent<AreaComponent>() : nullptr;
 }
 
 // The player's record of a kind. The level gives the player one for every kind a centre deals
@@ -178,45 +164,26 @@ void ResourceController::onDrawGizmos() {
 
 // ---- the area: hand-overs to the player and payments for the building ----
 
-void ResourceController::onTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().getComponent<StackController>())
-        if (AreaComponent* area = areaOf(areaVisual))
-            area->Initialization(AreaComponent::ActionType::Enter);
-}
-
-void ResourceController::onTriggerStay(engine::Collider& other) {
-    if (!isWait) return;
-    StackController* player = playerStackOf(other);
-    if (!player) return;
+void ResourceController::playerStays(StackController& player) {
     if (isBuilded) {
-        Stack* record = playerRecord(*player, productResource);
+        Stack* record = playerRecord(player, productResource);
         if (!record) return;
         if (record->resourceCount() < record->resourceMaxCount())
             waitCoroutine = engine::Routines::start(*this, WaitASecond(player));
         else
-            player->showFullUI();
+            player.showFullUI();
     }
     if (isWait && !isBuilded) {
-        Stack* record = playerRecord(*player, buildResource);
+        Stack* record = playerRecord(player, buildResource);
         if (record && record->resourceCount() > 0 && buildResoucePrice > 0)
             waitCoroutine = engine::Routines::start(*this, WaitAForBuild(player));
     }
 }
 
-void ResourceController::onTriggerExit(engine::Collider& other) {
-    StackController* stack = other.gameObject().getComponent<StackController>();
-    if (!isWait && playerStackOf(other)) {
-        stack->stopWaitProgress();
-        engine::Routines::stop(waitCoroutine);
-        isWait = true;
-        stack->remapStackList();
-    } else if (stack) {
-        if (engine::GameObject* full = stack->fullUIContainer.get()) full->setActive(false);
-        stack->remapStackList();
-    }
-    if (stack)
-        if (AreaComponent* area = areaOf(areaVisual))
-            area->Initialization(AreaComponent::ActionType::Exit);
+// Unlike a weapon station's, the centre's wait ends with the visit: nothing flies after it.
+void ResourceController::playerLeavesWaiting(StackController& player) {
+    player.stopWaitProgress();
+    engine::Routines::stop(waitCoroutine);
 }
 
 engine::Routine ResourceController::WaitASecond(engine::Ref<StackController> stackController) {
@@ -269,20 +236,16 @@ void ResourceController::sendResourcesPlayer(StackController& stackController) {
 void ResourceController::sendResourcesBuild(StackController& stackController) {
     Stack* record = playerRecord(stackController, buildResource);
     if (!record) return;
-    const std::vector<engine::Ref<engine::GameObject>> snapshot = stackController._addedResources;
-    for (const auto& ref : snapshot) {
-        engine::GameObject* item = ref.get();
-        ResourceComponent* resource = item ? item->getComponent<ResourceComponent>() : nullptr;
-        if (!resource || resource->_thisResource() != buildResource) continue;
-        auto& carried = stackController._addedResources;
-        if (auto at = std::find(carried.begin(), carried.end(), ref); at != carried.end())
-            carried.erase(at);
-        buildResoucePrice -= 1;
-        record->setResourceCount(record->resourceCount() - 1);
-        resource->sendToBuild(*this);
-        updateBuildText();
-        if (buildResoucePrice <= 0) return buildStructure();
-    }
+    // Every carried item of the kind pays, up to the price.
+    HandOver::takeCarried(stackController, buildResource.get(), *record,
+                          [this](ResourceComponent& item) {
+                              buildResoucePrice -= 1;
+                              item.sendToBuild(*this);
+                              updateBuildText();
+                              if (buildResoucePrice > 0) return true;
+                              buildStructure();
+                              return false;
+                          });
 }
 
 void ResourceController::buildStructure() {
@@ -308,11 +271,6 @@ void ResourceController::updateBuildText() {
 
 void ResourceController::showHideBuildText() {
     buildTextContainer->setActive(!buildTextContainer->activeSelf());
-}
-
-void ResourceController::showForBuildThis() {
-    gameObject().setActive(true);
-    if (onBuildFocusCam) CameraFocus::cameraFocus(gameObject(), kFocusHold);
 }
 
 struct ResourceControllerFields {

@@ -1,41 +1,25 @@
 #include "game/stations/tech_build_controller.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "engine/anim/animator.h"
+#include "engine/core/transform.h"
+#include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
-#include "game/stations/station_feeding.h"
+#include "engine/tween/tween.h"
+#include "game/resources/resource_component.h"
+#include "game/resources/stack_controller.h"
 
 namespace game {
-
-using Feeding = StationFeeding<TechBuildController>;
 
 void TechBuildController::setLevel(std::int32_t value) {
     _level = value;
     levelText->text = "LEVEL " + std::to_string(value);
 }
 
-void TechBuildController::Initialization() { Feeding::initialize(*this); }
-
-void TechBuildController::awake() { Initialization(); }
-
-void TechBuildController::start() { Feeding::findPlayerStack(*this); }
-
-void TechBuildController::onTriggerEnter(engine::Collider& other) { Feeding::enter(*this, other); }
-void TechBuildController::onTriggerStay(engine::Collider& other) { Feeding::stay(*this, other); }
-void TechBuildController::onTriggerExit(engine::Collider& other) { Feeding::exit(*this, other); }
-
 // Built, the building waits to be fed: it has nothing to fire, so no work starts here.
-void TechBuildController::BuildThis(bool isStart) { Feeding::build(*this, isStart); }
-
-void TechBuildController::WorkThis(bool isStart) { Feeding::work(*this, isStart); }
-
-void TechBuildController::showForBuildThis() { Feeding::showForBuildThis(*this); }
-
-void TechBuildController::startFire() { isFire = true; }
-
-void TechBuildController::stopFire() { Feeding::stopFire(*this); }
-
-void TechBuildController::stopFireAndWork(bool) { Feeding::stopFireAndWork(*this); }
+void TechBuildController::BuildThis(bool isStart) { build(isStart); }
 
 void TechBuildController::levelUP() {
     setLevel(level() + 1);
@@ -52,9 +36,7 @@ void TechBuildController::IncreaseResources() {
         record.setResourceBuildRequiredCount(record.resourceBuildRequiredCount() + 2);
 }
 
-void TechBuildController::sendItem(engine::GameObject& item) {
-    item.getComponent<ResourceComponent>()->sendToTechBuild(*this);
-}
+void TechBuildController::sendItem(ResourceComponent& item) { item.sendToTechBuild(*this); }
 
 struct TechBuildControllerFields {
     static void describe(engine::TypeBuilder<TechBuildController>& t) {

@@ -1,41 +1,19 @@
 #include "game/stations/weapon_controller.h"
 
+#include "engine/anim/animator.h"
 #include "engine/reflect/type_builder.h"
-#include "game/stations/station_feeding.h"
+#include "game/resources/resource_component.h"
+#include "game/resources/stack_controller.h"
 
 namespace game {
 
-using Feeding = StationFeeding<WeaponController>;
-
-void WeaponController::Initialization() { Feeding::initialize(*this); }
-
-void WeaponController::awake() { Initialization(); }
-
-void WeaponController::start() { Feeding::findPlayerStack(*this); }
-
-void WeaponController::onTriggerEnter(engine::Collider& other) { Feeding::enter(*this, other); }
-void WeaponController::onTriggerStay(engine::Collider& other) { Feeding::stay(*this, other); }
-void WeaponController::onTriggerExit(engine::Collider& other) { Feeding::exit(*this, other); }
-
 // Even a station built in the editor goes through a full cycle of work, so it fires at once.
 void WeaponController::BuildThis(bool isStart) {
-    Feeding::build(*this, isStart);
+    build(isStart);
     WorkThis(false);
 }
 
-void WeaponController::WorkThis(bool isStart) { Feeding::work(*this, isStart); }
-
-void WeaponController::showForBuildThis() { Feeding::showForBuildThis(*this); }
-
-void WeaponController::startFire() { isFire = true; }
-
-void WeaponController::stopFire() { Feeding::stopFire(*this); }
-
-void WeaponController::stopFireAndWork(bool) { Feeding::stopFireAndWork(*this); }
-
-void WeaponController::sendItem(engine::GameObject& item) {
-    item.getComponent<ResourceComponent>()->sendToWeapon(*this);
-}
+void WeaponController::sendItem(ResourceComponent& item) { item.sendToWeapon(*this); }
 
 struct WeaponControllerFields {
     static void describe(engine::TypeBuilder<WeaponController>& t) {

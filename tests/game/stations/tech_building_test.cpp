@@ -48,7 +48,7 @@ TEST_F(TechBuildingTest, BuildingItGivesOneEffectTheBuildEventAndNoWork) {
     // The met build rows stay until the first work item replaces them; the step right after the
     // build has already started that hand-over.
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"2/2"}));
-    EXPECT_FALSE(t.waiting());
+    EXPECT_FALSE(t.isWait);
     stayFor(t, 0.15f);
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"1/3", "0/0"}));
 }

@@ -203,10 +203,10 @@ TEST_F(WeaponStationTest, LeavingWhileAHandOverWaitsStillLetsItsPassRun) {
     carry(wood, 2);
     WeaponController& w = blueprint({record(wood, 5)});
     stayFor(w, 1.f / 60.f);
-    ASSERT_FALSE(w.waiting());
+    ASSERT_FALSE(w.isWait);
     idleFor(0.03f);
     w.onTriggerExit(*playerCollider);
-    EXPECT_TRUE(w.waiting());
+    EXPECT_TRUE(w.isWait);
     EXPECT_EQ(carried(wood), 2);
     idleFor(0.1f);
     EXPECT_EQ(carried(wood), 0);
