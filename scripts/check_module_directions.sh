@@ -34,8 +34,9 @@ engine/tween: engine/core engine/reflect
 engine/anim: engine/core engine/reflect
 engine/physics: engine/core engine/reflect engine/mesh
 engine/nav: engine/core engine/reflect engine/mesh engine/physics
-engine/render: engine/core engine/reflect engine/mesh engine/platform engine/io
+engine/render: engine/core engine/reflect engine/mesh engine/platform
 engine/ui: engine/core engine/reflect engine/platform engine/render
+engine/editor: engine/core engine/reflect engine/platform engine/io engine/render
 game: engine/*
 bot: engine/* game
 app: engine/* game bot

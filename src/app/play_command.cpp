@@ -10,10 +10,10 @@
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
+#include "engine/editor/debug_overlay.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
-#include "engine/render/debug_overlay.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
 

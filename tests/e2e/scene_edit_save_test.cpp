@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "engine/core/world.h"
+#include "engine/editor/hierarchy_editor.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/canonical_layout.h"
-#include "engine/render/hierarchy_editor.h"
 #include "engine/ui/ui_widgets.h"
 #include "support/test_support.h"
 

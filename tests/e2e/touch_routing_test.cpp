@@ -4,7 +4,7 @@
 
 #include "app/game_session.h"
 #include "app/scripted_input.h"
-#include "engine/render/debug_overlay.h"
+#include "engine/editor/debug_overlay.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/debug_overlay.h"
+#include "engine/editor/debug_overlay.h"
 
 #include <imgui.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/scene_edit_log.h"
+#include "engine/editor/scene_edit_log.h"
 
 namespace engine {
 

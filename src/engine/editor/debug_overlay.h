@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/editor/hierarchy_editor.h"
 #include "engine/platform/input_event.h"
-#include "engine/render/hierarchy_editor.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {

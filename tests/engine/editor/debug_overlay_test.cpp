@@ -1,4 +1,4 @@
-#include "engine/render/debug_overlay.h"
+#include "engine/editor/debug_overlay.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/editor/hierarchy_editor.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/gl_test_context.h"
-#include "engine/render/hierarchy_editor.h"
 #include "engine/render/render_target.h"
+#include "engine/ui/offscreen_ui.h"
 #include "engine/ui/ui_widgets.h"
-#include "offscreen_ui.h"
 
 namespace engine {
 namespace {

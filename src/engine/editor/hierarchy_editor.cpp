@@ -1,4 +1,4 @@
-#include "engine/render/hierarchy_editor.h"
+#include "engine/editor/hierarchy_editor.h"
 
 #include <imgui.h>
 

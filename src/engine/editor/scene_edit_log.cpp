@@ -1,4 +1,4 @@
-#include "engine/render/scene_edit_log.h"
+#include "engine/editor/scene_edit_log.h"
 
 #include <algorithm>
 
