@@ -1,5 +1,6 @@
 #include "engine/nav/nav_geometry.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -47,16 +48,35 @@ bool isStaticScenery(const Collider& c, LayerMask layers) {
            !o.getComponentInParent<NavAgent>();
 }
 
+std::string leftOutLine(const Collider& c, NavGeometry::Outcome outcome) {
+    const std::string who =
+        c.gameObject().path() + " (" + c.typeName() + ") left out of the navigation mesh: ";
+    if (outcome == NavGeometry::Outcome::TooManyTriangles)
+        return who + "the bake takes at most " + std::to_string(NavGeometry::kMaxTriangles) +
+               " triangles";
+    return who + "it reaches farther than " +
+           std::to_string(static_cast<int>(NavGeometry::kMaxReach)) + " m from the origin";
+}
+
+bool withinReach(const glm::vec3& p) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(p[i]) <= NavGeometry::kMaxReach)) return false;  // NaN fails too
+    return true;
+}
+
 }  // namespace
 
 NavGeometry NavGeometry::fromScene(const Scene& scene, LayerMask layers) {
     NavGeometry g;
-    for (Collider* c : scene.findObjectsOfType<Collider>())
-        if (isStaticScenery(*c, layers)) g.addCollider(*c);
+    for (Collider* c : scene.findObjectsOfType<Collider>()) {
+        if (!isStaticScenery(*c, layers)) continue;
+        const Outcome outcome = g.addCollider(*c);
+        if (outcome != Outcome::Added) g.leftOut_.push_back(leftOutLine(*c, outcome));
+    }
     return g;
 }
 
-void NavGeometry::addCollider(const Collider& collider) {
+NavGeometry::Outcome NavGeometry::addCollider(const Collider& collider) {
     const Transform& t = collider.transform();
     const glm::vec3 scale = t.lossyScale();
     const ShapeDesc d = collider.shapeDesc(scale);
@@ -65,24 +85,26 @@ void NavGeometry::addCollider(const Collider& collider) {
     const glm::mat4 pose = glm::translate(glm::mat4(1.f), centre) * glm::mat4_cast(t.rotation());
     switch (d.kind) {
         case ShapeDesc::Kind::None:
-            break;
+            return Outcome::Added;
         case ShapeDesc::Kind::Box:
-            addMesh(unitCube(), glm::scale(pose, 2.f * d.size));
-            break;
+            return addMesh(unitCube(), glm::scale(pose, 2.f * d.size));
         case ShapeDesc::Kind::Sphere:
-            addMesh(unitSphere(), glm::scale(pose, glm::vec3(2.f * d.size.x)));
-            break;
+            return addMesh(unitSphere(), glm::scale(pose, glm::vec3(2.f * d.size.x)));
         case ShapeDesc::Kind::Capsule:
-            addMesh(capsule(d.size.x, d.size.y), pose * alongAxis(d.axis));
-            break;
+            return addMesh(capsule(d.size.x, d.size.y), pose * alongAxis(d.axis));
         case ShapeDesc::Kind::Hull:
             if (const MeshData* mesh = MeshRegistry::global().data(MeshHandle{d.mesh}))
-                addMesh(*mesh, glm::scale(pose, d.size));
-            break;
+                return addMesh(*mesh, glm::scale(pose, d.size));
+            return Outcome::Added;
     }
+    return Outcome::Added;
 }
 
-void NavGeometry::addMesh(const MeshData& mesh, const glm::mat4& toWorld) {
+NavGeometry::Outcome NavGeometry::addMesh(const MeshData& mesh, const glm::mat4& toWorld) {
+    if (triangleCount() + static_cast<int>(mesh.indices.size() / 3) > kMaxTriangles)
+        return Outcome::TooManyTriangles;
+    for (const glm::vec3& p : mesh.positions)
+        if (!withinReach(glm::vec3(toWorld * glm::vec4(p, 1.f)))) return Outcome::OutOfReach;
     const int base = vertexCount();
     for (const glm::vec3& p : mesh.positions) addVertex(glm::vec3(toWorld * glm::vec4(p, 1.f)));
     const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0.f;
@@ -92,6 +114,7 @@ void NavGeometry::addMesh(const MeshData& mesh, const glm::mat4& toWorld) {
         const int c = base + static_cast<int>(mesh.indices[i + 2]);
         triangles_.insert(triangles_.end(), {a, mirrored ? c : b, mirrored ? b : c});
     }
+    return Outcome::Added;
 }
 
 int NavGeometry::addVertex(const glm::vec3& p) {

@@ -39,7 +39,11 @@ rcConfig configFor(const NavGeometry& geometry, const NavBakeParams& p) {
     c.walkableHeight = static_cast<int>(std::ceil(p.agentHeight / c.ch));
     c.walkableClimb = static_cast<int>(std::floor(p.agentMaxClimb / c.ch));
     c.walkableRadius = static_cast<int>(std::ceil(p.agentRadius / c.cs));
-    c.maxEdgeLen = static_cast<int>(12.f / c.cs);
+    // Long outline edges are split every 12 m, but never into more than about 64 pieces along a
+    // grid side: polygon building is quadratic in an outline's points, and a plain kilometres
+    // wide split every 12 m took it half a minute.
+    const int gridSide = static_cast<int>(std::ceil(std::max(size.x, size.z) / c.cs));
+    c.maxEdgeLen = std::max(static_cast<int>(12.f / c.cs), gridSide / 64);
     c.maxSimplificationError = 1.3f;
     c.minRegionArea = 8 * 8;
     c.mergeRegionArea = 20 * 20;

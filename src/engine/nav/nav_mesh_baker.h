@@ -14,8 +14,8 @@ class NavGeometry;
 class NavMeshBaker {
   public:
     // Widest grid side, in cells: a huge level is baked with coarser cells instead of running
-    // out of memory.
-    static constexpr int kMaxGridSide = 2048;
+    // out of memory or taking seconds (a million cells bake in well under one).
+    static constexpr int kMaxGridSide = 1024;
 
     // The tile's bytes; empty, with `error` set, when nothing walkable came out.
     static std::vector<unsigned char> bake(const NavGeometry& geometry, const NavBakeParams& params,

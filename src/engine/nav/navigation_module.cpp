@@ -70,6 +70,7 @@ void NavigationModule::bake(Scene& scene) {
     const NavBakeParams params = NavMeshSettings::forScene(scene);
     agentHeight_ = params.agentHeight;
     const NavGeometry geometry = NavGeometry::fromScene(scene, params.walkableLayers);
+    for (const std::string& line : geometry.leftOut()) Log::error(line);
     mesh_ = NavMeshCache::instance().get(geometry, params, bakeError_);
     baked_ = true;
     ++bakeCount_;

@@ -188,3 +188,46 @@ TEST_F(NavScene, AnAgentOffTheMeshStandsUntilMovedOntoIt) {
 }
 
 }  // namespace
+
+// Scenery the bake cannot take (kilometres out, or wider than any level) is left out with one
+// line naming it, and the floor is baked as if it were not there: Recast's rasteriser crashed on
+// such triangles, and a grid stretched to reach them took the bake minutes.
+struct OutOfReachCase {
+    const char* label;
+    glm::vec3 centre;
+    glm::vec3 size;
+};
+
+class BakeReach : public NavScene, public ::testing::WithParamInterface<OutOfReachCase> {};
+
+TEST_P(BakeReach, ScenerySoFarOutIsLeftOutNamedAndTheFloorStillBakes) {
+    const OutOfReachCase& c = GetParam();
+    box("Far", c.centre, c.size);
+    testing_support::LogCapture log;
+    nav.bake(world.scene());
+    ASSERT_NE(nav.mesh(), nullptr) << nav.bakeError();
+    EXPECT_TRUE(log.hasError("/Far (BoxCollider) left out of the navigation mesh"));
+    EXPECT_EQ(log.errors().size(), 1u);
+    glm::vec3 onMesh;
+    ASSERT_TRUE(nav.mesh()->nearestPoint({3.f, 0.f, 3.f}, onMesh));
+    EXPECT_NEAR(onMesh.x, 3.f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BakeReach,
+    ::testing::Values(OutOfReachCase{"FarAlongX", {1e5f, -0.5f, 0.f}, {10.f, 1.f, 10.f}},
+                      OutOfReachCase{"FarUp", {0.f, 5e5f, 0.f}, {10.f, 1.f, 10.f}},
+                      OutOfReachCase{"WideAlongZ", {0.f, -0.5f, 0.f}, {4.f, 1.f, 1e6f}},
+                      OutOfReachCase{"HugeEverywhere", {0.f, 0.f, 0.f}, {6000.f, 6000.f, 6000.f}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(NavScene, SceneryWithinReachButWideBakesOnACoarserGrid) {
+    // 3.9 km across: within reach, so baked, on cells wide enough to keep the grid bounded.
+    box("Plain", {0.f, -0.5f, 0.f}, {3900.f, 1.f, 3900.f});
+    testing_support::LogCapture log;
+    nav.bake(world.scene());
+    ASSERT_NE(nav.mesh(), nullptr) << nav.bakeError();
+    EXPECT_TRUE(log.errors().empty());
+    glm::vec3 onMesh;
+    EXPECT_TRUE(nav.mesh()->nearestPoint({1500.f, 0.f, -1500.f}, onMesh));
+}
