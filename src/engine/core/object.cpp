@@ -1,7 +1,5 @@
 #include "engine/core/object.h"
 
-#include "engine/core/object_registry.h"
-
 namespace engine {
 
 namespace {
@@ -9,13 +7,8 @@ std::uint32_t nextObjectId = 1;
 }
 
 Object::Object()
-    : id_(nextObjectId++), liveness_(std::allocate_shared<Liveness>(PoolAllocator<Liveness>())) {
-    ObjectRegistry::instance().add(this);
-}
+    : id_(nextObjectId++), liveness_(std::allocate_shared<Liveness>(PoolAllocator<Liveness>())) {}
 
-Object::~Object() {
-    liveness_->alive = false;
-    ObjectRegistry::instance().remove(this);
-}
+Object::~Object() { liveness_->alive = false; }
 
 }  // namespace engine

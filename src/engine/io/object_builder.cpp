@@ -1,6 +1,5 @@
 #include "engine/io/object_builder.h"
 
-#include "engine/core/object_registry.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/prefab.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object_registry.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -54,7 +53,6 @@ TEST(ObjectPoolTest, AnObjectMadeWhereADestroyedOneWasIsNewInEveryWay) {
         EXPECT_FALSE(oldObject) << round;
         EXPECT_FALSE(oldJournal) << round;
         EXPECT_FALSE(oldJournal == fresh.getComponent<Journal>()) << round;
-        EXPECT_EQ(engine::ObjectRegistry::instance().find(oldId), nullptr) << round;
         EXPECT_NE(fresh.instanceId(), oldId) << round;
         // Its lists start empty: nothing of the old object's components or children is left.
         EXPECT_EQ(fresh.components().size(), 2u) << round;
