@@ -35,13 +35,11 @@ class Bobber : public engine::Component {
 
 const engine::TypeRegistration<Spinner> spinnerType(
     "BenchSpinner", [](engine::TypeBuilder<Spinner>& t) {
-        t.base<engine::Component>().field("degreesPerSecond", &Spinner::degreesPerSecond);
+        t.base<engine::Component>().field<&Spinner::degreesPerSecond>();
     });
-const engine::TypeRegistration<Bobber> bobberType("BenchBobber",
-                                                  [](engine::TypeBuilder<Bobber>& t) {
-                                                      t.base<engine::Component>().field(
-                                                          "phase", &Bobber::phase);
-                                                  });
+const engine::TypeRegistration<Bobber> bobberType(
+    "BenchBobber",
+    [](engine::TypeBuilder<Bobber>& t) { t.base<engine::Component>().field<&Bobber::phase>(); });
 
 void SteadyFrame1000Objects(benchmark::State& state) {
     engine::World world;

@@ -448,10 +448,10 @@ void Animator::applyPose() {
 namespace {
 const TypeRegistration<Animator> animatorType("Animator", [](TypeBuilder<Animator>& t) {
     t.base<Component>()
-        .field("controller", &Animator::controller,
-               "Animator controller asset: parameters, states and transitions")
-        .field("model", &Animator::model,
-               "Transform the procedural pose moves; the animator's own when empty");
+        .field<&Animator::controller>(
+            "Animator controller asset: parameters, states and transitions")
+        .field<&Animator::model>(
+            "Transform the procedural pose moves; the animator's own when empty");
     t.property<std::string>(
         "currentState", [](const Animator& a) { return a.currentStateName(); },
         [](Animator& a, const std::string& s) {

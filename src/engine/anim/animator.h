@@ -20,9 +20,9 @@ struct MethodInfo;
 // Evaluated once a frame after the tweens.
 class Animator : public Component {
   public:
+    // Fields are described where they are registered, in animator.cpp. A unit whose root is
+    // walked by a navigation agent poses its `model` child instead, so the two never fight.
     std::shared_ptr<AnimatorController> controller;
-    // The transform the procedural pose moves; the animator's own when empty. A unit whose root
-    // is walked by a navigation agent poses its model child instead, so the two never fight.
     Ref<Transform> model;
 
     // The identifier used by the hashed overloads (stable across runs).

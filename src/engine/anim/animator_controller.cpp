@@ -47,61 +47,57 @@ const EnumRegistration<AnimatorPose> poses("AnimatorPose", {{"None", AnimatorPos
 
 const TypeRegistration<AnimatorParameter> parameterType(
     "AnimatorParameter", [](TypeBuilder<AnimatorParameter>& t) {
-        t.field("name", &AnimatorParameter::name, "Name the game sets the parameter by")
-            .field("type", &AnimatorParameter::type, "Float, Bool or Trigger")
-            .field("defaultFloat", &AnimatorParameter::defaultFloat,
-                   "Starting value of a float parameter")
-            .field("defaultBool", &AnimatorParameter::defaultBool,
-                   "Starting value of a bool parameter");
+        t.field<&AnimatorParameter::name>("Name the game sets the parameter by")
+            .field<&AnimatorParameter::type>("Float, Bool or Trigger")
+            .field<&AnimatorParameter::defaultFloat>("Starting value of a float parameter")
+            .field<&AnimatorParameter::defaultBool>("Starting value of a bool parameter");
     });
 const TypeRegistration<AnimatorCondition> conditionType(
     "AnimatorCondition", [](TypeBuilder<AnimatorCondition>& t) {
-        t.field("parameter", &AnimatorCondition::parameter, "Parameter the condition tests")
-            .field("mode", &AnimatorCondition::mode,
-                   "Greater/Less compare a float with the threshold; If/IfNot test a bool")
-            .field("threshold", &AnimatorCondition::threshold,
-                   "Value a float parameter is compared with");
+        t.field<&AnimatorCondition::parameter>("Parameter the condition tests")
+            .field<&AnimatorCondition::mode>(
+                "Greater/Less compare a float with the threshold; If/IfNot test a bool")
+            .field<&AnimatorCondition::threshold>("Value a float parameter is compared with");
     });
 const TypeRegistration<AnimatorTransition> transitionType(
     "AnimatorTransition", [](TypeBuilder<AnimatorTransition>& t) {
-        t.field("from", &AnimatorTransition::from, "State the transition leaves, or \"Any\"")
-            .field("to", &AnimatorTransition::to, "State the transition enters")
-            .field("trigger", &AnimatorTransition::trigger,
-                   "Trigger parameter that fires the transition; empty for conditions only")
-            .field("conditions", &AnimatorTransition::conditions, "Conditions that must all hold")
-            .field("exitTime", &AnimatorTransition::exitTime,
-                   "Also waits for this fraction of the state to play; below 0 to not wait")
-            .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf,
-                   "An \"Any\" transition may restart the state it enters");
+        t.field<&AnimatorTransition::from>("State the transition leaves, or \"Any\"")
+            .field<&AnimatorTransition::to>("State the transition enters")
+            .field<&AnimatorTransition::trigger>(
+                "Trigger parameter that fires the transition; empty for conditions only")
+            .field<&AnimatorTransition::conditions>("Conditions that must all hold")
+            .field<&AnimatorTransition::exitTime>(
+                "Also waits for this fraction of the state to play; below 0 to not wait")
+            .field<&AnimatorTransition::canTransitionToSelf>(
+                "An \"Any\" transition may restart the state it enters");
     });
 const TypeRegistration<AnimatorEvent> eventType("AnimatorEvent", [](TypeBuilder<AnimatorEvent>& t) {
-    t.field("time", &AnimatorEvent::time, "Seconds into the state at which the operation is called")
-        .field("function", &AnimatorEvent::function,
-               "Operation called on the animator's object (or its nearest ancestor that has it)")
-        .field("component", &AnimatorEvent::component,
-               "Only components of this type are searched; empty for any")
-        .field("normalizedTime", &AnimatorEvent::normalizedTime,
-               "Fraction of the state at which the call happens; below 0 to use time instead");
+    t.field<&AnimatorEvent::time>("Seconds into the state at which the operation is called")
+        .field<&AnimatorEvent::function>(
+            "Operation called on the animator's object (or its nearest ancestor that has it)")
+        .field<&AnimatorEvent::component>(
+            "Only components of this type are searched; empty for any")
+        .field<&AnimatorEvent::normalizedTime>(
+            "Fraction of the state at which the call happens; below 0 to use time instead");
 });
 const TypeRegistration<AnimatorState> stateType("AnimatorState", [](TypeBuilder<AnimatorState>& t) {
-    t.field("name", &AnimatorState::name, "Name of the state, used by transitions and Play")
-        .field("length", &AnimatorState::length, "Length of the state in seconds")
-        .field("loop", &AnimatorState::loop, "The state starts over when it ends")
-        .field("speed", &AnimatorState::speed, "Playback speed multiplier")
-        .field("pose", &AnimatorState::pose, "Procedural pose the state gives the model")
-        .field("poseParameter", &AnimatorState::poseParameter,
-               "Float parameter that scales the pose; empty for none")
-        .field("events", &AnimatorState::events, "Operations called at set times of the state")
-        .field("speedParameter", &AnimatorState::speedParameter,
-               "Float parameter that scales the playback speed; empty for none");
+    t.field<&AnimatorState::name>("Name of the state, used by transitions and Play")
+        .field<&AnimatorState::length>("Length of the state in seconds")
+        .field<&AnimatorState::loop>("The state starts over when it ends")
+        .field<&AnimatorState::speed>("Playback speed multiplier")
+        .field<&AnimatorState::pose>("Procedural pose the state gives the model")
+        .field<&AnimatorState::poseParameter>(
+            "Float parameter that scales the pose; empty for none")
+        .field<&AnimatorState::events>("Operations called at set times of the state")
+        .field<&AnimatorState::speedParameter>(
+            "Float parameter that scales the playback speed; empty for none");
 });
 const TypeRegistration<AnimatorController> controllerType(
     "AnimatorController", [](TypeBuilder<AnimatorController>& t) {
-        t.field("parameters", &AnimatorController::parameters, "Parameters the game sets by name")
-            .field("states", &AnimatorController::states, "States the model can be in")
-            .field("transitions", &AnimatorController::transitions,
-                   "Rules for moving between states")
-            .field("defaultState", &AnimatorController::defaultState, "State entered first");
+        t.field<&AnimatorController::parameters>("Parameters the game sets by name")
+            .field<&AnimatorController::states>("States the model can be in")
+            .field<&AnimatorController::transitions>("Rules for moving between states")
+            .field<&AnimatorController::defaultState>("State entered first");
     });
 }  // namespace
 

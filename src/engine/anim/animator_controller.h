@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// The fields of a controller and its parts are described where they are registered, in
+// animator_controller.cpp.
+
 enum class AnimatorParameterType { Float, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -59,15 +62,12 @@ enum class AnimatorPose { None, Idle, Run, Die, Win, Work, Fire, Attack, Cast };
 
 struct AnimatorState {
     std::string name;
-    float length = 1.f;  // seconds
+    float length = 1.f;
     bool loop = true;
     float speed = 1.f;
     AnimatorPose pose = AnimatorPose::None;
-    // A float parameter that scales the pose (the run bob grows with "Velocity"); empty for none.
     std::string poseParameter;
     std::vector<AnimatorEvent> events;
-    // A float parameter that multiplies `speed` (an attack played at the unit's attack pace);
-    // empty for none.
     std::string speedParameter{};
 };
 

@@ -27,11 +27,11 @@ MeshHandle MeshAsset::handle(MeshRegistry& registry) const {
 
 namespace {
 const TypeRegistration<MeshAsset> meshAssetType("Mesh", [](TypeBuilder<MeshAsset>& t) {
-    t.field("positions", &MeshAsset::positions, "Vertex positions in the mesh's own space")
-        .field("indices", &MeshAsset::indices,
-               "Three vertex indices per triangle, counter-clockwise seen from outside")
-        .field("normals", &MeshAsset::normals,
-               "One normal per vertex; computed from the triangles when empty");
+    t.field<&MeshAsset::positions>("Vertex positions in the mesh's own space")
+        .field<&MeshAsset::indices>(
+            "Three vertex indices per triangle, counter-clockwise seen from outside")
+        .field<&MeshAsset::normals>(
+            "One normal per vertex; computed from the triangles when empty");
 });
 }  // namespace
 

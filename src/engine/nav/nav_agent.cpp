@@ -9,13 +9,14 @@ namespace engine {
 namespace {
 const TypeRegistration<NavAgent> navAgentType("NavAgent", [](TypeBuilder<NavAgent>& t) {
     t.base<Component>();
-    t.field("speed", &NavAgent::speed, "Top walking speed along the path, metres per second");
-    t.field("stoppingDistance", &NavAgent::stoppingDistance, "Stops this far from the destination");
-    t.field("radius", &NavAgent::radius, "Keeps this far from walls and other agents");
-    t.field("acceleration", &NavAgent::acceleration,
-            "How quickly the agent reaches its speed, metres per second squared");
-    t.field("angularSpeed", &NavAgent::angularSpeed,
-            "How quickly the agent turns to face its path, degrees per second");
+    t.field<&NavAgent::speed>("Top walking speed along the path, metres per second");
+    t.field<&NavAgent::stoppingDistance>("Stops this far from the destination");
+    t.field<&NavAgent::radius>(
+        "Room the agent keeps from other agents; walls keep the distance the mesh was baked for");
+    t.field<&NavAgent::acceleration>(
+        "How quickly the agent reaches its speed, metres per second squared");
+    t.field<&NavAgent::angularSpeed>(
+        "How quickly the agent turns to face its path, degrees per second");
     t.property<bool>(
         "isStopped", [](const NavAgent& a) { return a.isStopped(); },
         [](NavAgent& a, const bool& v) { a.setIsStopped(v); },

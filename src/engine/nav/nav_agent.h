@@ -22,15 +22,11 @@ class NavigationModule;
 // again puts it back where its transform stands, and it walks on to the destination it kept.
 class NavAgent : public Component {
   public:
-    // Top speed, world units per second.
+    // Fields are described where they are registered, in nav_agent.cpp.
     float speed = 3.5f;
-    // The agent halts once the way left to its destination is this short.
     float stoppingDistance = 0.f;
-    // Room the agent keeps from other agents. Walls keep the distance the mesh was baked for.
     float radius = 0.5f;
-    // How fast the agent reaches its speed and brakes, units per second squared.
     float acceleration = 8.f;
-    // How fast the agent turns to face its motion, degrees per second.
     float angularSpeed = 120.f;
 
     // Plans a way to the point of the mesh nearest `target` and walks it (unless stopped). False,

@@ -12,19 +12,15 @@ namespace {
 const TypeRegistration<NavMeshSettings> settingsType(
     "NavMeshSettings", [](TypeBuilder<NavMeshSettings>& t) {
         t.base<Component>();
-        t.field("agentRadius", &NavMeshSettings::agentRadius,
-                "Walkable ground keeps this far from walls");
-        t.field("agentHeight", &NavMeshSettings::agentHeight,
-                "Headroom an agent needs to walk under something");
-        t.field("agentMaxClimb", &NavMeshSettings::agentMaxClimb, "Highest step an agent walks up");
-        t.field("agentMaxSlope", &NavMeshSettings::agentMaxSlope,
-                "Steepest slope an agent walks up, in degrees");
-        t.field("cellSize", &NavMeshSettings::cellSize,
-                "Horizontal detail of the navigation mesh (smaller is finer and slower to bake)");
-        t.field("cellHeight", &NavMeshSettings::cellHeight,
-                "Vertical detail of the navigation mesh");
-        t.field("walkableLayers", &NavMeshSettings::walkableLayers,
-                "Static colliders on these layers make up the ground and its obstacles");
+        t.field<&NavMeshSettings::agentRadius>("Walkable ground keeps this far from walls");
+        t.field<&NavMeshSettings::agentHeight>("Headroom an agent needs to walk under something");
+        t.field<&NavMeshSettings::agentMaxClimb>("Highest step an agent walks up");
+        t.field<&NavMeshSettings::agentMaxSlope>("Steepest slope an agent walks up, in degrees");
+        t.field<&NavMeshSettings::cellSize>(
+            "Horizontal detail of the navigation mesh (smaller is finer and slower to bake)");
+        t.field<&NavMeshSettings::cellHeight>("Vertical detail of the navigation mesh");
+        t.field<&NavMeshSettings::walkableLayers>(
+            "Static colliders on these layers make up the ground and its obstacles");
     });
 
 // A mistyped value must not make the bake divide by zero or ask for a grid of billions of cells.

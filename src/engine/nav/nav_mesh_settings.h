@@ -12,13 +12,13 @@ class Scene;
 // Without one, the mesh is baked for agents of radius 0.5 and height 2 on every layer.
 class NavMeshSettings : public Component {
   public:
+    // Fields are described where they are registered, in nav_mesh_settings.cpp.
     float agentRadius = 0.5f;
     float agentHeight = 2.f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.f;
     float cellSize = 0.15f;
     float cellHeight = 0.02f;
-    // Static colliders on these layers make up the walkable ground and the obstacles on it.
     LayerMask walkableLayers = LayerMask::all();
 
     NavBakeParams params() const;

@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 const TypeRegistration<BoxCollider> boxColliderType("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
     t.base<Collider>();
-    t.field("center", &BoxCollider::center, "Centre of the box in the object's space");
-    t.field("size", &BoxCollider::size, "Edge lengths of the box before the object's scale");
+    t.field<&BoxCollider::center>("Centre of the box in the object's space");
+    t.field<&BoxCollider::size>("Edge lengths of the box before the object's scale");
 });
 }  // namespace
 

@@ -11,11 +11,10 @@ namespace {
 const TypeRegistration<CapsuleCollider> capsuleColliderType(
     "CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
         t.base<Collider>();
-        t.field("center", &CapsuleCollider::center, "Centre of the capsule in the object's space");
-        t.field("radius", &CapsuleCollider::radius, "Radius of the rounded ends and the shaft");
-        t.field("height", &CapsuleCollider::height, "Whole length, ends included");
-        t.field("direction", &CapsuleCollider::direction,
-                "Axis the capsule lies along: 0 = x, 1 = y, 2 = z");
+        t.field<&CapsuleCollider::center>("Centre of the capsule in the object's space");
+        t.field<&CapsuleCollider::radius>("Radius of the rounded ends and the shaft");
+        t.field<&CapsuleCollider::height>("Whole length, ends included");
+        t.field<&CapsuleCollider::direction>("Axis the capsule lies along: 0 = x, 1 = y, 2 = z");
     });
 }  // namespace
 

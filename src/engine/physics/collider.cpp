@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 const TypeRegistration<Collider> colliderType("Collider", [](TypeBuilder<Collider>& t) {
     t.base<Component>();
-    t.field("isTrigger", &Collider::isTrigger,
-            "A trigger reports enter, stay and exit instead of blocking bodies");
+    t.field<&Collider::isTrigger>(
+        "A trigger reports enter, stay and exit instead of blocking bodies");
     t.property<float>(
         "friction", [](const Collider& c) { return c.material.friction; },
         [](Collider& c, const float& v) { c.material.friction = v; },

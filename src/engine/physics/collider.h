@@ -23,7 +23,7 @@ class Collider : public Component {
   public:
     ~Collider() override;
 
-    // A trigger reports overlaps (onTriggerEnter/Stay/Exit) and never pushes anything.
+    // Fields are described where they are registered, in collider.cpp.
     bool isTrigger = false;
     // The surface solid contacts act with; in files as the collider's fields `friction`,
     // `bounciness`, `frictionCombine` and `bounceCombine`.

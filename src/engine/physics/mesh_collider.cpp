@@ -13,8 +13,8 @@ namespace {
 const TypeRegistration<MeshCollider> meshColliderType(
     "MeshCollider", [](TypeBuilder<MeshCollider>& t) {
         t.base<Collider>();
-        t.field("mesh", &MeshCollider::mesh,
-                "Mesh whose convex hull is the shape (a primitive name or a mesh asset)");
+        t.field<&MeshCollider::mesh>(
+            "Mesh whose convex hull is the shape (a primitive name or a mesh asset)");
     });
 
 // The mesh's own box, as an oriented box in world space: centre, rotation and half extents.

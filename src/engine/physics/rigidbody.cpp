@@ -15,17 +15,14 @@ const EnumRegistration<ForceMode> forceModeEnum("ForceMode",
 
 const TypeRegistration<Rigidbody> rigidbodyType("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
     t.base<Component>();
-    t.field("mass", &Rigidbody::mass, "Mass in kilograms");
-    t.field("drag", &Rigidbody::drag, "How quickly the body's speed dies away");
-    t.field("angularDrag", &Rigidbody::angularDrag, "How quickly the body's spin dies away");
-    t.field("useGravity", &Rigidbody::useGravity, "Gravity pulls the body down");
-    t.field("isKinematic", &Rigidbody::isKinematic,
-            "Moved by its transform only: pushes others, is never pushed");
-    t.field("velocity", &Rigidbody::velocity, "Speed and direction, metres per second");
-    t.field("angularVelocity", &Rigidbody::angularVelocity,
-            "Spin about each axis, radians per second");
-    t.field("constraints", &Rigidbody::constraints,
-            "Axes of position and rotation the body may not move along");
+    t.field<&Rigidbody::mass>("Mass in kilograms");
+    t.field<&Rigidbody::drag>("Fraction of the velocity lost per second (0: none)");
+    t.field<&Rigidbody::angularDrag>("How quickly the body's spin dies away");
+    t.field<&Rigidbody::useGravity>("Gravity pulls the body down");
+    t.field<&Rigidbody::isKinematic>("Moved by its transform only: pushes others, is never pushed");
+    t.field<&Rigidbody::velocity>("Speed and direction, metres per second");
+    t.field<&Rigidbody::angularVelocity>("Spin about each axis, radians per second");
+    t.field<&Rigidbody::constraints>("Axes of position and rotation the body may not move along");
     t.method<&Rigidbody::addForce>("addForce", "Pushes the body with a force for one physics step");
     t.method<&Rigidbody::addExplosionForce>(
         "addExplosionForce",

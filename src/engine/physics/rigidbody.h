@@ -22,8 +22,8 @@ struct PhysicsWorldImpl;
 // step reads them, so writing them sets the body moving, and writes them back afterwards.
 class Rigidbody : public Component {
   public:
+    // Fields are described where they are registered, in rigidbody.cpp.
     float mass = 1.f;
-    // Fraction of the velocity lost per second (0: none), as level designers know it.
     float drag = 0.f;
     float angularDrag = 0.05f;
     bool useGravity = true;

@@ -11,8 +11,8 @@ namespace {
 const TypeRegistration<SphereCollider> sphereColliderType(
     "SphereCollider", [](TypeBuilder<SphereCollider>& t) {
         t.base<Collider>();
-        t.field("center", &SphereCollider::center, "Centre of the sphere in the object's space");
-        t.field("radius", &SphereCollider::radius, "Radius before the object's scale");
+        t.field<&SphereCollider::center>("Centre of the sphere in the object's space");
+        t.field<&SphereCollider::radius>("Radius before the object's scale");
     });
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/reflect/codec.h"
 #include "engine/reflect/default_fields.h"
 #include "engine/reflect/field_copy.h"
+#include "engine/reflect/member_name.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -28,6 +29,14 @@ struct MemberFn<R (C::*)(A...)> {
 };
 template <class C, class R, class... A>
 struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
+
+template <class M>
+struct MemberPointer;
+template <class C, class V>
+struct MemberPointer<V C::*> {
+    using Class = C;
+    using Value = V;
+};
 
 template <class Tuple, std::size_t... I>
 Tuple argsFromJson(const json& args, std::index_sequence<I...>) {
@@ -54,7 +63,53 @@ class TypeBuilder {
         return *this;
     }
 
-    // `description`: one line saying what the field does for a designer.
+    // A field saved under its member's own name (`&T::_hitPoints` is the file key "_hitPoints").
+    // `description`: one line saying what the field does for a designer; the class's header
+    // points here rather than saying it again.
+    template <auto Member>
+    TypeBuilder& field(std::string description = {}) {
+        using Pointer = builder_detail::MemberPointer<decltype(Member)>;
+        static_assert(std::is_base_of_v<typename Pointer::Class, T>);
+        using V = typename Pointer::Value;
+        info_.fields.push_back(
+            FieldInfo{std::string(memberName<Member>()), std::move(description),
+                      [](const void* self, const WriteContext& w) {
+                          return Codec<V>::write(static_cast<const T*>(self)->*Member, w);
+                      },
+                      [](void* self, const json& j, ReadContext& c) {
+                          Codec<V>::read(static_cast<T*>(self)->*Member, j, c);
+                      },
+                      [] { return Codec<V>::schema(); },
+                      [](const void* from, void* to, const ObjectRemap& remap) {
+                          FieldCopy<V>::copy(static_cast<const T*>(from)->*Member,
+                                             static_cast<T*>(to)->*Member, remap);
+                      }});
+        return *this;
+    }
+
+    // A reference, asset or template the level must set (only while `needed` holds, when given).
+    // The game does not test it; left empty, it is reported when the scene is loaded.
+    template <auto Member>
+    TypeBuilder& requiredField(std::string description = {},
+                               std::function<bool(const T&)> needed = {}) {
+        using V = typename builder_detail::MemberPointer<decltype(Member)>::Value;
+        static_assert(!std::is_arithmetic_v<V> && std::is_constructible_v<bool, const V&>,
+                      "only references, assets and templates can be required");
+        field<Member>(std::move(description));
+        info_.fields.back().isEmpty = [needed](const void* self) {
+            const T& t = *static_cast<const T*>(self);
+            return (!needed || needed(t)) && !static_cast<bool>(t.*Member);
+        };
+        return *this;
+    }
+
+    // The same, without a description (for types no designer sees).
+    template <auto Member>
+    TypeBuilder& requiredField(std::function<bool(const T&)> needed) {
+        return requiredField<Member>(std::string(), std::move(needed));
+    }
+
+    // Old form, with the file key spelled out; goes once every registration names its member.
     template <class V, class C>
     TypeBuilder& field(std::string name, V C::*member, std::string description = {}) {
         static_assert(std::is_base_of_v<C, T>);
@@ -146,10 +201,16 @@ class TypeBuilder {
     TypeInfo& info_;
 };
 
-// Registers T under `name` from a static initialiser:
-//   static const TypeRegistration<Health> reg("Health", [](TypeBuilder<Health>& t) { ... });
+// Registers T under `name` from a static initialiser. A type declares its fields and operations in
+// a static member, which reaches private members without friends:
+//   void Health::describe(TypeBuilder<Health>& t) { t.field<&Health::_hitPoints>("..."); }
+//   const TypeRegistration<Health> reg("Health");
+// A type whose fields are all public may pass the description in place instead.
 template <class T>
 struct TypeRegistration {
+    explicit TypeRegistration(std::string name)
+        : TypeRegistration(std::move(name), [](TypeBuilder<T>& b) { T::describe(b); }) {}
+
     template <class F>
     TypeRegistration(std::string name, F describe) {
         TypeKind kind = std::is_base_of_v<Component, T> ? TypeKind::Component

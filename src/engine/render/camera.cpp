@@ -97,10 +97,10 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 namespace {
 const TypeRegistration<Camera> cameraType("Camera", [](TypeBuilder<Camera>& t) {
     t.base<Component>()
-        .field("fieldOfView", &Camera::fieldOfView, "Vertical view angle in degrees")
-        .field("nearClip", &Camera::nearClip, "Nearest distance drawn")
-        .field("farClip", &Camera::farClip, "Farthest distance drawn")
-        .field("clearColor", &Camera::clearColor, "Background colour behind the level");
+        .field<&Camera::fieldOfView>("Vertical view angle in degrees")
+        .field<&Camera::nearClip>("Nearest distance drawn")
+        .field<&Camera::farClip>("Farthest distance drawn")
+        .field<&Camera::clearColor>("Background colour behind the level");
 });
 }  // namespace
 

@@ -18,7 +18,8 @@ class Scene;
 // of the camera in world units.
 class Camera : public Component {
   public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    // Fields are described where they are registered, in camera.cpp.
+    float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color clearColor{0.53f, 0.76f, 0.93f, 1.0f};

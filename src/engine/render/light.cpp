@@ -13,9 +13,9 @@ Light* Light::find(const Scene& scene) { return scene.findObjectOfType<Light>();
 namespace {
 const TypeRegistration<Light> lightType("Light", [](TypeBuilder<Light>& t) {
     t.base<Component>()
-        .field("color", &Light::color, "Colour of the sunlight")
-        .field("intensity", &Light::intensity, "Brightness multiplier of the light")
-        .field("shadows", &Light::shadows, "The light casts shadows");
+        .field<&Light::color>("Colour of the sunlight")
+        .field<&Light::intensity>("Brightness multiplier of the light")
+        .field<&Light::shadows>("The light casts shadows");
 });
 }  // namespace
 

@@ -45,71 +45,62 @@ const EnumRegistration<SpriteShape> shapes("SpriteShape",
                                             {"Triangle", SpriteShape::Triangle}});
 
 const TypeRegistration<Sprite> spriteType("Sprite", [](TypeBuilder<Sprite>& t) {
-    t.field("color", &Sprite::color, "Tint of the sprite's shape and picture")
-        .field("shape", &Sprite::shape, "Shape drawn in the sprite's rectangle")
-        .field("image", &Sprite::image,
-               "PNG drawn over the shape (data-relative path); empty for the shape alone");
+    t.field<&Sprite::color>("Tint of the sprite's shape and picture")
+        .field<&Sprite::shape>("Shape drawn in the sprite's rectangle")
+        .field<&Sprite::image>(
+            "PNG drawn over the shape (data-relative path); empty for the shape alone");
 });
 const TypeRegistration<Canvas> canvasType("Canvas", [](TypeBuilder<Canvas>& t) {
     t.base<Component>()
-        .field("renderMode", &Canvas::renderMode,
-               "Screen: drawn over the game at 1080 x 1920; World: a panel placed in the level")
-        .field("sortOrder", &Canvas::sortOrder, "Canvases with a higher order are drawn on top");
+        .field<&Canvas::renderMode>(
+            "Screen: drawn over the game at 1080 x 1920; World: a panel placed in the level")
+        .field<&Canvas::sortOrder>("Canvases with a higher order are drawn on top");
 });
 const TypeRegistration<UIRect> rectType("UIRect", [](TypeBuilder<UIRect>& t) {
     t.base<Component>()
-        .field("anchorMin", &UIRect::anchorMin,
-               "Lower-left anchor as a fraction of the parent rectangle")
-        .field("anchorMax", &UIRect::anchorMax,
-               "Upper-right anchor as a fraction of the parent rectangle")
-        .field("pivot", &UIRect::pivot,
-               "Point of the rectangle that its position places, as a fraction of its size")
-        .field("position", &UIRect::position,
-               "Offset of the pivot from the anchors, in canvas units")
-        .field("size", &UIRect::size,
-               "Width and height added to the anchors' span, in canvas units");
+        .field<&UIRect::anchorMin>("Lower-left anchor as a fraction of the parent rectangle")
+        .field<&UIRect::anchorMax>("Upper-right anchor as a fraction of the parent rectangle")
+        .field<&UIRect::pivot>(
+            "Point of the rectangle that its position places, as a fraction of its size")
+        .field<&UIRect::position>("Offset of the pivot from the anchors, in canvas units")
+        .field<&UIRect::size>("Width and height added to the anchors' span, in canvas units");
 });
 const TypeRegistration<UIImage> imageType("UIImage", [](TypeBuilder<UIImage>& t) {
     t.base<Component>()
-        .field("color", &UIImage::color, "Tint of the image (multiplies its sprite)")
-        .field("sprite", &UIImage::sprite,
-               "Sprite asset drawn in the rectangle; plain colour when empty")
-        .field("fillAmount", &UIImage::fillAmount,
-               "How much of the image shows, filled from the left (0..1)");
+        .field<&UIImage::color>("Tint of the image (multiplies its sprite)")
+        .field<&UIImage::sprite>("Sprite asset drawn in the rectangle; plain colour when empty")
+        .field<&UIImage::fillAmount>("How much of the image shows, filled from the left (0..1)");
 });
 const TypeRegistration<UIText> textType("UIText", [](TypeBuilder<UIText>& t) {
     t.base<Component>()
-        .field("text", &UIText::text, "Text shown")
-        .field("fontSize", &UIText::fontSize, "Letter height in canvas units")
-        .field("color", &UIText::color, "Colour of the letters")
-        .field("alignment", &UIText::alignment, "Where the text sits in its rectangle");
+        .field<&UIText::text>("Text shown")
+        .field<&UIText::fontSize>("Letter height in canvas units")
+        .field<&UIText::color>("Colour of the letters")
+        .field<&UIText::alignment>("Where the text sits in its rectangle");
 });
 const TypeRegistration<UIButton> buttonType("UIButton", [](TypeBuilder<UIButton>& t) {
     t.base<Component>()
-        .field("onClick", &UIButton::onClick,
-               "Operations called in order when the button is tapped")
-        .field("interactable", &UIButton::interactable,
-               "Taps reach the button only while this is on");
+        .field<&UIButton::onClick>("Operations called in order when the button is tapped")
+        .field<&UIButton::interactable>("Taps reach the button only while this is on");
     t.method<&UIButton::Click>("Click", "Taps the button: raises onClick when interactable");
 });
 const TypeRegistration<UISlider> sliderType("UISlider", [](TypeBuilder<UISlider>& t) {
     t.base<Component>()
-        .field("minValue", &UISlider::minValue, "Value of an empty slider")
-        .field("maxValue", &UISlider::maxValue, "Value of a full slider")
-        .field("value", &UISlider::value, "Current value, kept between minValue and maxValue");
+        .field<&UISlider::minValue>("Value of an empty slider")
+        .field<&UISlider::maxValue>("Value of a full slider")
+        .field<&UISlider::value>("Current value, kept between minValue and maxValue");
 });
 const TypeRegistration<VirtualJoystick> joystickType(
     "VirtualJoystick", [](TypeBuilder<VirtualJoystick>& t) {
-        t.base<Component>().field("radius", &VirtualJoystick::radius,
-                                  "How far the handle travels from the centre, in canvas units; "
-                                  "the stick reports offset / radius");
+        t.base<Component>().field<&VirtualJoystick::radius>(
+            "How far the handle travels from the centre, in canvas units; "
+            "the stick reports offset / radius");
     });
 const TypeRegistration<SpriteRenderer> spriteRendererType(
     "SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
         t.base<Component>()
-            .field("sprite", &SpriteRenderer::sprite,
-                   "Sprite asset drawn at the object, facing the camera")
-            .field("color", &SpriteRenderer::color, "Tint of the world-space sprite");
+            .field<&SpriteRenderer::sprite>("Sprite asset drawn at the object, facing the camera")
+            .field<&SpriteRenderer::color>("Tint of the world-space sprite");
     });
 }  // namespace
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+// The widgets' fields are described where they are registered, in ui_widgets.cpp.
+
 enum class CanvasRenderMode { Screen, World };
 
 // Root of a UI tree, drawn over the screen or placed in the world.
@@ -40,7 +42,7 @@ class UIImage : public Component {
   public:
     Color color;
     AssetRef<Sprite> sprite;
-    float fillAmount = 1.f;  // 0..1, filled from the left
+    float fillAmount = 1.f;
 };
 
 class UIText : public Component {

@@ -33,16 +33,16 @@ class LayoutProbe : public engine::Component {
 
 const engine::TypeRegistration<LayoutTally> tallyType(
     "LayoutTally", [](engine::TypeBuilder<LayoutTally>& t) {
-        t.field("wanted", &LayoutTally::wanted).field("kind", &LayoutTally::kind);
+        t.field<&LayoutTally::wanted>().field<&LayoutTally::kind>();
     });
-const engine::TypeRegistration<LayoutProbe> probeType(
-    "LayoutProbe", [](engine::TypeBuilder<LayoutProbe>& t) {
-        t.base<engine::Component>()
-            .field("speed", &LayoutProbe::speed)
-            .field("offset", &LayoutProbe::offset)
-            .field("tallies", &LayoutProbe::tallies)
-            .field("armour", &LayoutProbe::armour);
-    });
+const engine::TypeRegistration<LayoutProbe> probeType("LayoutProbe",
+                                                      [](engine::TypeBuilder<LayoutProbe>& t) {
+                                                          t.base<engine::Component>()
+                                                              .field<&LayoutProbe::speed>()
+                                                              .field<&LayoutProbe::offset>()
+                                                              .field<&LayoutProbe::tallies>()
+                                                              .field<&LayoutProbe::armour>();
+                                                      });
 
 TEST(CanonicalLayoutTest, KeysFollowTheFormatAndTheRegistrationUnknownOnesLastAlphabetically) {
     const json scene = json::parse(R"({

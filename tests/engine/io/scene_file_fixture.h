@@ -53,25 +53,25 @@ class Widget : public engine::Component {
 inline const engine::EnumRegistration<Mood> moods("Mood",
                                                   {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
 inline const engine::TypeRegistration<Note> noteType("Note", [](engine::TypeBuilder<Note>& t) {
-    t.field("text", &Note::text, "What the note says").field("weight", &Note::weight, "How heavy");
+    t.field<&Note::text>("What the note says").field<&Note::weight>("How heavy");
 });
 inline const engine::TypeRegistration<Widget> widgetType("Widget",
                                                          [](engine::TypeBuilder<Widget>& t) {
                                                              t.base<engine::Component>()
-                                                                 .field("count", &Widget::count,
-                                                                        "How many there are")
-                                                                 .field("speed", &Widget::speed)
-                                                                 .field("mood", &Widget::mood)
-                                                                 .field("offset", &Widget::offset)
-                                                                 .field("tint", &Widget::tint)
-                                                                 .field("tint32", &Widget::tint32)
-                                                                 .field("mask", &Widget::mask)
-                                                                 .field("list", &Widget::list)
-                                                                 .field("target", &Widget::target)
-                                                                 .field("buddy", &Widget::buddy)
-                                                                 .field("note", &Widget::note)
-                                                                 .field("spawn", &Widget::spawn)
-                                                                 .field("onPoke", &Widget::onPoke);
+                                                                 .field<&Widget::count>(
+                                                                     "How many there are")
+                                                                 .field<&Widget::speed>()
+                                                                 .field<&Widget::mood>()
+                                                                 .field<&Widget::offset>()
+                                                                 .field<&Widget::tint>()
+                                                                 .field<&Widget::tint32>()
+                                                                 .field<&Widget::mask>()
+                                                                 .field<&Widget::list>()
+                                                                 .field<&Widget::target>()
+                                                                 .field<&Widget::buddy>()
+                                                                 .field<&Widget::note>()
+                                                                 .field<&Widget::spawn>()
+                                                                 .field<&Widget::onPoke>();
                                                              t.method<&Widget::poke>("poke");
                                                          });
 

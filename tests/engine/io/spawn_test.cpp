@@ -49,20 +49,20 @@ class SpawnProbe : public engine::Component {
 };
 
 const engine::TypeRegistration<Tally> tallyType("Tally", [](engine::TypeBuilder<Tally>& t) {
-    t.field("weight", &Tally::weight);
+    t.field<&Tally::weight>();
 });
 const engine::TypeRegistration<SpawnProbe> probeType("SpawnProbe",
                                                      [](engine::TypeBuilder<SpawnProbe>& t) {
                                                          t.base<engine::Component>()
-                                                             .field("count", &SpawnProbe::count)
-                                                             .field("steps", &SpawnProbe::steps)
-                                                             .field("inside", &SpawnProbe::inside)
-                                                             .field("peer", &SpawnProbe::peer)
-                                                             .field("outside", &SpawnProbe::outside)
-                                                             .field("marks", &SpawnProbe::marks)
-                                                             .field("tally", &SpawnProbe::tally)
-                                                             .field("echo", &SpawnProbe::echo)
-                                                             .field("onPing", &SpawnProbe::onPing);
+                                                             .field<&SpawnProbe::count>()
+                                                             .field<&SpawnProbe::steps>()
+                                                             .field<&SpawnProbe::inside>()
+                                                             .field<&SpawnProbe::peer>()
+                                                             .field<&SpawnProbe::outside>()
+                                                             .field<&SpawnProbe::marks>()
+                                                             .field<&SpawnProbe::tally>()
+                                                             .field<&SpawnProbe::echo>()
+                                                             .field<&SpawnProbe::onPing>();
                                                          t.method<&SpawnProbe::ping>("ping");
                                                      });
 

@@ -22,10 +22,10 @@ class Gauge : public engine::Component {
 
 const engine::TypeRegistration<Gauge> gaugeType("Gauge", [](engine::TypeBuilder<Gauge>& t) {
     t.base<engine::Component>()
-        .requiredField("target", &Gauge::target)
-        .field("showBar", &Gauge::showBar)
-        .requiredField("bar", &Gauge::bar, [](const Gauge& g) { return g.showBar; })
-        .field("optional", &Gauge::optional);
+        .requiredField<&Gauge::target>()
+        .field<&Gauge::showBar>()
+        .requiredField<&Gauge::bar>([](const Gauge& g) { return g.showBar; })
+        .field<&Gauge::optional>();
 });
 
 // A derived type keeps its base's required fields.
