@@ -89,21 +89,17 @@ const SimpleStateMachine::HookTable& GameManager::hookTable() const {
 }
 
 // Reaches the private analytics reference so dumps show it like every other field.
-struct GameManagerFields {
-    static void describe(engine::TypeBuilder<GameManager>& t) {
-        t.base<SimpleStateMachine>()
-            .field("gameSettings", &GameManager::gameSettings, "The settings asset of the game")
-            .requiredField("uiController", &GameManager::uiController,
-                           "Switches the start, play, win and lose panels")
-            .requiredField("playerController", &GameManager::playerController, "The player")
-            .field("cameraMovement", &GameManager::cameraMovement, "The level camera")
-            .field("AS", &GameManager::AS,
-                   "Analytics that hears of level start, failure and success");
-        t.method<&GameManager::StartGame>(
-             "StartGame", "Starts the round: play panel, player control, production")
-            .method<&GameManager::WinGame>("WinGame", "Wins the level");
-    }
-};
+void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
+    t.base<SimpleStateMachine>()
+        .field<&GameManager::gameSettings>("The settings asset of the game")
+        .requiredField<&GameManager::uiController>("Switches the start, play, win and lose panels")
+        .requiredField<&GameManager::playerController>("The player")
+        .field<&GameManager::cameraMovement>("The level camera")
+        .field<&GameManager::AS>("Analytics that hears of level start, failure and success");
+    t.method<&GameManager::StartGame>("StartGame",
+                                      "Starts the round: play panel, player control, production")
+        .method<&GameManager::WinGame>("WinGame", "Wins the level");
+}
 
 namespace {
 const engine::EnumRegistration<GameStates> states("GameStates",
@@ -111,10 +107,7 @@ const engine::EnumRegistration<GameStates> states("GameStates",
                                                    {"GameStart", GameStates::GameStart},
                                                    {"GameWin", GameStates::GameWin},
                                                    {"GameLose", GameStates::GameLose}});
-const engine::TypeRegistration<GameManager> reg("GameManager",
-                                                [](engine::TypeBuilder<GameManager>& t) {
-                                                    GameManagerFields::describe(t);
-                                                });
+const engine::TypeRegistration<GameManager> reg("GameManager");
 }  // namespace
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/core/better_wait_for_seconds.h"
 #include "game/core/game_states.h"
 #include "game/core/simple_state_machine.h"
@@ -17,12 +18,14 @@ class GameSettingsData;
 // the panels, the player and the camera.
 class GameManager : public SimpleStateMachine {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<GameManager>& t);
+
     using BetterWaitForSeconds = game::BetterWaitForSeconds;
 
     std::shared_ptr<GameSettingsData> gameSettings;
     engine::Ref<UIController> uiController;
     engine::Ref<PlayerController> playerController;
-    // The game camera; a level may do without one.
     engine::Ref<CameraMovement> cameraMovement;
 
     // The running scene's game manager, searched for once per scene.
@@ -38,8 +41,6 @@ class GameManager : public SimpleStateMachine {
     const HookTable& hookTable() const override;
 
   private:
-    friend struct GameManagerFields;
-
     void GameStart_EnterState();
     void GameStart_ExitState();
     void GameWin_EnterState();

@@ -78,13 +78,13 @@ namespace {
 const engine::TypeRegistration<LevelManager> reg(
     "LevelManager", [](engine::TypeBuilder<LevelManager>& t) {
         t.base<engine::Component>()
-            .field("level", &LevelManager::level, "Number of this level (informative only)")
-            .field("nextLevelIndex", &LevelManager::nextLevelIndex,
-                   "Build index of the scene the next-level button loads")
-            .field("resourceControllers", &LevelManager::resourceControllers,
-                   "Set by the game: the level's resource centres")
-            .field("weaponControllers", &LevelManager::weaponControllers,
-                   "Set by the game: the level's weapon stations");
+            .field<&LevelManager::level>("Number of this level (informative only)")
+            .field<&LevelManager::nextLevelIndex>(
+                "Build index of the scene the next-level button loads")
+            .field<&LevelManager::resourceControllers>(
+                "Set by the game: the level's resource centres")
+            .field<&LevelManager::weaponControllers>(
+                "Set by the game: the level's weapon stations");
         t.method<&LevelManager::startAllResourceCenters>("startAllResourceCenters",
                                                          "Starts every resource centre")
             .method<&LevelManager::stopAllResourceCenters>("stopAllResourceCenters",

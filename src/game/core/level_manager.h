@@ -18,6 +18,7 @@ class WeaponController;
 // the game manager, and loads the next or the same level.
 class LevelManager : public engine::Component {
   public:
+    // Fields are described where they are registered, in level_manager.cpp.
     int level = 1;
     int nextLevelIndex = 0;
     // Station components, in the order the tag search returned their objects.

@@ -83,11 +83,10 @@ using engine::TypeBuilder;
 const engine::TypeRegistration<SimpleStateMachine> reg(
     "SimpleStateMachine", [](TypeBuilder<SimpleStateMachine>& t) {
         t.base<engine::Component>()
-            .field("DebugGui", &SimpleStateMachine::DebugGui,
-                   "Shows a panel with the current state")
-            .field("DebugGuiPosition", &SimpleStateMachine::DebugGuiPosition,
-                   "Top-left corner of the state panel, screen pixels")
-            .field("DebugGuiTitle", &SimpleStateMachine::DebugGuiTitle, "Title of the state panel");
+            .field<&SimpleStateMachine::DebugGui>("Shows a panel with the current state")
+            .field<&SimpleStateMachine::DebugGuiPosition>(
+                "Top-left corner of the state panel, screen pixels")
+            .field<&SimpleStateMachine::DebugGuiTitle>("Title of the state panel");
         // Set by code only, so read-only; they show in dumps under their member names.
         t.property<std::string>(
             "queueCommand",

@@ -30,14 +30,12 @@ namespace {
 const engine::TypeRegistration<UIController> reg(
     "UIController", [](engine::TypeBuilder<UIController>& t) {
         t.base<engine::Component>()
-            .field("UIStart", &UIController::UIStart,
-                   "Panel shown before the round (holds the start button)")
-            .field("UIPlay", &UIController::UIPlay, "Panel shown while playing")
-            .field("UILose", &UIController::UILose, "Panel shown when the level is lost")
-            .field("UIWin", &UIController::UIWin, "Panel shown when the level is won")
-            .field("levelText", &UIController::levelText, "Label that shows the level")
-            .field("HPBarSlider", &UIController::HPBarSlider,
-                   "Castle hit-point bar of the play panel");
+            .field<&UIController::UIStart>("Panel shown before the round (holds the start button)")
+            .field<&UIController::UIPlay>("Panel shown while playing")
+            .field<&UIController::UILose>("Panel shown when the level is lost")
+            .field<&UIController::UIWin>("Panel shown when the level is won")
+            .field<&UIController::levelText>("Label that shows the level")
+            .field<&UIController::HPBarSlider>("Castle hit-point bar of the play panel");
         t.method<&UIController::UIProcess>(
             "UIProcess",
             "Shows one panel: \"GameStart\", \"GamePlay\", \"GameLose\" or \"GameWin\"");

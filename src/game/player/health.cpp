@@ -206,67 +206,56 @@ void Health::respawnFlash(int count) {
         });
 }
 
-struct HealthFields {
-    static void describe(engine::TypeBuilder<Health>& t) {
-        t.base<engine::Component>()
-            .field("_hitPoints", &Health::_hitPoints, "Hit points now; 0 is dead")
-            .field("_maxHitPoints", &Health::_maxHitPoints, "Hit points when full")
-            .field("useHPBar", &Health::useHPBar, "The hit-point bar follows the hit points")
-            .field("autoHide", &Health::autoHide, "The bar hides itself after a change")
-            .field("autoHideTime", &Health::autoHideTime, "Seconds the bar stays up after a change")
-            .requiredField("hpBarContainer", &Health::hpBarContainer,
-                           "The bar's container, shown and hidden whole",
-                           [](const Health& h) { return h.useHPBar || h.autoRegenerate; })
-            .requiredField("hpBarSlider", &Health::hpBarSlider, "The hit-point bar",
-                           [](const Health& h) { return h.useHPBar; })
-            .field("isUpdating", &Health::isUpdating, "Set by the game: the bar is moving")
-            .field("autoBlink", &Health::autoBlink, "The model flashes when hit")
-            .requiredField("modelSkinnedMeshRenderer", &Health::modelSkinnedMeshRenderer,
-                           "Model whose colour flashes",
-                           [](const Health& h) { return h.autoBlink; })
-            .field("blinkColor", &Health::blinkColor, "Colour of the hit flash")
-            .field("isBlink", &Health::isBlink, "Set by the game: a flash is running")
-            .field("autoRegenerate", &Health::autoRegenerate,
-                   "Hit points grow back after a while without damage")
-            .field("_healthRegenerationRate", &Health::_healthRegenerationRate,
-                   "Regeneration speed, 0..1 for 0.1 to 20 hit points per second")
-            .requiredField("healEffect", &Health::healEffect, "Object shown while healing",
-                           [](const Health& h) { return h.autoRegenerate; })
-            .field("regenerationDelay", &Health::regenerationDelay,
-                   "Seconds without damage before regeneration begins")
-            .field("lastDamagesTime", &Health::lastDamagesTime,
-                   "Set by the game: game time of the last damage")
-            .field("regeneratedHealth", &Health::regeneratedHealth,
-                   "Set by the game: the fraction of a hit point regenerated so far")
-            .field("gTag", &Health::gTag,
-                   "Set by the game: the object's tag, matched against projectiles' target tag")
-            .field("autoRespawn", &Health::autoRespawn,
-                   "Kept for old scenes: respawning follows respawnTime")
-            .field("respawnTime", &Health::respawnTime,
-                   "Seconds after death until full hit points return; 0 for never")
-            .field("_respawnTimeCounter", &Health::_respawnTimeCounter,
-                   "Set by the game: seconds since death")
-            .field("respawnEffect", &Health::respawnEffect, "Effect created on respawning")
-            .field("_respawnEvent", &Health::_respawnEvent,
-                   "Operations called in order on respawning");
-        t.method<static_cast<void (Health::*)(int)>(&Health::TakeDamage)>(
-             "TakeDamage", "Loses hit points; at 0 the object dies")
-            .method<static_cast<void (Health::*)(int, glm::vec3, glm::vec3)>(&Health::TakeDamage)>(
-                "TakeDamage", "Loses hit points where a hit landed")
-            .method<&Health::GetHealth>("GetHealth", "Hit points now")
-            .method<&Health::GetMaxHealth>("GetMaxHealth", "Hit points when full")
-            .method<&Health::AddHealth>(
-                "AddHealth", "Adds (or with a negative amount takes) hit points, without limit")
-            .method<&Health::Heal>(
-                "Heal", "Adds hit points up to the full amount; refuses a negative amount")
-            .method<&Health::RegenerateHealth>("RegenerateHealth", "One frame of regeneration");
-    }
-};
+void Health::describe(engine::TypeBuilder<Health>& t) {
+    t.base<engine::Component>()
+        .field<&Health::_hitPoints>("Hit points now; 0 is dead")
+        .field<&Health::_maxHitPoints>("Hit points when full")
+        .field<&Health::useHPBar>("The hit-point bar follows the hit points")
+        .field<&Health::autoHide>("The bar hides itself after a change")
+        .field<&Health::autoHideTime>("Seconds the bar stays up after a change")
+        .requiredField<&Health::hpBarContainer>(
+            "The bar's container, shown and hidden whole",
+            [](const Health& h) { return h.useHPBar || h.autoRegenerate; })
+        .requiredField<&Health::hpBarSlider>("The hit-point bar",
+                                             [](const Health& h) { return h.useHPBar; })
+        .field<&Health::isUpdating>("Set by the game: the bar is moving")
+        .field<&Health::autoBlink>("The model flashes when hit")
+        .requiredField<&Health::modelSkinnedMeshRenderer>(
+            "Model whose colour flashes", [](const Health& h) { return h.autoBlink; })
+        .field<&Health::blinkColor>("Colour of the hit flash")
+        .field<&Health::isBlink>("Set by the game: a flash is running")
+        .field<&Health::autoRegenerate>("Hit points grow back after a while without damage")
+        .field<&Health::_healthRegenerationRate>(
+            "Regeneration speed, 0..1 for 0.1 to 20 hit points per second")
+        .requiredField<&Health::healEffect>("Object shown while healing",
+                                            [](const Health& h) { return h.autoRegenerate; })
+        .field<&Health::regenerationDelay>("Seconds without damage before regeneration begins")
+        .field<&Health::lastDamagesTime>("Set by the game: game time of the last damage")
+        .field<&Health::regeneratedHealth>(
+            "Set by the game: the fraction of a hit point regenerated so far")
+        .field<&Health::gTag>(
+            "Set by the game: the object's tag, matched against projectiles' target tag")
+        .field<&Health::autoRespawn>("Kept for old scenes: respawning follows respawnTime")
+        .field<&Health::respawnTime>(
+            "Seconds after death until full hit points return; 0 for never")
+        .field<&Health::_respawnTimeCounter>("Set by the game: seconds since death")
+        .field<&Health::respawnEffect>("Effect created on respawning")
+        .field<&Health::_respawnEvent>("Operations called in order on respawning");
+    t.method<static_cast<void (Health::*)(int)>(&Health::TakeDamage)>(
+         "TakeDamage", "Loses hit points; at 0 the object dies")
+        .method<static_cast<void (Health::*)(int, glm::vec3, glm::vec3)>(&Health::TakeDamage)>(
+            "TakeDamage", "Loses hit points where a hit landed")
+        .method<&Health::GetHealth>("GetHealth", "Hit points now")
+        .method<&Health::GetMaxHealth>("GetMaxHealth", "Hit points when full")
+        .method<&Health::AddHealth>(
+            "AddHealth", "Adds (or with a negative amount takes) hit points, without limit")
+        .method<&Health::Heal>("Heal",
+                               "Adds hit points up to the full amount; refuses a negative amount")
+        .method<&Health::RegenerateHealth>("RegenerateHealth", "One frame of regeneration");
+}
 
 namespace {
-const engine::TypeRegistration<Health> reg("Health", [](engine::TypeBuilder<Health>& t) {
-    HealthFields::describe(t);
-});
+const engine::TypeRegistration<Health> reg("Health");
 }  // namespace
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/io/prefab.h"
 #include "engine/reflect/bound_event.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/reflect/values.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/player/i_damagable.h"
@@ -33,6 +34,9 @@ class ArgumentError : public std::invalid_argument {
 // damage and death events, a bar that can hide itself, hit flashes, regeneration and respawn.
 class Health : public engine::Component, public IDamagable {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Health>& t);
+
     engine::Event<> OnTakeDamage;
     engine::Event<> OnDeath;
 
@@ -78,7 +82,6 @@ class Health : public engine::Component, public IDamagable {
     const std::string& ownTag() const { return gTag; }
 
   private:
-    friend struct HealthFields;
     void animatedBarUpdate(float value);
     void immediateBarUpdate(float value);
     void hideCheck(float delay);

@@ -167,62 +167,46 @@ void PlayerController::diePlayer() {
     OnDeath.raise();
 }
 
-struct PlayerControllerFields {
-    static void describe(engine::TypeBuilder<PlayerController>& t) {
-        t.base<engine::Component>()
-            .field("isControl", &PlayerController::isControl, "The stick steers the player")
-            .field("_MoveSpeed", &PlayerController::_MoveSpeed,
-                   "Running speed at a full stick, metres per second")
-            .field("animator", &PlayerController::animator, "Set by the game: the model's animator")
-            .field("State", &PlayerController::State, "Set by the game: the animation last chosen")
-            .field("LastState", &PlayerController::LastState, "Kept for old scenes; has no effect")
-            .field("VelocityHash", &PlayerController::VelocityHash,
-                   "Set by the game: the id of the animator's \"Velocity\"")
-            .field("rb", &PlayerController::rb, "Set by the game: the player's rigid body")
-            .field("_collider", &PlayerController::_collider,
-                   "Set by the game: the player's collider")
-            .field("joystick", &PlayerController::joystick,
-                   "The on-screen stick that steers the player")
-            .field("JoyBackGround", &PlayerController::JoyBackGround,
-                   "Set by the game: the stick's background image")
-            .field("JoyHandle", &PlayerController::JoyHandle,
-                   "Set by the game: the stick's handle image")
-            .field("JoyShow", &PlayerController::JoyShow,
-                   "Set by the game: the stick's images are shown")
-            .field("direction", &PlayerController::direction,
-                   "Set by the game: the direction the stick points")
-            .field("effectsContainer", &PlayerController::effectsContainer,
-                   "Effects around the player, hidden on death")
-            .field("IsFall", &PlayerController::IsFall,
-                   "Set by the game: input and movement are blocked")
-            .field("IsEnd", &PlayerController::IsEnd,
-                   "Set by the game: the player is stopped for good")
-            .field("_IsLive", &PlayerController::_IsLive, "Set by the game: the player is alive")
-            .field("playerHealth", &PlayerController::playerHealth,
-                   "Set by the game: the player's Health");
-        t.method<&PlayerController::stopPlayerMove>("stopPlayerMove",
-                                                    "Takes control away and stops the player")
-            .method<&PlayerController::startPlayerMove>("startPlayerMove", "Gives control back")
-            .method<&PlayerController::winPlayer>("winPlayer",
-                                                  "Hides the stack and plays the win animation")
-            .method<&PlayerController::respawnPlayer>("respawnPlayer",
-                                                      "Brings the player back to life with control")
-            .method<&PlayerController::stopPlayerController>("stopPlayerController",
-                                                             "Stops the player for good")
-            .method<&PlayerController::AnimControllerSet>(
-                "AnimControllerSet", "Plays the animation of the player's state");
-    }
-};
+void PlayerController::describe(engine::TypeBuilder<PlayerController>& t) {
+    t.base<engine::Component>()
+        .field<&PlayerController::isControl>("The stick steers the player")
+        .field<&PlayerController::_MoveSpeed>("Running speed at a full stick, metres per second")
+        .field<&PlayerController::animator>("Set by the game: the model's animator")
+        .field<&PlayerController::State>("Set by the game: the animation last chosen")
+        .field<&PlayerController::LastState>("Kept for old scenes; has no effect")
+        .field<&PlayerController::VelocityHash>(
+            "Set by the game: the id of the animator's \"Velocity\"")
+        .field<&PlayerController::rb>("Set by the game: the player's rigid body")
+        .field<&PlayerController::_collider>("Set by the game: the player's collider")
+        .field<&PlayerController::joystick>("The on-screen stick that steers the player")
+        .field<&PlayerController::JoyBackGround>("Set by the game: the stick's background image")
+        .field<&PlayerController::JoyHandle>("Set by the game: the stick's handle image")
+        .field<&PlayerController::JoyShow>("Set by the game: the stick's images are shown")
+        .field<&PlayerController::direction>("Set by the game: the direction the stick points")
+        .field<&PlayerController::effectsContainer>("Effects around the player, hidden on death")
+        .field<&PlayerController::IsFall>("Set by the game: input and movement are blocked")
+        .field<&PlayerController::IsEnd>("Set by the game: the player is stopped for good")
+        .field<&PlayerController::_IsLive>("Set by the game: the player is alive")
+        .field<&PlayerController::playerHealth>("Set by the game: the player's Health");
+    t.method<&PlayerController::stopPlayerMove>("stopPlayerMove",
+                                                "Takes control away and stops the player")
+        .method<&PlayerController::startPlayerMove>("startPlayerMove", "Gives control back")
+        .method<&PlayerController::winPlayer>("winPlayer",
+                                              "Hides the stack and plays the win animation")
+        .method<&PlayerController::respawnPlayer>("respawnPlayer",
+                                                  "Brings the player back to life with control")
+        .method<&PlayerController::stopPlayerController>("stopPlayerController",
+                                                         "Stops the player for good")
+        .method<&PlayerController::AnimControllerSet>("AnimControllerSet",
+                                                      "Plays the animation of the player's state");
+}
 
 namespace {
 const engine::EnumRegistration<PlayerController::AnimState> animStates(
     "AnimState", {{"Run", PlayerController::AnimState::Run},
                   {"Idle", PlayerController::AnimState::Idle},
                   {"Death", PlayerController::AnimState::Death}});
-const engine::TypeRegistration<PlayerController> reg("PlayerController",
-                                                     [](engine::TypeBuilder<PlayerController>& t) {
-                                                         PlayerControllerFields::describe(t);
-                                                     });
+const engine::TypeRegistration<PlayerController> reg("PlayerController");
 }  // namespace
 
 }  // namespace game

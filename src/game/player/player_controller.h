@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ class Health;
 // animator, and handles its death, win and return to play.
 class PlayerController : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<PlayerController>& t);
+
     enum class AnimState : std::int32_t { Run = 0, Idle = 1, Death = 2 };
 
     bool isControl = false;
@@ -61,7 +65,6 @@ class PlayerController : public engine::Component {
     bool joyShown() const { return JoyShow; }
 
   private:
-    friend struct PlayerControllerFields;
     void PlayerHealth_OnTakeDamage();
     void subscribeToHealth();
     void OnJoystick(glm::vec2 v);

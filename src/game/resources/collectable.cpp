@@ -128,33 +128,25 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
     gameObject().scene().destroy(gameObject());
 }
 
-struct CollectableFields {
-    static void describe(engine::TypeBuilder<Collectable>& t) {
-        t.base<engine::Component>()
-            .requiredField("collectResource", &Collectable::collectResource,
-                           "Resource kind the pickup gives")
-            .field("_collectCount", &Collectable::_collectCount,
-                   "Count the pickup stands for (it always yields one item)")
-            .field("modelContainer", &Collectable::modelContainer,
-                   "Set by the game: the object holding the pickup's model")
-            .field("collectEffectPrefab", &Collectable::collectEffectPrefab,
-                   "Effect created on the player when picked up")
-            .field("modelSnapSurfece", &Collectable::modelSnapSurfece,
-                   "The pickup's model is lifted or lowered to rest on the ground")
-            .field("_playerStackController", &Collectable::_playerStackController,
-                   "Set by the game: the player's stack");
-        t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>(
-             "Collect", "Flies the pickup onto the player's stack")
-            .method<static_cast<void (Collectable::*)(int)>(&Collectable::Collect)>(
-                "Collect", "Flies the pickup onto the player's stack, counted as this many");
-    }
-};
+void Collectable::describe(engine::TypeBuilder<Collectable>& t) {
+    t.base<engine::Component>()
+        .requiredField<&Collectable::collectResource>("Resource kind the pickup gives")
+        .field<&Collectable::_collectCount>(
+            "Count the pickup stands for (it always yields one item)")
+        .field<&Collectable::modelContainer>(
+            "Set by the game: the object holding the pickup's model")
+        .field<&Collectable::collectEffectPrefab>("Effect created on the player when picked up")
+        .field<&Collectable::modelSnapSurfece>(
+            "The pickup's model is lifted or lowered to rest on the ground")
+        .field<&Collectable::_playerStackController>("Set by the game: the player's stack");
+    t.method<static_cast<void (Collectable::*)()>(&Collectable::Collect)>(
+         "Collect", "Flies the pickup onto the player's stack")
+        .method<static_cast<void (Collectable::*)(int)>(&Collectable::Collect)>(
+            "Collect", "Flies the pickup onto the player's stack, counted as this many");
+}
 
 namespace {
-const engine::TypeRegistration<Collectable> reg("Collectable",
-                                                [](engine::TypeBuilder<Collectable>& t) {
-                                                    CollectableFields::describe(t);
-                                                });
+const engine::TypeRegistration<Collectable> reg("Collectable");
 }  // namespace
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/resources/i_collectable.h"
 
 namespace game {
@@ -20,10 +21,13 @@ class StackController;
 // frame: the model is built from them when the pickup starts.
 class Collectable : public engine::Component, public ICollectable {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Collectable>& t);
+
     std::shared_ptr<ResourceData> collectResource;
-    // Effect Settings: created on the player when collected; may be empty.
+    // Effect Settings
     engine::ObjectTemplate collectEffectPrefab;
-    // Prepare Model: sit the model on the ground plane rather than at the pickup's origin.
+    // Prepare Model
     bool modelSnapSurfece = true;
 
     int collectCount() const override { return _collectCount; }
@@ -46,7 +50,6 @@ class Collectable : public engine::Component, public ICollectable {
     void onTriggerEnter(engine::Collider& other) override;
 
   private:
-    friend struct CollectableFields;
     // True when `stackController` still has room for this pickup's kind; shows its full
     // indicator otherwise.
     bool hasRoom(StackController& stackController) const;

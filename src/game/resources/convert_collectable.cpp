@@ -38,12 +38,10 @@ namespace {
 const engine::TypeRegistration<ConvertCollectable> reg(
     "ConvertCollectable", [](engine::TypeBuilder<ConvertCollectable>& t) {
         t.base<engine::Component>()
-            .field("dropResource", &ConvertCollectable::dropResource,
-                   "Resource kind of the pickup created")
-            .field("dropResourceObject", &ConvertCollectable::dropResourceObject,
-                   "Template of the pickup created (carries a Collectable)")
-            .field("waitTime", &ConvertCollectable::waitTime,
-                   "Seconds before the pickup is created");
+            .field<&ConvertCollectable::dropResource>("Resource kind of the pickup created")
+            .field<&ConvertCollectable::dropResourceObject>(
+                "Template of the pickup created (carries a Collectable)")
+            .field<&ConvertCollectable::waitTime>("Seconds before the pickup is created");
     });
 }  // namespace
 

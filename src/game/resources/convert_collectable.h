@@ -13,8 +13,8 @@ class ResourceData;
 // `dropResource` and shrinks away.
 class ConvertCollectable : public engine::Component {
   public:
+    // Fields are described where they are registered, in convert_collectable.cpp.
     std::shared_ptr<ResourceData> dropResource;
-    // The pickup template; carries a Collectable.
     engine::ObjectTemplate dropResourceObject;
     float waitTime = 2.0f;
 

@@ -14,6 +14,7 @@ class ResourceData;
 // The one settings asset: resource visuals, appearance animation and tutorial camera settings.
 class GameSettingsData : public engine::Asset {
   public:
+    // Fields are described where they are registered, in game_settings_data.cpp.
     std::vector<std::shared_ptr<ResourceData>> gameResources;
     // Resource Visual Settings
     glm::vec3 resourceStackedScale{1.f, 1.f, 1.f};
@@ -25,14 +26,14 @@ class GameSettingsData : public engine::Asset {
     bool moveAnim = false;
     bool rotateAnim = false;
     engine::EaseType showAnimTween = engine::EaseType::linear;
-    float showAnimSpeed = 1.f;  // seconds, despite the name
+    float showAnimSpeed = 1.f;
     // Hide Anim
     engine::EaseType hideAnimTween = engine::EaseType::linear;
     float hideAnimSpeed = 1.f;
     // Tutorial Cam Zoom Offset
     float tutorialCamYOffset = 0.f;
     float tutorialCamZOffset = 0.f;
-    float tutorialCamFocusSpeed = 1.f;  // seconds, despite the name
+    float tutorialCamFocusSpeed = 1.f;
 };
 
 }  // namespace game

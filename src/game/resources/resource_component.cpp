@@ -99,25 +99,20 @@ void ResourceComponent::stackControlSet(StackController& stackController) {
     _playerStackController = &stackController;
 }
 
-struct ResourceComponentFields {
-    static void describe(engine::TypeBuilder<ResourceComponent>& t) {
-        t.base<engine::Component>()
-            .field("thisResource", &ResourceComponent::thisResource, "Resource kind of the item")
-            .field("_playerStackController", &ResourceComponent::_playerStackController,
-                   "Set by the game: the player's stack")
-            .field("isAnimationControl", &ResourceComponent::isAnimationControl,
-                   "The item plays the appearance animation when made");
-        t.method<&ResourceComponent::Initialization>(
-             "Initialization", "Plays the appearance animation if the settings ask for it")
-            .method<&ResourceComponent::sendToPlayer>("sendToPlayer",
-                                                      "Flies the item onto the player's stack");
-    }
-};
+void ResourceComponent::describe(engine::TypeBuilder<ResourceComponent>& t) {
+    t.base<engine::Component>()
+        .field<&ResourceComponent::thisResource>("Resource kind of the item")
+        .field<&ResourceComponent::_playerStackController>("Set by the game: the player's stack")
+        .field<&ResourceComponent::isAnimationControl>(
+            "The item plays the appearance animation when made");
+    t.method<&ResourceComponent::Initialization>(
+         "Initialization", "Plays the appearance animation if the settings ask for it")
+        .method<&ResourceComponent::sendToPlayer>("sendToPlayer",
+                                                  "Flies the item onto the player's stack");
+}
 
 namespace {
-const engine::TypeRegistration<ResourceComponent> reg(
-    "ResourceComponent",
-    [](engine::TypeBuilder<ResourceComponent>& t) { ResourceComponentFields::describe(t); });
+const engine::TypeRegistration<ResourceComponent> reg("ResourceComponent");
 }  // namespace
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
@@ -17,7 +18,9 @@ class StackController;
 // An item that reaches the player stays in the stack; any other holder destroys it on arrival.
 class ResourceComponent : public engine::Component {
   public:
-    // Whether Initialization may run the appearance animation; pickups switch it off.
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<ResourceComponent>& t);
+
     bool isAnimationControl = true;
 
     // Runs the appearance animation on the visual model (child 0) when the settings ask for it.
@@ -72,7 +75,6 @@ class ResourceComponent : public engine::Component {
     static constexpr float kMoveTime = 0.4f;
 
   private:
-    friend struct ResourceComponentFields;
     void resizeResource();
     // Starts the curved flight, in the new holder's space, from where the item now is to
     // `landing`; `lift` raises the first control point above the start.

@@ -17,37 +17,26 @@ const Stack* Stack::find(const std::vector<Stack>& records, const std::string& n
     return nullptr;
 }
 
-struct StackFields {
-    static void describe(engine::TypeBuilder<Stack>& t) {
-        t.field("_resourceName", &Stack::_resourceName,
-                "Name of the resource kind the record counts")
-            .field("_resourceData", &Stack::_resourceData, "Resource kind the record counts")
-            .field("_resourceCount", &Stack::_resourceCount, "How many the holder has now")
-            .field("_resourceMaxCount", &Stack::_resourceMaxCount,
-                   "Most the player may carry of the kind")
-            .field("_resourceBuildRequiredCount", &Stack::_resourceBuildRequiredCount,
-                   "How many a station needs of the kind")
-            .field("_resourceWorkRequiredCount", &Stack::_resourceWorkRequiredCount,
-                   "Kept for old scenes; has no effect");
-    }
-};
+void Stack::describe(engine::TypeBuilder<Stack>& t) {
+    t.field<&Stack::_resourceName>("Name of the resource kind the record counts")
+        .field<&Stack::_resourceData>("Resource kind the record counts")
+        .field<&Stack::_resourceCount>("How many the holder has now")
+        .field<&Stack::_resourceMaxCount>("Most the player may carry of the kind")
+        .field<&Stack::_resourceBuildRequiredCount>("How many a station needs of the kind")
+        .field<&Stack::_resourceWorkRequiredCount>("Kept for old scenes; has no effect");
+}
 
 namespace {
-const engine::TypeRegistration<Stack> stackType("Stack", [](engine::TypeBuilder<Stack>& t) {
-    StackFields::describe(t);
-});
+const engine::TypeRegistration<Stack> stackType("Stack");
 const engine::TypeRegistration<ResourceData> resourceType(
     "ResourceData", [](engine::TypeBuilder<ResourceData>& t) {
-        t.field("resourceName", &ResourceData::resourceName,
-                "Name of the kind, used to find it and to name its items")
-            .field("resourceIcon", &ResourceData::resourceIcon,
-                   "Icon of the kind on station labels")
-            .field("resourceModel", &ResourceData::resourceModel,
-                   "Template of one item of the kind")
-            .field("resourceStackModel", &ResourceData::resourceStackModel,
-                   "Stacked variant of the item (not used yet)")
-            .field("resourceCenterBuildModel", &ResourceData::resourceCenterBuildModel,
-                   "Building model of a resource centre that produces the kind");
+        t.field<&ResourceData::resourceName>(
+             "Name of the kind, used to find it and to name its items")
+            .field<&ResourceData::resourceIcon>("Icon of the kind on station labels")
+            .field<&ResourceData::resourceModel>("Template of one item of the kind")
+            .field<&ResourceData::resourceStackModel>("Stacked variant of the item (not used yet)")
+            .field<&ResourceData::resourceCenterBuildModel>(
+                "Building model of a resource centre that produces the kind");
     });
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/type_builder_fwd.h"
+
 namespace game {
 
 class ResourceData;
@@ -11,6 +13,9 @@ class ResourceData;
 // What a holder keeps of one resource kind: how many it holds and the limits that apply.
 class Stack {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Stack>& t);
+
     std::string _resourceName;
     std::shared_ptr<ResourceData> _resourceData;
 
@@ -32,7 +37,6 @@ class Stack {
     static const Stack* find(const std::vector<Stack>& records, const std::string& name);
 
   private:
-    friend struct StackFields;
     int _resourceCount = 0;
     int _resourceMaxCount = 0;
     int _resourceBuildRequiredCount = 0;

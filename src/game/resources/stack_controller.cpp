@@ -177,52 +177,41 @@ void StackController::resetStack() {
     stackCounter = 0;
 }
 
-struct StackControllerFields {
-    static void describe(engine::TypeBuilder<StackController>& t) {
-        t.base<engine::Component>()
-            .field("_stack", &StackController::_stack,
-                   "One record per kind: how many the player carries and may carry")
-            .requiredField("stackContainer", &StackController::stackContainer,
-                           "Parent of the stack's columns, one child per column")
-            .field("_activeStackContainer", &StackController::_activeStackContainer,
-                   "Set by the game: index of the column the next item goes to")
-            .field("_activeStackOffsetter", &StackController::_activeStackOffsetter,
-                   "Set by the game: level (0 = bottom) the next item goes to")
-            .field("stackCounter", &StackController::stackCounter,
-                   "Set by the game: items placed so far")
-            .field("maxStackHeightCount", &StackController::maxStackHeightCount,
-                   "Items per column before the next column starts")
-            .field("_addedResources", &StackController::_addedResources,
-                   "Set by the game: the items carried, in order")
-            .requiredField("dropResourceObject", &StackController::dropResourceObject,
-                           "Template of a pickup dropped on death (carries a Collectable)")
-            .field("useWaitProgressBar", &StackController::useWaitProgressBar,
-                   "A bar shows the wait before items fly")
-            .requiredField("waiterProgressBarContainer",
-                           &StackController::waiterProgressBarContainer, "The wait bar's container")
-            .field("waiterProgressBar", &StackController::waiterProgressBar,
-                   "The wait bar's fill image")
-            .requiredField("fullUIContainer", &StackController::fullUIContainer,
-                           "Sign shown when the player can carry no more")
-            .field("ltID", &StackController::ltID, "Set by the game: the running wait bar's tween")
-            .field("playerController", &StackController::playerController, "The player");
-        t.method<&StackController::startWaitProgress>("startWaitProgress",
-                                                      "Fills the wait bar over a time")
-            .method<&StackController::stopWaitProgress>("stopWaitProgress", "Hides the wait bar")
-            .method<&StackController::remapStackList>(
-                "remapStackList", "Packs the remaining items back into full columns")
-            .method<&StackController::resetStack>("resetStack", "Empties the stack")
-            .method<&StackController::dropStacks>("dropStacks",
-                                                  "Drops every carried item as a pickup")
-            .method<&StackController::showFullUI>("showFullUI", "Shows the \"full\" sign");
-    }
-};
+void StackController::describe(engine::TypeBuilder<StackController>& t) {
+    t.base<engine::Component>()
+        .field<&StackController::_stack>(
+            "One record per kind: how many the player carries and may carry")
+        .requiredField<&StackController::stackContainer>(
+            "Parent of the stack's columns, one child per column")
+        .field<&StackController::_activeStackContainer>(
+            "Set by the game: index of the column the next item goes to")
+        .field<&StackController::_activeStackOffsetter>(
+            "Set by the game: level (0 = bottom) the next item goes to")
+        .field<&StackController::stackCounter>("Set by the game: items placed so far")
+        .field<&StackController::maxStackHeightCount>(
+            "Items per column before the next column starts")
+        .field<&StackController::_addedResources>("Set by the game: the items carried, in order")
+        .requiredField<&StackController::dropResourceObject>(
+            "Template of a pickup dropped on death (carries a Collectable)")
+        .field<&StackController::useWaitProgressBar>("A bar shows the wait before items fly")
+        .requiredField<&StackController::waiterProgressBarContainer>("The wait bar's container")
+        .field<&StackController::waiterProgressBar>("The wait bar's fill image")
+        .requiredField<&StackController::fullUIContainer>(
+            "Sign shown when the player can carry no more")
+        .field<&StackController::ltID>("Set by the game: the running wait bar's tween")
+        .field<&StackController::playerController>("The player");
+    t.method<&StackController::startWaitProgress>("startWaitProgress",
+                                                  "Fills the wait bar over a time")
+        .method<&StackController::stopWaitProgress>("stopWaitProgress", "Hides the wait bar")
+        .method<&StackController::remapStackList>(
+            "remapStackList", "Packs the remaining items back into full columns")
+        .method<&StackController::resetStack>("resetStack", "Empties the stack")
+        .method<&StackController::dropStacks>("dropStacks", "Drops every carried item as a pickup")
+        .method<&StackController::showFullUI>("showFullUI", "Shows the \"full\" sign");
+}
 
 namespace {
-const engine::TypeRegistration<StackController> reg("StackController",
-                                                    [](engine::TypeBuilder<StackController>& t) {
-                                                        StackControllerFields::describe(t);
-                                                    });
+const engine::TypeRegistration<StackController> reg("StackController");
 }  // namespace
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/resources/stack.h"
 
@@ -20,22 +21,25 @@ class ResourceData;
 // everything carried when the player dies.
 class StackController : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<StackController>& t);
+
     // Stack Settings
     std::vector<Stack> _stack;
-    // Stack Container: each direct child is one column, in sibling order.
+    // Stack Container
     engine::Ref<engine::Transform> stackContainer;
     int _activeStackContainer = 0;
     int _activeStackOffsetter = 0;
     int stackCounter = 0;
     int maxStackHeightCount = 5;
     std::vector<engine::Ref<engine::GameObject>> _addedResources;
-    // Resource Drop: a pickup template carrying a Collectable and a rigid body.
+    // Resource Drop
     engine::ObjectTemplate dropResourceObject;
     // Wait Progress Bar
     bool useWaitProgressBar = false;
     engine::Ref<engine::GameObject> waiterProgressBarContainer;
     engine::Ref<engine::UIImage> waiterProgressBar;
-    // Full UI: an object carrying a FullUI.
+    // Full UI
     engine::Ref<engine::GameObject> fullUIContainer;
 
     // Counts an item that the item motion has just parented into the active column.
@@ -64,7 +68,6 @@ class StackController : public engine::Component {
     int ltIDValue() const { return ltID; }
 
   private:
-    friend struct StackControllerFields;
     void CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
                             const glm::vec3& _point);
     void PlayerController_OnDeath();

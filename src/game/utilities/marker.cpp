@@ -27,8 +27,8 @@ void Marker::onTriggerEnter(engine::Collider& other) {
 namespace {
 const engine::TypeRegistration<Marker> reg("Marker", [](engine::TypeBuilder<Marker>& t) {
     t.base<engine::Component>()
-        .field("moveToY", &Marker::moveToY, "Height the marker bobs up to, metres")
-        .field("moveSpeed", &Marker::moveSpeed, "Seconds of one bob up");
+        .field<&Marker::moveToY>("Height the marker bobs up to, metres")
+        .field<&Marker::moveSpeed>("Seconds of one bob up");
 });
 }  // namespace
 

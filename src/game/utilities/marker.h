@@ -7,8 +7,8 @@ namespace game {
 // A bobbing marker (its first child moves up and down) that goes away when the player touches it.
 class Marker : public engine::Component {
   public:
+    // Fields are described where they are registered, in marker.cpp.
     float moveToY = 2.0f;
-    // Duration of one bob leg, in seconds.
     float moveSpeed = 1.0f;
 
     void start() override;

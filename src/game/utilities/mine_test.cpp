@@ -25,21 +25,16 @@ void MineTest::onTriggerStay(engine::Collider& other) {
 
 void MineTest::Explode() {}
 
-struct MineTestFields {
-    static void describe(engine::TypeBuilder<MineTest>& t) {
-        t.base<engine::Component>()
-            .field("_angleRange", &MineTest::_angleRange, "Kept for old scenes; has no effect")
-            .field("_damage", &MineTest::_damage, "Kept for old scenes; has no effect")
-            .field("_range", &MineTest::_range, "Kept for old scenes; has no effect")
-            .field("_explosionEffect", &MineTest::_explosionEffect,
-                   "Kept for old scenes; has no effect");
-    }
-};
+void MineTest::describe(engine::TypeBuilder<MineTest>& t) {
+    t.base<engine::Component>()
+        .field<&MineTest::_angleRange>("Kept for old scenes; has no effect")
+        .field<&MineTest::_damage>("Kept for old scenes; has no effect")
+        .field<&MineTest::_range>("Kept for old scenes; has no effect")
+        .field<&MineTest::_explosionEffect>("Kept for old scenes; has no effect");
+}
 
 namespace {
-const engine::TypeRegistration<MineTest> reg("MineTest", [](engine::TypeBuilder<MineTest>& t) {
-    MineTestFields::describe(t);
-});
+const engine::TypeRegistration<MineTest> reg("MineTest");
 }  // namespace
 
 }  // namespace game

@@ -2,12 +2,16 @@
 
 #include "engine/core/component.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
 // An inert mine: it measures the angle to what lies in its volume and does nothing with it.
 class MineTest : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<MineTest>& t);
+
     void onTriggerStay(engine::Collider& other) override;
 
     // The last angle measured (degrees), kept only so the computation can be inspected.
@@ -21,7 +25,6 @@ class MineTest : public engine::Component {
     engine::ObjectTemplate _explosionEffect;
 
   private:
-    friend struct MineTestFields;
     float _angleRange = 0.f;
     float lastAngle_ = 0.f;
 };

@@ -33,9 +33,9 @@ const engine::EnumRegistration<GizmoType> gizmoTypes("GizmoType",
 const engine::TypeRegistration<ObjectVisual> reg(
     "ObjectVisual", [](engine::TypeBuilder<ObjectVisual>& t) {
         t.base<engine::Component>()
-            .field("radius", &ObjectVisual::radius, "Radius of the sphere drawn in the editor")
-            .field("_color", &ObjectVisual::_color, "Colour drawn in the editor")
-            .field("_GizmoType", &ObjectVisual::_GizmoType, "Shape drawn in the editor");
+            .field<&ObjectVisual::radius>("Radius of the sphere drawn in the editor")
+            .field<&ObjectVisual::_color>("Colour drawn in the editor")
+            .field<&ObjectVisual::_GizmoType>("Shape drawn in the editor");
     });
 }  // namespace
 
