@@ -226,39 +226,30 @@ void AIController::onFaceTarget(const engine::Ref<engine::Transform>& faced) {
     self.setRotation(engine::Mathf::lookRotation(facing));
 }
 
-struct AIControllerFields {
-    static void describe(engine::TypeBuilder<AIController>& t) {
-        t.base<engine::Component>()
-            .field("rallyPoint", &AIController::rallyPoint,
-                   "Where the unit walks when it has no target")
-            .field("target", &AIController::target,
-                   "Set by the game: the target the unit chases and attacks")
-            .field("delayOnVanish", &AIController::delayOnVanish,
-                   "Seconds the fallen unit stays before it disappears")
-            .field("_alreadyAttacked", &AIController::_alreadyAttacked,
-                   "Set by the game: an attack is under way")
-            .field("_deathTrigger", &AIController::_deathTrigger,
-                   "Set by the game: the unit has died");
-        t.property<std::string>(
-            "_tree", [](const AIController& c) { return c._tree.activePath(); },
-            // The tree is the unit's own, built when it is created; a copy builds its own.
-            [](AIController&, const std::string&) {},
-            "Set by the game: the branch of the behaviour tree running now");
-        t.property<float>(
-            "baseSpeed", [](const AIController&) { return AIController::baseSpeed; },
-            // A constant: shown in dumps, and a written value changes nothing.
-            [](AIController&, const float&) {},
-            "Walking speed the run animation is matched to (fixed)");
-        t.method<&AIController::animAttack>("animAttack",
-                                            "Called by the attack animation when the blow lands");
-    }
-};
+void AIController::describe(engine::TypeBuilder<AIController>& t) {
+    t.base<engine::Component>()
+        .field<&AIController::rallyPoint>("Where the unit walks when it has no target")
+        .field<&AIController::target>("Set by the game: the target the unit chases and attacks")
+        .field<&AIController::delayOnVanish>(
+            "Seconds a fallen tower stays before it is switched off; other units sink instead")
+        .field<&AIController::_alreadyAttacked>("Set by the game: an attack is under way")
+        .field<&AIController::_deathTrigger>("Set by the game: the unit has died");
+    t.property<std::string>(
+        "_tree", [](const AIController& c) { return c._tree.activePath(); },
+        // The tree is the unit's own, built when it is created; a copy builds its own.
+        [](AIController&, const std::string&) {},
+        "Set by the game: the branch of the behaviour tree running now");
+    t.property<float>(
+        "baseSpeed", [](const AIController&) { return AIController::baseSpeed; },
+        // A constant: shown in dumps, and a written value changes nothing.
+        [](AIController&, const float&) {},
+        "Walking speed the run animation is matched to (fixed)");
+    t.method<&AIController::animAttack>("animAttack",
+                                        "Called by the attack animation when the blow lands");
+}
 
 namespace {
-const engine::TypeRegistration<AIController> reg("AIController",
-                                                 [](engine::TypeBuilder<AIController>& t) {
-                                                     AIControllerFields::describe(t);
-                                                 });
+const engine::TypeRegistration<AIController> reg("AIController");
 }  // namespace
 
 }  // namespace game::AISystem

@@ -3,6 +3,7 @@
 #include "engine/bt/behavior_tree.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/routine/routine.h"
 #include "game/ai/sibling_component.h"
 
@@ -25,9 +26,11 @@ class EntityStatus;
 // What the unit does to the world goes through the virtual hooks, which the variants replace.
 class AIController : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<AIController>& t);
+
     engine::Ref<engine::Transform> rallyPoint;
     engine::Ref<engine::Transform> target;
-    // Seconds before a tower is switched off after its death; the base unit sinks instead.
     float delayOnVanish = 1.f;
     // Normal animation speed.
     static constexpr float baseSpeed = 1.f;
@@ -76,7 +79,6 @@ class AIController : public engine::Component {
     engine::bt::BehaviorTree _tree;
 
   private:
-    friend struct AIControllerFields;
     void buildTree();
     engine::bt::TaskStatus die();
     engine::bt::TaskStatus attackTarget();

@@ -47,24 +47,18 @@ engine::Routine AITower::vanish() {
     gameObject().setActive(false);
 }
 
-struct AITowerFields {
-    static void describe(engine::TypeBuilder<AITower>& t) {
-        t.base<AIController>()
-            .requiredField("projectile", &AITower::projectile,
-                           "Template of the projectile the tower shoots (carries AISystem.Bullet)")
-            .field("entity", &AITower::entity,
-                   "Units guarding the tower: it cannot be hurt while any of them lives")
-            .field("disableParentOnDeath", &AITower::disableParentOnDeath,
-                   "A fallen tower also hides its parent object")
-            .requiredField("deathEffect", &AITower::deathEffect,
-                           "Effect created where the tower falls");
-    }
-};
+void AITower::describe(engine::TypeBuilder<AITower>& t) {
+    t.base<AIController>()
+        .requiredField<&AITower::projectile>(
+            "Template of the projectile the tower shoots (carries AISystem.Bullet)")
+        .field<&AITower::entity>(
+            "Units guarding the tower: it cannot be hurt while any of them lives")
+        .field<&AITower::disableParentOnDeath>("A fallen tower also hides its parent object")
+        .requiredField<&AITower::deathEffect>("Effect created where the tower falls");
+}
 
 namespace {
-const engine::TypeRegistration<AITower> reg("AITower", [](engine::TypeBuilder<AITower>& t) {
-    AITowerFields::describe(t);
-});
+const engine::TypeRegistration<AITower> reg("AITower");
 }  // namespace
 
 }  // namespace game::AISystem

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/ai/ai_controller.h"
 
 namespace game::AISystem {
@@ -12,6 +13,9 @@ namespace game::AISystem {
 // if asked, its parent) off a while after its death.
 class AITower : public AIController {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<AITower>& t);
+
     engine::ObjectTemplate projectile;
     std::vector<engine::Ref<EntityStatus>> entity;
     bool disableParentOnDeath = false;
@@ -29,7 +33,6 @@ class AITower : public AIController {
     void onFaceTarget(const engine::Ref<engine::Transform>&) override {}
 
   private:
-    friend struct AITowerFields;
     void onGuardianDeath();
     bool anyGuardianAlive() const;
 };

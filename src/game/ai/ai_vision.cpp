@@ -142,16 +142,14 @@ bool AIVision::isTargetClose(const engine::Ref<engine::Transform>& target) {
 namespace {
 const engine::TypeRegistration<AIVision> reg("AIVision", [](engine::TypeBuilder<AIVision>& t) {
     t.base<engine::Component>()
-        .field("visionRadius", &AIVision::visionRadius, "How far the unit sees, metres")
-        .field("visionAngle", &AIVision::visionAngle, "Width of the unit's view cone, degrees")
-        .field("attackRange", &AIVision::attackRange,
-               "How close a target must be to be attacked, metres")
-        .field("targetMask", &AIVision::targetMask, "Physics layers of what the unit may target")
-        .field("obstructionMask", &AIVision::obstructionMask,
-               "Physics layers that block the unit's line of sight")
-        .field("priority", &AIVision::priority, "Tag of targets the unit prefers over others")
-        .field("targetDetected", &AIVision::targetDetected, "Set by the game: a target is in sight")
-        .field("recentTarget", &AIVision::recentTarget, "Set by the game: the target last picked");
+        .field<&AIVision::visionRadius>("How far the unit sees, metres")
+        .field<&AIVision::visionAngle>("Width of the unit's view cone, degrees")
+        .field<&AIVision::attackRange>("How close a target must be to be attacked, metres")
+        .field<&AIVision::targetMask>("Physics layers of what the unit may target")
+        .field<&AIVision::obstructionMask>("Physics layers that block the unit's line of sight")
+        .field<&AIVision::priority>("Tag of targets the unit prefers over others")
+        .field<&AIVision::targetDetected>("Set by the game: a target is in sight")
+        .field<&AIVision::recentTarget>("Set by the game: the target last picked");
     t.method<&AIVision::getAllTargets>("getAllTargets",
                                        "Everything on the target layers within sight radius")
         .method<&AIVision::isEnemyClose>(

@@ -22,8 +22,8 @@ namespace game::AISystem {
 // Which objects count is left to physics layers and the owner's entity check.
 class AIVision : public engine::Component {
   public:
+    // Fields are described where they are registered, in ai_vision.cpp.
     float visionRadius = 0.f;
-    // Full opening angle of the cone, degrees.
     float visionAngle = 0.f;
     float attackRange = 0.f;
     engine::LayerMask targetMask;

@@ -19,20 +19,15 @@ void AIWizard::animAttack() {
     bullet.transform().setPosition(projectilePoint.require().position());
 }
 
-struct AIWizardFields {
-    static void describe(engine::TypeBuilder<AIWizard>& t) {
-        t.base<AIController>()
-            .requiredField("projectile", &AIWizard::projectile,
-                           "Template of the spell the caster throws (carries AISystem.Bullet)")
-            .field("projectilePoint", &AIWizard::projectilePoint,
-                   "Where spells start; the caster itself when empty");
-    }
-};
+void AIWizard::describe(engine::TypeBuilder<AIWizard>& t) {
+    t.base<AIController>()
+        .requiredField<&AIWizard::projectile>(
+            "Template of the spell the caster throws (carries AISystem.Bullet)")
+        .field<&AIWizard::projectilePoint>("Where spells start; the caster itself when empty");
+}
 
 namespace {
-const engine::TypeRegistration<AIWizard> reg("AIWizard", [](engine::TypeBuilder<AIWizard>& t) {
-    AIWizardFields::describe(t);
-});
+const engine::TypeRegistration<AIWizard> reg("AIWizard");
 }  // namespace
 
 }  // namespace game::AISystem

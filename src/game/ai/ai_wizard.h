@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/ai/ai_controller.h"
 
 namespace game::AISystem {
@@ -9,8 +10,10 @@ namespace game::AISystem {
 // projectile from a launch point.
 class AIWizard : public AIController {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<AIWizard>& t);
+
     engine::ObjectTemplate projectile;
-    // The launch point; the wizard's own transform when left empty.
     engine::Ref<engine::Transform> projectilePoint;
 
     void animAttack() override;
@@ -19,7 +22,6 @@ class AIWizard : public AIController {
     void init() override;
 
   private:
-    friend struct AIWizardFields;
 };
 
 }  // namespace game::AISystem

@@ -83,27 +83,22 @@ TaskStatus Bullet::remove() {
     return TaskStatus::Success;
 }
 
-struct UnitBulletFields {
-    static void describe(engine::TypeBuilder<Bullet>& t) {
-        t.base<engine::Component>()
-            .field("target", &Bullet::target, "What the projectile homes in on")
-            .field("speed", &Bullet::speed, "Flight speed, metres per second")
-            .field("damage", &Bullet::damage, "Damage dealt on impact (set by whoever shoots it)")
-            .requiredField("postEffect", &Bullet::postEffect,
-                           "Effect created where the projectile hits");
-        t.property<std::string>(
-            "_tree", [](const Bullet& b) { return b._tree.activePath(); },
-            // The tree is the projectile's own; a copy or a file builds it afresh.
-            [](Bullet&, const std::string&) {},
-            "Set by the game: the branch of the flight tree running now");
-        t.method<&Bullet::init>("init", "Sets up the flight towards the target");
-    }
-};
+void Bullet::describe(engine::TypeBuilder<Bullet>& t) {
+    t.base<engine::Component>()
+        .field<&Bullet::target>("What the projectile homes in on")
+        .field<&Bullet::speed>("Flight speed, metres per second")
+        .field<&Bullet::damage>("Damage dealt on impact (set by whoever shoots it)")
+        .requiredField<&Bullet::postEffect>("Effect created where the projectile hits");
+    t.property<std::string>(
+        "_tree", [](const Bullet& b) { return b._tree.activePath(); },
+        // The tree is the projectile's own; a copy or a file builds it afresh.
+        [](Bullet&, const std::string&) {},
+        "Set by the game: the branch of the flight tree running now");
+    t.method<&Bullet::init>("init", "Sets up the flight towards the target");
+}
 
 namespace {
-const engine::TypeRegistration<Bullet> reg("AISystem.Bullet", [](engine::TypeBuilder<Bullet>& t) {
-    UnitBulletFields::describe(t);
-});
+const engine::TypeRegistration<Bullet> reg("AISystem.Bullet");
 }  // namespace
 
 }  // namespace game::AISystem

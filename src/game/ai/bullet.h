@@ -3,6 +3,7 @@
 #include "engine/bt/behavior_tree.h"
 #include "engine/core/component.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace engine {
 class Transform;
@@ -15,8 +16,10 @@ namespace game::AISystem {
 // second and removes itself. Its flight is a small behaviour tree ticked every frame.
 class Bullet : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Bullet>& t);
+
     engine::Ref<engine::Transform> target;
-    // World units per second.
     float speed = 4.f;
     float damage = 13.f;
     engine::ObjectTemplate postEffect;
@@ -33,7 +36,6 @@ class Bullet : public engine::Component {
     const engine::bt::BehaviorTree& tree() const { return _tree; }
 
   private:
-    friend struct UnitBulletFields;
     engine::bt::TaskStatus fly();
     bool isNearTarget() const;
     engine::bt::TaskStatus hit();

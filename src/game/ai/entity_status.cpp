@@ -20,31 +20,22 @@ void EntityStatus::update() {
     onDeath.raise();
 }
 
-struct EntityStatusFields {
-    static void describe(engine::TypeBuilder<EntityStatus>& t) {
-        t.base<engine::Component>()
-            .field("name", &EntityStatus::name, "Display name of the unit")
-            .field("profile", &EntityStatus::profile, "Portrait sprite of the unit")
-            .field("health", &EntityStatus::health, "Hit points; the unit dies at 0")
-            .field("isInvulnerable", &EntityStatus::isInvulnerable,
-                   "Damage is ignored while this is on")
-            .field("damage", &EntityStatus::damage, "Base damage of the unit's attacks")
-            .field("attackSpeed", &EntityStatus::attackSpeed,
-                   "Seconds from the start of one attack to the next")
-            .field("_deadLock", &EntityStatus::_deadLock,
-                   "Set by the game: the death was already announced");
-        t.method<&EntityStatus::takeDamage>("takeDamage",
-                                            "Loses this much health unless invulnerable")
-            .method<&EntityStatus::isDead>("isDead", "Whether health has reached 0")
-            .method<&EntityStatus::dealDamage>("dealDamage", "The damage of one attack");
-    }
-};
+void EntityStatus::describe(engine::TypeBuilder<EntityStatus>& t) {
+    t.base<engine::Component>()
+        .field<&EntityStatus::name>("Display name of the unit")
+        .field<&EntityStatus::profile>("Portrait sprite of the unit")
+        .field<&EntityStatus::health>("Hit points; the unit dies at 0")
+        .field<&EntityStatus::isInvulnerable>("Damage is ignored while this is on")
+        .field<&EntityStatus::damage>("Base damage of the unit's attacks")
+        .field<&EntityStatus::attackSpeed>("Seconds from the start of one attack to the next")
+        .field<&EntityStatus::_deadLock>("Set by the game: the death was already announced");
+    t.method<&EntityStatus::takeDamage>("takeDamage", "Loses this much health unless invulnerable")
+        .method<&EntityStatus::isDead>("isDead", "Whether health has reached 0")
+        .method<&EntityStatus::dealDamage>("dealDamage", "The damage of one attack");
+}
 
 namespace {
-const engine::TypeRegistration<EntityStatus> reg("EntityStatus",
-                                                 [](engine::TypeBuilder<EntityStatus>& t) {
-                                                     EntityStatusFields::describe(t);
-                                                 });
+const engine::TypeRegistration<EntityStatus> reg("EntityStatus");
 }  // namespace
 
 }  // namespace game::AISystem

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/sprite.h"
 #include "game/ai/answer_event.h"
 
@@ -17,13 +18,15 @@ namespace game::AISystem {
 // death event. Everything units may target carries one.
 class EntityStatus : public engine::Component {
   public:
-    // Display name (it hides Component::name(), the object's name, on this class).
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<EntityStatus>& t);
+
+    // Hides Component::name(), the object's name, on this class.
     std::string name = "Mob";
     engine::AssetRef<engine::Sprite> profile;
     float health = 100.f;
     bool isInvulnerable = false;
     float damage = 13.f;
-    // Seconds from the start of one attack to the earliest start of the next.
     float attackSpeed = 3.f;
 
     // Raised once, at the first frame whose update finds the unit dead.
@@ -38,7 +41,6 @@ class EntityStatus : public engine::Component {
     void update() override;
 
   private:
-    friend struct EntityStatusFields;
     bool _deadLock = false;
 };
 

@@ -18,10 +18,9 @@ namespace {
 const engine::TypeRegistration<CameraFollow> reg(
     "CameraFollow", [](engine::TypeBuilder<CameraFollow>& t) {
         t.base<engine::Component>();
-        t.field("target", &CameraFollow::target, "Object the camera follows");
-        t.field("smoothSpeed", &CameraFollow::smoothSpeed,
-                "How quickly the camera catches up (0..1 per frame)");
-        t.field("offset", &CameraFollow::offset, "Camera position relative to the target");
+        t.field<&CameraFollow::target>("Object the camera follows");
+        t.field<&CameraFollow::smoothSpeed>("How quickly the camera catches up (0..1 per frame)");
+        t.field<&CameraFollow::offset>("Camera position relative to the target");
     });
 }  // namespace
 

@@ -12,10 +12,9 @@ namespace game {
 // the target, so it follows faster at higher frame rates.
 class CameraFollow : public engine::Component {
   public:
+    // Fields are described where they are registered, in camera_follow.cpp.
     engine::Ref<engine::Transform> target;
-    // Fraction of the remaining way covered each frame; taken as 0..1.
     float smoothSpeed = 0.125f;
-    // Goal relative to the target.
     glm::vec3 offset{0.f};
 
     void lateUpdate() override;

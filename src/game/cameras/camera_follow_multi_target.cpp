@@ -41,25 +41,21 @@ void CameraFollowMultiTarget::lateUpdate() {
         (wanted - camera->fieldOfView) * engine::Mathf::clamp01(engine::Time::deltaTime());
 }
 
-struct CameraFollowMultiTargetFields {
-    static void describe(engine::TypeBuilder<CameraFollowMultiTarget>& t) {
-        using C = CameraFollowMultiTarget;
-        t.base<engine::Component>();
-        t.field("targets", &C::targets, "Objects to keep in view together");
-        t.field("offset", &C::offset, "Camera position relative to the group's centre");
-        t.field("smoothTime", &C::smoothTime, "Seconds the camera takes to settle on the group");
-        t.field("minZoom", &C::minZoom, "Field of view when the group is spread wide, degrees");
-        t.field("maxZoom", &C::maxZoom, "Field of view when the group is close together, degrees");
-        t.field("zoomLimiter", &C::zoomLimiter,
-                "Spread of the group at which the view reaches minZoom");
-        t.field("velocity", &C::velocity, "Set by the game: running speed of the camera's move");
-        t.field("cam", &C::cam, "Set by the game: the camera on this object");
-    }
-};
+void CameraFollowMultiTarget::describe(engine::TypeBuilder<CameraFollowMultiTarget>& t) {
+    using C = CameraFollowMultiTarget;
+    t.base<engine::Component>();
+    t.field<&C::targets>("Objects to keep in view together");
+    t.field<&C::offset>("Camera position relative to the group's centre");
+    t.field<&C::smoothTime>("Seconds the camera takes to settle on the group");
+    t.field<&C::minZoom>("Field of view when the group is spread wide, degrees");
+    t.field<&C::maxZoom>("Field of view when the group is close together, degrees");
+    t.field<&C::zoomLimiter>("Spread of the group at which the view reaches minZoom");
+    t.field<&C::velocity>("Set by the game: running speed of the camera's move");
+    t.field<&C::cam>("Set by the game: the camera on this object");
+}
 
 namespace {
-const engine::TypeRegistration<CameraFollowMultiTarget> reg(
-    "CameraFollowMultiTarget", CameraFollowMultiTargetFields::describe);
+const engine::TypeRegistration<CameraFollowMultiTarget> reg("CameraFollowMultiTarget");
 }  // namespace
 
 }  // namespace game

@@ -86,39 +86,31 @@ void CameraMovement::playerGetBack() {
     tutorialMode = false;
 }
 
-struct CameraMovementFields {
-    static void describe(engine::TypeBuilder<CameraMovement>& t) {
-        t.base<engine::Component>()
-            .field("tutorialMode", &CameraMovement::tutorialMode,
-                   "Set by the game: the camera is showing a station and does not follow")
-            .field("sabitTakip", &CameraMovement::sabitTakip,
-                   "Fixed follow: the camera's x stays inside a band around x = 0")
-            .field("sabitTakipSinir", &CameraMovement::sabitTakipSinir,
-                   "Half-width of the fixed-follow band, metres")
-            .field("followSpeed", &CameraMovement::followSpeed,
-                   "Follow lag: times the frame time, the seconds the camera takes to catch up")
-            .field("offset", &CameraMovement::offset, "Camera position relative to the player")
-            .field("refVelocity", &CameraMovement::refVelocity,
-                   "Set by the game: running speed of the follow")
-            .field("target", &CameraMovement::target, "Object the camera follows (the player)")
-            .field("posX", &CameraMovement::posX,
-                   "Set by the game: the x followed in the last fixed-follow frame")
-            .field("originalPosition", &CameraMovement::originalPosition,
-                   "Set by the game: where the camera was when a show began")
-            .field("originalOffset", &CameraMovement::originalOffset,
-                   "Set by the game: the offset the camera started with")
-            .field("originalSpeed", &CameraMovement::originalSpeed,
-                   "Kept for old scenes; has no effect");
-        t.method<&CameraMovement::showTargetAt>("showTarget",
-                                                "Set by the game: the station being shown");
-    }
-};
+void CameraMovement::describe(engine::TypeBuilder<CameraMovement>& t) {
+    t.base<engine::Component>()
+        .field<&CameraMovement::tutorialMode>(
+            "Set by the game: the camera is showing a station and does not follow")
+        .field<&CameraMovement::sabitTakip>(
+            "Fixed follow: the camera's x stays inside a band around x = 0")
+        .field<&CameraMovement::sabitTakipSinir>("Half-width of the fixed-follow band, metres")
+        .field<&CameraMovement::followSpeed>(
+            "Follow lag: times the frame time, the seconds the camera takes to catch up")
+        .field<&CameraMovement::offset>("Camera position relative to the player")
+        .field<&CameraMovement::refVelocity>("Set by the game: running speed of the follow")
+        .field<&CameraMovement::target>("Object the camera follows (the player)")
+        .field<&CameraMovement::posX>(
+            "Set by the game: the x followed in the last fixed-follow frame")
+        .field<&CameraMovement::originalPosition>(
+            "Set by the game: where the camera was when a show began")
+        .field<&CameraMovement::originalOffset>(
+            "Set by the game: the offset the camera started with")
+        .field<&CameraMovement::originalSpeed>("Kept for old scenes; has no effect");
+    t.method<&CameraMovement::showTargetAt>("showTarget",
+                                            "Set by the game: the station being shown");
+}
 
 namespace {
-const engine::TypeRegistration<CameraMovement> reg("CameraMovement",
-                                                   [](engine::TypeBuilder<CameraMovement>& t) {
-                                                       CameraMovementFields::describe(t);
-                                                   });
+const engine::TypeRegistration<CameraMovement> reg("CameraMovement");
 }  // namespace
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
@@ -14,12 +15,12 @@ namespace game {
 // newly revealed station while the player waits.
 class CameraMovement : public engine::Component {
   public:
-    // A show is running: the camera does not follow.
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<CameraMovement>& t);
+
     bool tutorialMode = false;
-    // Static follow: the followed x is clamped to -sabitTakipSinir..sabitTakipSinir.
     bool sabitTakip = false;
     float sabitTakipSinir = 0.f;
-    // Multiplied by the frame time to give the smoothing time, so the lag shrinks with the frame.
     float followSpeed = 0.f;
     glm::vec3 offset{0.f};
     engine::Ref<engine::Transform> target;
@@ -34,7 +35,6 @@ class CameraMovement : public engine::Component {
     void lateUpdate() override;
 
   private:
-    friend struct CameraMovementFields;
     void follow(const glm::vec3& goal);
     void playerReset();
     void showTargetGetBack();

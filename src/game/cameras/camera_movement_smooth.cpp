@@ -110,41 +110,31 @@ void CameraMovementSmooth::setUpRotation(const glm::vec3& centre) {
                             glm::angleAxis(glm::radians(-(extra - theta)), glm::vec3(1, 0, 0)));
 }
 
-struct CameraMovementSmoothFields {
-    static void describe(engine::TypeBuilder<CameraMovementSmooth>& t) {
-        using C = CameraMovementSmooth;
-        t.base<engine::Component>();
-        t.field("target", &C::target, "Object the camera orbits and follows");
-        t.field("distance", &C::distance, "Horizontal distance kept from the target, metres");
-        t.field("height", &C::height, "Height above the target's centre, metres");
-        t.field("smoothLag", &C::smoothLag, "Seconds the camera takes to settle behind the target");
-        t.field("maxSpeed", &C::maxSpeed, "Fastest the camera may move, metres per second");
-        t.field("snapLag", &C::snapLag, "Seconds a snap behind the target takes");
-        t.field("clampHeadPositionScreenSpace", &C::clampHeadPositionScreenSpace,
-                "Highest the target may appear on screen (0 bottom, 1 top)");
-        t.field("lineOfSightMask", &C::lineOfSightMask,
-                "Physics layers that block the view of the target");
-        t.field("headOffset", &C::headOffset, "Kept for old scenes; has no effect");
-        t.field("centerOffset", &C::centerOffset,
-                "Offset from the target's position to its centre");
-        t.field("isSnapping", &C::isSnapping,
-                "Set by the game: a snap behind the target is running");
-        t.field("velocity", &C::velocity,
-                "Set by the game: running speeds of the camera's springs");
-        t.field("targetHeight", &C::targetHeight,
-                "Set by the game: the height the camera aims for");
-        t.field("fire2", &C::fire2, "While on, the camera keeps snapping behind the target");
-        t.method<&C::SetTarget>("SetTarget", "Follows another object from now on");
-        t.method<&C::GetCenterOffset>("GetCenterOffset",
-                                      "The offset from the target to its centre");
-        t.method<&C::AngleDistance>("AngleDistance",
-                                    "Signed difference between two angles, degrees");
-    }
-};
+void CameraMovementSmooth::describe(engine::TypeBuilder<CameraMovementSmooth>& t) {
+    using C = CameraMovementSmooth;
+    t.base<engine::Component>();
+    t.field<&C::target>("Object the camera orbits and follows");
+    t.field<&C::distance>("Horizontal distance kept from the target, metres");
+    t.field<&C::height>("Height above the target's centre, metres");
+    t.field<&C::smoothLag>("Seconds the camera takes to settle behind the target");
+    t.field<&C::maxSpeed>("Fastest the camera may move, metres per second");
+    t.field<&C::snapLag>("Seconds a snap behind the target takes");
+    t.field<&C::clampHeadPositionScreenSpace>(
+        "Highest the target may appear on screen (0 bottom, 1 top)");
+    t.field<&C::lineOfSightMask>("Physics layers that block the view of the target");
+    t.field<&C::headOffset>("Kept for old scenes; has no effect");
+    t.field<&C::centerOffset>("Offset from the target's position to its centre");
+    t.field<&C::isSnapping>("Set by the game: a snap behind the target is running");
+    t.field<&C::velocity>("Set by the game: running speeds of the camera's springs");
+    t.field<&C::targetHeight>("Set by the game: the height the camera aims for");
+    t.field<&C::fire2>("While on, the camera keeps snapping behind the target");
+    t.method<&C::SetTarget>("SetTarget", "Follows another object from now on");
+    t.method<&C::GetCenterOffset>("GetCenterOffset", "The offset from the target to its centre");
+    t.method<&C::AngleDistance>("AngleDistance", "Signed difference between two angles, degrees");
+}
 
 namespace {
-const engine::TypeRegistration<CameraMovementSmooth> reg("CameraMovementSmooth",
-                                                         CameraMovementSmoothFields::describe);
+const engine::TypeRegistration<CameraMovementSmooth> reg("CameraMovementSmooth");
 }  // namespace
 
 }  // namespace game

@@ -19,9 +19,9 @@ void LookCam::lateUpdate() {
 
 namespace {
 const engine::TypeRegistration<LookCam> reg("LookCam", [](engine::TypeBuilder<LookCam>& t) {
-    t.base<engine::Component>().field("inUI", &LookCam::inUI,
-                                      "Stays upright, turning only in the vertical plane (for "
-                                      "labels); else faces the camera straight");
+    t.base<engine::Component>().field<&LookCam::inUI>(
+        "Stays upright, turning only in the vertical plane (for "
+        "labels); else faces the camera straight");
 });
 }  // namespace
 

@@ -60,12 +60,12 @@ void CastleController::CreateDropResource(int num, const glm::vec3& point) {
 }
 
 void CastleController::PieceDestroy() {
-    if (_piecesCounter >= static_cast<int>(pieces.size())) return;
-    engine::GameObject& piece = *pieces[static_cast<std::size_t>(_piecesCounter)];
+    if (piecesCounter >= static_cast<int>(pieces.size())) return;
+    engine::GameObject& piece = *pieces[static_cast<std::size_t>(piecesCounter)];
     if (pieceDestroyEffect)
         engine::instantiate(pieceDestroyEffect, piece.transform().position(), kNoRotation);
     gameObject().scene().destroy(piece);
-    ++_piecesCounter;
+    ++piecesCounter;
 }
 
 void CastleController::CastleDestroy() {
@@ -89,55 +89,39 @@ void CastleController::CastleDestroy() {
     castleDestroyedEffect->setActive(true);
 }
 
-struct CastleControllerFields {
-    static void describe(engine::TypeBuilder<CastleController>& t) {
-        t.base<engine::Component>()
-            .field("dropResource", &CastleController::dropResource,
-                   "Resource kind of the pickups thrown out on every hit")
-            .requiredField(
-                "dropResourceObject", &CastleController::dropResourceObject,
-                "Template of a thrown-out pickup (carries a Collectable and a rigid body)")
-            .field("dropResourceCount", &CastleController::dropResourceCount,
-                   "Pickups thrown out on every hit")
-            .field("pieceDestroyEffect", &CastleController::pieceDestroyEffect,
-                   "Effect created where a piece breaks off")
-            .requiredField("castleDestroyedEffect", &CastleController::castleDestroyedEffect,
-                           "Object shown when the castle collapses")
-            .field("pieces", &CastleController::pieces,
-                   "Pieces that break off one per hit, in order")
-            .field("piecesDestroy", &CastleController::piecesDestroy,
-                   "Pieces that fall apart when the castle collapses")
-            .field("piecesCounter", &CastleController::_piecesCounter,
-                   "Set by the game: how many pieces have broken off")
-            .field("useAddForceToPieces", &CastleController::useAddForceToPieces,
-                   "Collapsing pieces are blown apart")
-            .field("useAutoDestroyPiece", &CastleController::useAutoDestroyPiece,
-                   "Collapsing pieces freeze in place after a while")
-            .field("_addedForce", &CastleController::_addedForce,
-                   "Strength of the blast that blows pieces apart")
-            .field("_addedForceRadius", &CastleController::_addedForceRadius,
-                   "Reach of the blast, metres")
-            .requiredField("_addedForcePosition", &CastleController::_addedForcePosition,
-                           "Centre of the blast when the castle collapses",
-                           [](const CastleController& c) { return c.useAddForceToPieces; })
-            .requiredField("AIContainer", &CastleController::AIContainer,
-                           "The castle's guards, removed when it collapses")
-            .requiredField("spawnPoint", &CastleController::spawnPoint,
-                           "Where pickups are thrown out from")
-            .requiredField("targetPoint", &CastleController::targetPoint,
-                           "Aim point of the turrets, hidden when the castle collapses")
-            .field("castleHealth", &CastleController::castleHealth,
-                   "Set by the game: the castle's Health")
-            .field("castleManager", &CastleController::castleManager,
-                   "Set by the game: the castle manager this castle reports to");
-    }
-};
+void CastleController::describe(engine::TypeBuilder<CastleController>& t) {
+    t.base<engine::Component>()
+        .field<&CastleController::dropResource>(
+            "Resource kind of the pickups thrown out on every hit")
+        .requiredField<&CastleController::dropResourceObject>(
+            "Template of a thrown-out pickup (carries a Collectable and a rigid body)")
+        .field<&CastleController::dropResourceCount>("Pickups thrown out on every hit")
+        .field<&CastleController::pieceDestroyEffect>("Effect created where a piece breaks off")
+        .requiredField<&CastleController::castleDestroyedEffect>(
+            "Object shown when the castle collapses")
+        .field<&CastleController::pieces>("Pieces that break off one per hit, in order")
+        .field<&CastleController::piecesDestroy>("Pieces that fall apart when the castle collapses")
+        .field<&CastleController::piecesCounter>("Set by the game: how many pieces have broken off")
+        .field<&CastleController::useAddForceToPieces>("Collapsing pieces are blown apart")
+        .field<&CastleController::useAutoDestroyPiece>(
+            "Collapsing pieces freeze in place after a while")
+        .field<&CastleController::_addedForce>("Strength of the blast that blows pieces apart")
+        .field<&CastleController::_addedForceRadius>("Reach of the blast, metres")
+        .requiredField<&CastleController::_addedForcePosition>(
+            "Centre of the blast when the castle collapses",
+            [](const CastleController& c) { return c.useAddForceToPieces; })
+        .requiredField<&CastleController::AIContainer>(
+            "The castle's guards, removed when it collapses")
+        .requiredField<&CastleController::spawnPoint>("Where pickups are thrown out from")
+        .requiredField<&CastleController::targetPoint>(
+            "Aim point of the turrets, hidden when the castle collapses")
+        .field<&CastleController::castleHealth>("Set by the game: the castle's Health")
+        .field<&CastleController::castleManager>(
+            "Set by the game: the castle manager this castle reports to");
+}
 
 namespace {
-const engine::TypeRegistration<CastleController> reg("CastleController",
-                                                     [](engine::TypeBuilder<CastleController>& t) {
-                                                         CastleControllerFields::describe(t);
-                                                     });
+const engine::TypeRegistration<CastleController> reg("CastleController");
 }  // namespace
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
@@ -19,14 +20,15 @@ class ResourceData;
 // collapses.
 class CastleController : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<CastleController>& t);
+
     std::shared_ptr<ResourceData> dropResource;
     engine::ObjectTemplate dropResourceObject;
     int dropResourceCount = 1;
     engine::ObjectTemplate pieceDestroyEffect;
     engine::Ref<engine::GameObject> castleDestroyedEffect;
-    // Knocked off one per hit, in this order.
     std::vector<engine::Ref<engine::GameObject>> pieces;
-    // Released to physics when the castle falls.
     std::vector<engine::Ref<engine::GameObject>> piecesDestroy;
     bool useAddForceToPieces = false;
     bool useAutoDestroyPiece = true;
@@ -37,19 +39,18 @@ class CastleController : public engine::Component {
     engine::Ref<engine::Transform> spawnPoint;
     engine::Ref<engine::Transform> targetPoint;
 
-    int piecesCounter() const { return _piecesCounter; }
+    int piecesBrokenOff() const { return piecesCounter; }
 
     void start() override;
 
   private:
-    friend struct CastleControllerFields;
     void CastleHealth_OnDeath();
     void Health_OnTakeDamage();
     void CreateDropResource(int num, const glm::vec3& point);
     void PieceDestroy();
     void CastleDestroy();
 
-    int _piecesCounter = 0;
+    int piecesCounter = 0;
     engine::Ref<Health> castleHealth;
     engine::Ref<CastleManager> castleManager;
 };

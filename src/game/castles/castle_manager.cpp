@@ -40,29 +40,22 @@ void CastleManager::checkCastleTotalHP() {
     if (GameManager* gm = GameManager::Instance()) gm->WinGame();
 }
 
-struct CastleManagerFields {
-    static void describe(engine::TypeBuilder<CastleManager>& t) {
-        t.base<engine::Component>()
-            .field("castles", &CastleManager::castles,
-                   "Castles of the level; their summed hit points decide the win")
-            .field("totalCastleHP", &CastleManager::totalCastleHP,
-                   "Set by the game: the castles' hit points added up")
-            .field("HPBarSlider", &CastleManager::HPBarSlider,
-                   "Bar showing the castles' summed hit points");
-        t.method<&CastleManager::updateHPBar>("updateHPBar",
-                                              "Recounts the castles' hit points into the bar")
-            .method<&CastleManager::getTotalCastleHP>("getTotalCastleHP",
-                                                      "The castles' hit points added up")
-            .method<&CastleManager::checkCastleTotalHP>(
-                "checkCastleTotalHP", "Wins the level when no castle has hit points left");
-    }
-};
+void CastleManager::describe(engine::TypeBuilder<CastleManager>& t) {
+    t.base<engine::Component>()
+        .field<&CastleManager::castles>(
+            "Castles of the level; their summed hit points decide the win")
+        .field<&CastleManager::totalCastleHP>("Set by the game: the castles' hit points added up")
+        .field<&CastleManager::HPBarSlider>("Bar showing the castles' summed hit points");
+    t.method<&CastleManager::updateHPBar>("updateHPBar",
+                                          "Recounts the castles' hit points into the bar")
+        .method<&CastleManager::getTotalCastleHP>("getTotalCastleHP",
+                                                  "The castles' hit points added up")
+        .method<&CastleManager::checkCastleTotalHP>(
+            "checkCastleTotalHP", "Wins the level when no castle has hit points left");
+}
 
 namespace {
-const engine::TypeRegistration<CastleManager> reg("CastleManager",
-                                                  [](engine::TypeBuilder<CastleManager>& t) {
-                                                      CastleManagerFields::describe(t);
-                                                  });
+const engine::TypeRegistration<CastleManager> reg("CastleManager");
 }  // namespace
 
 }  // namespace game

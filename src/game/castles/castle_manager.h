@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace game {
@@ -14,6 +15,9 @@ class CastleController;
 // level once they are all down. Castles sit below it in the hierarchy and report to it.
 class CastleManager : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<CastleManager>& t);
+
     std::vector<engine::Ref<CastleController>> castles;
 
     // After every damage event of any castle.
@@ -26,7 +30,6 @@ class CastleManager : public engine::Component {
     void start() override;
 
   private:
-    friend struct CastleManagerFields;
     void setupHPBar();
     int sumOfCastles() const;
 

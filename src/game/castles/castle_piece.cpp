@@ -27,22 +27,17 @@ void CastlePiece::DisablePiece() {
     scene.destroy(*this);
 }
 
-struct CastlePieceFields {
-    static void describe(engine::TypeBuilder<CastlePiece>& t) {
-        t.base<engine::Component>()
-            .field("_rb", &CastlePiece::_rb, "Set by the game: the piece's rigid body")
-            .field("_mesh", &CastlePiece::_mesh, "Set by the game: the piece's mesh collider")
-            .field("autoDestroy", &CastlePiece::autoDestroy,
-                   "The piece freezes in place lifeTime seconds after it starts")
-            .field("lifeTime", &CastlePiece::lifeTime, "Seconds before the piece freezes in place");
-    }
-};
+void CastlePiece::describe(engine::TypeBuilder<CastlePiece>& t) {
+    t.base<engine::Component>()
+        .field<&CastlePiece::_rb>("Set by the game: the piece's rigid body")
+        .field<&CastlePiece::_mesh>("Set by the game: the piece's mesh collider")
+        .field<&CastlePiece::autoDestroy>(
+            "The piece freezes in place lifeTime seconds after it starts")
+        .field<&CastlePiece::lifeTime>("Seconds before the piece freezes in place");
+}
 
 namespace {
-const engine::TypeRegistration<CastlePiece> reg("CastlePiece",
-                                                [](engine::TypeBuilder<CastlePiece>& t) {
-                                                    CastlePieceFields::describe(t);
-                                                });
+const engine::TypeRegistration<CastlePiece> reg("CastlePiece");
 }  // namespace
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -16,13 +17,15 @@ namespace game {
 // of rubble costs the physics step nothing.
 class CastlePiece : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<CastlePiece>& t);
+
     bool autoDestroy = true;
     float lifeTime = 2.0f;
 
     void start() override;
 
   private:
-    friend struct CastlePieceFields;
     engine::Routine DestroySelfAfterSeconds(float destroyTime);
     void DisablePiece();
 

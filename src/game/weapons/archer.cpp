@@ -26,26 +26,20 @@ glm::vec3 Archer::aimPointOf(const Target& target) const {
 // The draw starts as soon as there is an arc, before the arrow exists.
 void Archer::solved() { _animatorWeapon->setTrigger("Fire"); }
 
-struct ArcherFields {
-    static void describe(engine::TypeBuilder<Archer>& t) {
-        t.base<engine::Component>()
-            .field("draw", &Archer::draw, "Kept for old scenes; has no effect")
-            .field("paused", &Archer::paused, "The archer holds fire")
-            .field("_animatorWeapon", &Archer::_animatorWeapon,
-                   "The archer's animator; gets \"Fire\"")
-            .field("_damage", &Archer::_damage, "Damage each arrow deals")
-            .field("_fireCount", &Archer::_fireCount,
-                   "Set by the game: arrows shot since the last reset")
-            .field("_fireMaxCount", &Archer::_fireMaxCount, "Arrows per feeding");
-        Archer::describeCycleFields(t);
-        Archer::describeOperations(t);
-    }
-};
+void Archer::describe(engine::TypeBuilder<Archer>& t) {
+    t.base<engine::Component>()
+        .field<&Archer::draw>("Kept for old scenes; has no effect")
+        .field<&Archer::paused>("The archer holds fire")
+        .field<&Archer::_animatorWeapon>("The archer's animator; gets \"Fire\"")
+        .field<&Archer::_damage>("Damage each arrow deals")
+        .field<&Archer::_fireCount>("Set by the game: arrows shot since the last reset")
+        .field<&Archer::_fireMaxCount>("Arrows per feeding");
+    Archer::describeCycleFields(t);
+    Archer::describeOperations(t);
+}
 
 namespace {
-const engine::TypeRegistration<Archer> reg("Archer", [](engine::TypeBuilder<Archer>& t) {
-    ArcherFields::describe(t);
-});
+const engine::TypeRegistration<Archer> reg("Archer");
 }  // namespace
 
 }  // namespace game

@@ -51,28 +51,20 @@ void BallisticMotion::fixedUpdate() {
     if (transform().position().y < kRemoveBelowY) gameObject().scene().destroy(gameObject());
 }
 
-struct BallisticMotionFields {
-    static void describe(engine::TypeBuilder<BallisticMotion>& t) {
-        t.base<engine::Component>()
-            .field("lastPos", &BallisticMotion::lastPos,
-                   "Set by the game: position before the last step")
-            .field("impulse", &BallisticMotion::impulse,
-                   "Set by the game: velocity added at the next step")
-            .field("gravity", &BallisticMotion::gravity,
-                   "Downward pull on the projectile, metres per second squared")
-            .field("_speedModifier", &BallisticMotion::_speedModifier,
-                   "Flight-speed factor given at launch")
-            .field("_speedUp", &BallisticMotion::_speedUp, "Extra flight-speed factor");
-        t.method<&BallisticMotion::Initialize>("Initialize", "Starts the flight from a position")
-            .method<&BallisticMotion::AddImpulse>("AddImpulse", "Adds velocity at the next step");
-    }
-};
+void BallisticMotion::describe(engine::TypeBuilder<BallisticMotion>& t) {
+    t.base<engine::Component>()
+        .field<&BallisticMotion::lastPos>("Set by the game: position before the last step")
+        .field<&BallisticMotion::impulse>("Set by the game: velocity added at the next step")
+        .field<&BallisticMotion::gravity>(
+            "Downward pull on the projectile, metres per second squared")
+        .field<&BallisticMotion::_speedModifier>("Flight-speed factor given at launch")
+        .field<&BallisticMotion::_speedUp>("Extra flight-speed factor");
+    t.method<&BallisticMotion::Initialize>("Initialize", "Starts the flight from a position")
+        .method<&BallisticMotion::AddImpulse>("AddImpulse", "Adds velocity at the next step");
+}
 
 namespace {
-const engine::TypeRegistration<BallisticMotion> reg("BallisticMotion",
-                                                    [](engine::TypeBuilder<BallisticMotion>& t) {
-                                                        BallisticMotionFields::describe(t);
-                                                    });
+const engine::TypeRegistration<BallisticMotion> reg("BallisticMotion");
 }  // namespace
 
 }  // namespace game

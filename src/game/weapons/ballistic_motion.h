@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
@@ -10,7 +11,9 @@ namespace game {
 // last two positions carry the velocity, the launch velocity enters once as an impulse.
 class BallisticMotion : public engine::Component {
   public:
-    // A second flight-speed factor set on the template.
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<BallisticMotion>& t);
+
     float _speedUp = 1.0f;
 
     // Places the projectile at `pos` and sets its gravity and launch speed factor.
@@ -25,7 +28,6 @@ class BallisticMotion : public engine::Component {
     void fixedUpdate() override;
 
   private:
-    friend struct BallisticMotionFields;
     glm::vec3 lastPos{0.f};
     glm::vec3 impulse{0.f};
     float gravity = 0.f;

@@ -126,7 +126,7 @@ void BallisticWeapon::LockOnTarget() {
 void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchSpeed) {
     glm::vec3 launchVelocity(0.f);
     BallisticMotion* motion = nullptr;
-    const glm::vec3 targetVelocity = curTarget->velocity();
+    const glm::vec3 targetVelocity = curTarget->velocity;
     if (aimMode == AimMode::Normal) {
         solutions.assign(2, glm::vec3(0.f));
         const float g = gravity();

@@ -9,11 +9,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace engine {
 class Animator;
-template <class T>
-class TypeBuilder;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +31,8 @@ class BallisticWeapon : public engine::Component {
     enum class Solition : std::int32_t { Solition1 = 0, Solition2 = 1 };
     enum class State : std::int32_t { Searching = 0, Aiming = 1, Firing = 2, Waiting = 3 };
 
+    // Fields are described where they are registered, in describeCycleFields below and in the
+    // weapons' own describe.
     bool draw = false;
     bool paused = false;
     engine::Ref<engine::Animator> _animatorWeapon;
@@ -42,7 +43,7 @@ class BallisticWeapon : public engine::Component {
     std::string damageTag;
     AimMode aimMode = AimMode::Normal;
     Solition solition = Solition::Solition1;
-    // The last pair of launch velocities of Normal mode: low arc, then high arc.
+    // Low arc, then high arc.
     std::vector<glm::vec3> solutions;
     State state = State::Searching;
     float range = 0.f;
@@ -135,45 +136,41 @@ class BallisticWeapon : public engine::Component {
 
 template <class T>
 void BallisticWeapon::describeCycleFields(engine::TypeBuilder<T>& t) {
-    t.requiredField("projPrefab", &BallisticWeapon::projPrefab,
-                    "Template of the projectile (carries BallisticMotion and Bullet)")
-        .requiredField("muzzle", &BallisticWeapon::muzzle, "Where projectiles are launched")
-        .requiredField("partToRotate", &BallisticWeapon::partToRotate,
-                       "Part that turns towards the target")
-        .field("autoFindTargets", &BallisticWeapon::autoFindTargets,
-               "Looks for targets by targetTag on every search")
-        .field("targetTag", &BallisticWeapon::targetTag, "Tag of the objects aimed at")
-        .field("useDamageTag", &BallisticWeapon::useDamageTag,
-               "Projectiles damage damageTag instead of targetTag")
-        .field("damageTag", &BallisticWeapon::damageTag,
-               "Tag of what projectiles may damage, when useDamageTag")
-        .field("targets", &BallisticWeapon::targets, "Candidate targets")
-        .field("_velocity", &BallisticWeapon::_velocity, "Launch speed, 0..1 of the working range")
-        .field("_gravity", &BallisticWeapon::_gravity,
-               "Gravity of the arc, 0..1 of the working range")
-        .field("_rateOfFire", &BallisticWeapon::_rateOfFire,
-               "Shots per second, 0..1 of the working range")
-        .field("_speed", &BallisticWeapon::_speed, "Flight speed, 0..1 of the working range")
-        .field("_arcPeak", &BallisticWeapon::_arcPeak,
-               "Height of a lateral arc, 0..1 of the working range")
-        .field("_turnSpeed", &BallisticWeapon::_turnSpeed,
-               "Turning speed, 0..1 of the working range")
-        .field("aimMode", &BallisticWeapon::aimMode,
-               "Normal: a fixed launch speed; Lateral: a fixed horizontal speed and arc height")
-        .field("solition", &BallisticWeapon::solition,
-               "Which of the two arcs to use: the flat one or the lob")
-        .field("solutions", &BallisticWeapon::solutions,
-               "Set by the game: the last pair of launch velocities")
-        .field("curTarget", &BallisticWeapon::curTarget,
-               "Set by the game: the target being aimed at")
-        .field("state", &BallisticWeapon::state,
-               "Set by the game: searching, aiming, firing, waiting or stopped")
-        .field("cooldownTime", &BallisticWeapon::cooldownTime,
-               "Set by the game: game time at which the next shot may come")
-        .field("solutionIndex", &BallisticWeapon::solutionIndex,
-               "Kept for old scenes; has no effect")
-        .field("targetPos", &BallisticWeapon::targetPos, "Set by the game: the aim point")
-        .field("range", &BallisticWeapon::range, "Kept for old scenes; has no effect");
+    t.template requiredField<&BallisticWeapon::projPrefab>(
+         "Template of the projectile (carries BallisticMotion and Bullet)")
+        .template requiredField<&BallisticWeapon::muzzle>("Where projectiles are launched")
+        .template requiredField<&BallisticWeapon::partToRotate>(
+            "Part that turns towards the target")
+        .template field<&BallisticWeapon::autoFindTargets>(
+            "Looks for targets by targetTag on every search")
+        .template field<&BallisticWeapon::targetTag>("Tag of the objects aimed at")
+        .template field<&BallisticWeapon::useDamageTag>(
+            "Projectiles damage damageTag instead of targetTag")
+        .template field<&BallisticWeapon::damageTag>(
+            "Tag of what projectiles may damage, when useDamageTag")
+        .template field<&BallisticWeapon::targets>("Candidate targets")
+        .template field<&BallisticWeapon::_velocity>("Launch speed, 0..1 of the working range")
+        .template field<&BallisticWeapon::_gravity>("Gravity of the arc, 0..1 of the working range")
+        .template field<&BallisticWeapon::_rateOfFire>(
+            "Shots per second, 0..1 of the working range")
+        .template field<&BallisticWeapon::_speed>("Flight speed, 0..1 of the working range")
+        .template field<&BallisticWeapon::_arcPeak>(
+            "Height of a lateral arc, 0..1 of the working range")
+        .template field<&BallisticWeapon::_turnSpeed>("Turning speed, 0..1 of the working range")
+        .template field<&BallisticWeapon::aimMode>(
+            "Normal: a fixed launch speed; Lateral: a fixed horizontal speed and arc height")
+        .template field<&BallisticWeapon::solition>(
+            "Which of the two arcs to use: the flat one or the lob")
+        .template field<&BallisticWeapon::solutions>(
+            "Set by the game: the last pair of launch velocities")
+        .template field<&BallisticWeapon::curTarget>("Set by the game: the target being aimed at")
+        .template field<&BallisticWeapon::state>(
+            "Set by the game: searching, aiming, firing or waiting")
+        .template field<&BallisticWeapon::cooldownTime>(
+            "Set by the game: game time at which the next shot may come")
+        .template field<&BallisticWeapon::solutionIndex>("Kept for old scenes; has no effect")
+        .template field<&BallisticWeapon::targetPos>("Set by the game: the aim point")
+        .template field<&BallisticWeapon::range>("Kept for old scenes; has no effect");
 }
 
 template <class T>

@@ -20,21 +20,17 @@ void Bullet::hit() {
     gameObject().scene().destroy(gameObject());
 }
 
-struct BulletFields {
-    static void describe(engine::TypeBuilder<Bullet>& t) {
-        t.base<engine::Component>()
-            .field("damage", &Bullet::damage, "Hit points taken from what it hits")
-            .field("targetTag", &Bullet::targetTag, "Tag of the objects it may damage")
-            .field("_hitEffect", &Bullet::_hitEffect, "Effect created where it hits");
-        t.method<&Bullet::Initialize>("Initialize", "Sets the tag of what it may damage")
-            .method<&Bullet::hit>("hit", "Shows the hit effect and removes the projectile");
-    }
-};
+void Bullet::describe(engine::TypeBuilder<Bullet>& t) {
+    t.base<engine::Component>()
+        .field<&Bullet::damage>("Hit points taken from what it hits")
+        .field<&Bullet::targetTag>("Tag of the objects it may damage")
+        .field<&Bullet::_hitEffect>("Effect created where it hits");
+    t.method<&Bullet::Initialize>("Initialize", "Sets the tag of what it may damage")
+        .method<&Bullet::hit>("hit", "Shows the hit effect and removes the projectile");
+}
 
 namespace {
-const engine::TypeRegistration<Bullet> reg("Bullet", [](engine::TypeBuilder<Bullet>& t) {
-    BulletFields::describe(t);
-});
+const engine::TypeRegistration<Bullet> reg("Bullet");
 }  // namespace
 
 }  // namespace game

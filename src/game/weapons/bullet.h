@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/io/prefab.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
@@ -11,6 +12,9 @@ namespace game {
 // hit. The object hit does the detecting and calls `hit`.
 class Bullet : public engine::Component {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Bullet>& t);
+
     int damage = 1;
     std::string targetTag;
 
@@ -19,7 +23,6 @@ class Bullet : public engine::Component {
     void hit();
 
   private:
-    friend struct BulletFields;
     engine::ObjectTemplate _hitEffect;
 };
 

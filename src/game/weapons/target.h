@@ -3,20 +3,19 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/reflect/type_builder_fwd.h"
 
 namespace game {
 
 // Something weapons aim at; its velocity feeds the moving-target solver. Targets rest.
 class Target : public engine::Component {
   public:
-    const glm::vec3& velocity() const { return _velocity; }
-    void setVelocity(const glm::vec3& v) { _velocity = v; }
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Target>& t);
+
+    glm::vec3 velocity{0.f};
 
     void start() override;
-
-  private:
-    friend struct TargetFields;
-    glm::vec3 _velocity{0.f};
 };
 
 }  // namespace game

@@ -32,31 +32,24 @@ void Turret::reloaded() {
 
 void Turret::allowanceUsed() { weaponController->stopFire(); }
 
-struct TurretFields {
-    static void describe(engine::TypeBuilder<Turret>& t) {
-        t.base<engine::Component>()
-            .field("draw", &Turret::draw, "Kept for old scenes; has no effect")
-            .field("paused", &Turret::paused, "The turret holds fire")
-            .requiredField("weaponController", &Turret::weaponController,
-                           "Station the turret belongs to")
-            .field("_useFireAnimation", &Turret::_useFireAnimation, "The gun recoils on each shot")
-            .requiredField("_animatorWeapon", &Turret::_animatorWeapon,
-                           "The gun's animator; gets \"Fire\" and recoils")
-            .field("_animationStoneObj", &Turret::_animationStoneObj,
-                   "Ammunition shown in the gun, hidden on each shot")
-            .field("_fireCount", &Turret::_fireCount, "Set by the game: shots since the last reset")
-            .field("_fireMaxCount", &Turret::_fireMaxCount, "Shots per feeding")
-            .field("_damage", &Turret::_damage, "Damage each shot deals");
-        Turret::describeCycleFields(t);
-        Turret::describeOperations(t);
-        t.method<&Turret::stopTurret>("stopTurret", "Stops the turret");
-    }
-};
+void Turret::describe(engine::TypeBuilder<Turret>& t) {
+    t.base<engine::Component>()
+        .field<&Turret::draw>("Kept for old scenes; has no effect")
+        .field<&Turret::paused>("The turret holds fire")
+        .requiredField<&Turret::weaponController>("Station the turret belongs to")
+        .field<&Turret::_useFireAnimation>("The gun recoils on each shot")
+        .requiredField<&Turret::_animatorWeapon>("The gun's animator; gets \"Fire\" and recoils")
+        .field<&Turret::_animationStoneObj>("Ammunition shown in the gun, hidden on each shot")
+        .field<&Turret::_fireCount>("Set by the game: shots since the last reset")
+        .field<&Turret::_fireMaxCount>("Shots per feeding")
+        .field<&Turret::_damage>("Damage each shot deals");
+    Turret::describeCycleFields(t);
+    Turret::describeOperations(t);
+    t.method<&Turret::stopTurret>("stopTurret", "Stops the turret");
+}
 
 namespace {
-const engine::TypeRegistration<Turret> reg("Turret", [](engine::TypeBuilder<Turret>& t) {
-    TurretFields::describe(t);
-});
+const engine::TypeRegistration<Turret> reg("Turret");
 }  // namespace
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/weapons/ballistic_weapon.h"
 
 namespace game {
@@ -10,9 +11,11 @@ class WeaponController;
 // asks its station to be fed again. The station's bound events start, reset and stop it.
 class Turret : public BallisticWeapon {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<Turret>& t);
+
     engine::Ref<WeaponController> weaponController;
     bool _useFireAnimation = true;
-    // The ammunition shown in the gun while it is loaded.
     engine::Ref<engine::GameObject> _animationStoneObj;
 
     void stopTurret();
@@ -24,7 +27,6 @@ class Turret : public BallisticWeapon {
     void allowanceUsed() override;
 
   private:
-    friend struct TurretFields;
 };
 
 }  // namespace game

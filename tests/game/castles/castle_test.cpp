@@ -171,7 +171,7 @@ TEST_F(CastleTest, EveryHitDropsItsPickupsAndKnocksOffTheNextPieceInOrder) {
             world.frame(1.f / 60.f);
         }
         EXPECT_EQ(pickups() - before, k.pickups);
-        EXPECT_EQ(c.controller->piecesCounter(), std::min(k.hits, k.pieces));
+        EXPECT_EQ(c.controller->piecesBrokenOff(), std::min(k.hits, k.pieces));
         int left = 0;
         for (auto& p : pieces) left += p ? 1 : 0;
         EXPECT_EQ(left, k.piecesLeft);
@@ -248,7 +248,7 @@ TEST_F(CastleTest, TheWinIsDeclaredBeforeTheLastCastleCollapses) {
     EXPECT_FALSE(collapsedAtWin);
     // The fatal hit still dropped its pickup and knocked its piece off; the collapse followed.
     EXPECT_EQ(pickups(), 1);
-    EXPECT_EQ(c.controller->piecesCounter(), 1);
+    EXPECT_EQ(c.controller->piecesBrokenOff(), 1);
     EXPECT_FALSE(target->activeSelf());
 }
 

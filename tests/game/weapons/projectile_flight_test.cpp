@@ -197,9 +197,9 @@ TEST(TargetTest, RestsFromItsStart) {
     engine::World world;
     engine::GameObject& o = world.scene().createObject("Castle");
     auto& t = o.addComponent<game::Target>();
-    t.setVelocity({1.f, 2.f, 3.f});
+    t.velocity = {1.f, 2.f, 3.f};
     world.frame(0.f);
-    EXPECT_EQ(t.velocity(), glm::vec3(0.f));
+    EXPECT_EQ(t.velocity, glm::vec3(0.f));
 }
 
 }  // namespace
