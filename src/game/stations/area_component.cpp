@@ -30,10 +30,9 @@ const engine::EnumRegistration<AreaComponent::ActionType> actionTypes(
 const engine::TypeRegistration<AreaComponent> reg(
     "AreaComponent", [](engine::TypeBuilder<AreaComponent>& t) {
         t.base<engine::Component>()
-            .field("_enterEvent", &AreaComponent::_enterEvent,
-                   "Operations called when the player steps into the area")
-            .field("_exitEvent", &AreaComponent::_exitEvent,
-                   "Operations called when the player leaves the area");
+            .field<&AreaComponent::_enterEvent>(
+                "Operations called when the player steps into the area")
+            .field<&AreaComponent::_exitEvent>("Operations called when the player leaves the area");
         t.method<&AreaComponent::Initialization>("Initialization", "Shows the area marker");
     });
 }  // namespace

@@ -31,6 +31,7 @@ class FedStation : public Station {
     static constexpr float kBuildRowSpacing = 0.5f;
     static constexpr float kWorkRowSpacing = 1.0f;
 
+    // Fields are described where they are registered, in the describe helpers below.
     bool isFire = false;
     bool isBuild = false;
     bool isWork = false;
@@ -40,7 +41,6 @@ class FedStation : public Station {
     engine::BoundEvent _stopEvent;
     bool _useWorkerAnimator = true;
     engine::Ref<engine::Animator> _workerAnimator;
-    // Where handed-over items fly to before they vanish.
     engine::Ref<engine::Transform> stackContainer;
     engine::Ref<engine::Transform> modelBlueprintContainer;
     engine::Ref<engine::GameObject> resourceRequiredUIContainer;
@@ -68,56 +68,55 @@ class FedStation : public Station {
 
     template <class T>
     static void describeFlags(engine::TypeBuilder<T>& t) {
-        t.field("isActive", &FedStation::isActive,
-                "The station takes part in the level and accepts resources")
-            .field("isFire", &FedStation::isFire, "Set by the game: the station is working")
-            .field("isBuild", &FedStation::isBuild,
-                   "The station is built; on at start for one that starts built")
-            .field("isWork", &FedStation::isWork, "Set by the game: the work requirements are met")
-            .field("isWait", &FedStation::isWait, "Set by the game: no hand-over is waiting")
-            .field("isOneByOne", &FedStation::isOneByOne,
-                   "Items are taken one at a time instead of all at once");
+        t.template field<&FedStation::isActive>(
+             "The station takes part in the level and accepts resources")
+            .template field<&FedStation::isFire>("Set by the game: the station is working")
+            .template field<&FedStation::isBuild>(
+                "The station is built; on at start for one that starts built")
+            .template field<&FedStation::isWork>("Set by the game: the work requirements are met")
+            .template field<&FedStation::isWait>("Set by the game: no hand-over is waiting")
+            .template field<&FedStation::isOneByOne>(
+                "Items are taken one at a time instead of all at once");
     }
 
     template <class T>
     static void describeParts(engine::TypeBuilder<T>& t) {
-        t.field("_stackBuild", &FedStation::_stackBuild, "Resources needed to build the station")
-            .field("_buildEvent", &FedStation::_buildEvent,
-                   "Operations called once, when the station is built")
-            .field("_buildEventWorked", &FedStation::_buildEventWorked,
-                   "Set by the game: the build operations have run")
-            .field("onBuildFocusCam", &FedStation::onBuildFocusCam,
-                   "The camera flies to the station when it is shown")
-            .field("_stackWork", &FedStation::_stackWork, "Resources needed for each round of work")
-            .field("_workEvent", &FedStation::_workEvent,
-                   "Operations called when a round of work is fed (turrets' startFire, or levelUP)")
-            .field("_stopEvent", &FedStation::_stopEvent,
-                   "Operations called when the station stops")
-            .field("_useWorkerAnimator", &FedStation::_useWorkerAnimator,
-                   "A worker at the station plays its work animation")
-            .requiredField("_workerAnimator", &FedStation::_workerAnimator, "The worker's animator",
-                           [](const T& s) { return s._useWorkerAnimator; })
-            .requiredField("stackContainer", &FedStation::stackContainer,
-                           "Point inside the station that handed-over items fly to")
-            .requiredField("modelContainer", &FedStation::modelContainer,
-                           "The built model, shown once built")
-            .requiredField("modelBlueprintContainer", &FedStation::modelBlueprintContainer,
-                           "The blueprint model, shown until built")
-            .field("areaVisual", &FedStation::areaVisual, "The station's area marker")
-            .requiredField("resourceRequiredUIContainer", &FedStation::resourceRequiredUIContainer,
-                           "Label listing the resources still needed")
-            .requiredField("resourceTextContainer", &FedStation::resourceTextContainer,
-                           "Parent of the per-kind requirement labels")
-            .requiredField("resourceTextPrefab", &FedStation::resourceTextPrefab,
-                           "Template of one per-kind requirement label")
-            .field("buildEffect", &FedStation::buildEffect,
-                   "Effect created when the station is built and when work starts");
+        t.template field<&FedStation::_stackBuild>("Resources needed to build the station")
+            .template field<&FedStation::_buildEvent>(
+                "Operations called once, when the station is built")
+            .template field<&FedStation::_buildEventWorked>(
+                "Set by the game: the build operations have run")
+            .template field<&FedStation::onBuildFocusCam>(
+                "The camera flies to the station when it is shown")
+            .template field<&FedStation::_stackWork>("Resources needed for each round of work")
+            .template field<&FedStation::_workEvent>(
+                "Operations called when a round of work is fed (turrets' startFire, or levelUP)")
+            .template field<&FedStation::_stopEvent>("Operations called when the station stops")
+            .template field<&FedStation::_useWorkerAnimator>(
+                "A worker at the station plays its work animation")
+            .template requiredField<&FedStation::_workerAnimator>(
+                "The worker's animator", [](const T& s) { return s._useWorkerAnimator; })
+            .template requiredField<&FedStation::stackContainer>(
+                "Point inside the station that handed-over items fly to")
+            .template requiredField<&FedStation::modelContainer>(
+                "The built model, shown once built")
+            .template requiredField<&FedStation::modelBlueprintContainer>(
+                "The blueprint model, shown until built")
+            .template field<&FedStation::areaVisual>("The station's area marker")
+            .template requiredField<&FedStation::resourceRequiredUIContainer>(
+                "Label listing the resources still needed")
+            .template requiredField<&FedStation::resourceTextContainer>(
+                "Parent of the per-kind requirement labels")
+            .template requiredField<&FedStation::resourceTextPrefab>(
+                "Template of one per-kind requirement label")
+            .template field<&FedStation::buildEffect>(
+                "Effect created when the station is built and when work starts");
     }
 
     template <class T>
     static void describePlayerStack(engine::TypeBuilder<T>& t) {
-        t.field("_playerStackController", &FedStation::_playerStackController,
-                "Set by the game: the player's stack");
+        t.template field<&FedStation::_playerStackController>(
+            "Set by the game: the player's stack");
     }
 
   private:

@@ -273,75 +273,56 @@ void ResourceController::showHideBuildText() {
     buildTextContainer->setActive(!buildTextContainer->activeSelf());
 }
 
-struct ResourceControllerFields {
-    static void describe(engine::TypeBuilder<ResourceController>& t) {
-        using R = ResourceController;
-        t.base<engine::Component>()
-            .requiredField("productResource", &R::productResource,
-                           "Resource kind the centre produces")
-            .field("isBuilded", &R::isBuilded,
-                   "The centre is built; on at start for one that starts built")
-            .field("buildResource", &R::buildResource, "Resource kind the centre is built with")
-            .field("buildResoucePrice", &R::buildResoucePrice,
-                   "Items of buildResource still needed to build")
-            .field("_buildResoucePriceFirst", &R::_buildResoucePriceFirst,
-                   "Set by the game: the build price the centre started with")
-            .field("_buildEvent", &R::_buildEvent,
-                   "Operations called once, when the centre is built")
-            .field("onBuildFocusCam", &R::onBuildFocusCam,
-                   "The camera flies to the centre when it is shown")
-            .field("isActive", &R::isActive,
-                   "The centre takes part in the level; a built one produces")
-            .field("spawnCount", &R::spawnCount, "Set by the game: items lying on the grid")
-            .field("spawnDelay", &R::spawnDelay, "Seconds between two items produced")
-            .requiredField("stackPoint", &R::stackPoint,
-                           "Origin of the grid items are produced onto")
-            .field("collectTime", &R::collectTime,
-                   "Seconds the player stands in the area before items fly")
-            .field("isWait", &R::isWait, "Set by the game: no hand-over is waiting")
-            .field("isOneByOne", &R::isOneByOne, "Items fly one at a time instead of all at once")
-            .requiredField("modelContainer", &R::modelContainer,
-                           "The centre's building model, shown once built")
-            .field("areaVisual", &R::areaVisual, "The centre's area marker")
-            .requiredField("spawnProgressBarContainer", &R::spawnProgressBarContainer,
-                           "Production bar's container")
-            .requiredField("spawnProgressBar", &R::spawnProgressBar, "Production bar's fill image")
-            .requiredField("spawnIconContainer", &R::spawnIconContainer,
-                           "Icon of the produced kind's container")
-            .requiredField("spawnIcon", &R::spawnIcon, "Icon of the produced kind")
-            .requiredField("spawnStackTextContainer", &R::spawnStackTextContainer,
-                           "Count label's container")
-            .requiredField("spawnStackText", &R::spawnStackText,
-                           "Label with items on the grid / grid size")
-            .requiredField("buildTextContainer", &R::buildTextContainer,
-                           "Build price label's container")
-            .requiredField("buildText", &R::buildText, "Label with the build price")
-            .field("buildEffect", &R::buildEffect, "Effect created when the centre is built")
-            .field("draw", &R::draw, "Draws the grid in the editor")
-            .field("drawColor", &R::drawColor, "Colour of the grid drawn in the editor")
-            .field("_noise", &R::_noise, "Scale of the noise that shifts grid points (0..1)")
-            .field("Spread", &R::Spread, "Scale of the whole grid (2 doubles every distance)")
-            .field("_unitWidth", &R::_unitWidth, "Grid points across")
-            .field("_unitDepth", &R::_unitDepth, "Grid points deep")
-            .field("_nthOffset", &R::_nthOffset, "Shift along x of the odd rows, before Spread")
-            .field("_points", &R::_points, "Set by the game: the grid points")
-            .field("_spawnedResources", &R::_spawnedResources,
-                   "Set by the game: items on the grid, oldest first")
-            .field("ltID", &R::ltID, "Set by the game: the production bar's tween");
-        t.method<&R::Initialization>("Initialization",
-                                     "Starts production if the centre is built and active")
-            .method<&R::startSpawn>("startSpawn", "Starts producing")
-            .method<&R::stopSpawn>("stopSpawn", "Stops producing")
-            .method<&R::EvaluatePoints>("EvaluatePoints", "The grid points items are produced onto")
-            .method<&R::GetNoise>("GetNoise", "Stray of an item from its grid point")
-            .method<&R::showForBuildThis>("showForBuildThis", "Reveals the centre for building");
-    }
-};
+void ResourceController::describe(engine::TypeBuilder<ResourceController>& t) {
+    using R = ResourceController;
+    t.base<engine::Component>()
+        .requiredField<&R::productResource>("Resource kind the centre produces")
+        .field<&R::isBuilded>("The centre is built; on at start for one that starts built")
+        .field<&R::buildResource>("Resource kind the centre is built with")
+        .field<&R::buildResoucePrice>("Items of buildResource still needed to build")
+        .field<&R::_buildResoucePriceFirst>(
+            "Set by the game: the build price the centre started with")
+        .field<&R::_buildEvent>("Operations called once, when the centre is built")
+        .field<&R::onBuildFocusCam>("The camera flies to the centre when it is shown")
+        .field<&R::isActive>("The centre takes part in the level; a built one produces")
+        .field<&R::spawnCount>("Set by the game: items lying on the grid")
+        .field<&R::spawnDelay>("Seconds between two items produced")
+        .requiredField<&R::stackPoint>("Origin of the grid items are produced onto")
+        .field<&R::collectTime>("Seconds the player stands in the area before items fly")
+        .field<&R::isWait>("Set by the game: no hand-over is waiting")
+        .field<&R::isOneByOne>("Items fly one at a time instead of all at once")
+        .requiredField<&R::modelContainer>("The centre's building model, shown once built")
+        .field<&R::areaVisual>("The centre's area marker")
+        .requiredField<&R::spawnProgressBarContainer>("Production bar's container")
+        .requiredField<&R::spawnProgressBar>("Production bar's fill image")
+        .requiredField<&R::spawnIconContainer>("Icon of the produced kind's container")
+        .requiredField<&R::spawnIcon>("Icon of the produced kind")
+        .requiredField<&R::spawnStackTextContainer>("Count label's container")
+        .requiredField<&R::spawnStackText>("Label with items on the grid / grid size")
+        .requiredField<&R::buildTextContainer>("Build price label's container")
+        .requiredField<&R::buildText>("Label with the build price")
+        .field<&R::buildEffect>("Effect created when the centre is built")
+        .field<&R::draw>("Draws the grid in the editor")
+        .field<&R::drawColor>("Colour of the grid drawn in the editor")
+        .field<&R::_noise>("Scale of the noise that shifts grid points (0..1)")
+        .field<&R::Spread>("Scale of the whole grid (2 doubles every distance)")
+        .field<&R::_unitWidth>("Grid points across")
+        .field<&R::_unitDepth>("Grid points deep")
+        .field<&R::_nthOffset>("Shift along x of the odd rows, before Spread")
+        .field<&R::_points>("Set by the game: the grid points")
+        .field<&R::_spawnedResources>("Set by the game: items on the grid, oldest first")
+        .field<&R::ltID>("Set by the game: the production bar's tween");
+    t.method<&R::Initialization>("Initialization",
+                                 "Starts production if the centre is built and active")
+        .method<&R::startSpawn>("startSpawn", "Starts producing")
+        .method<&R::stopSpawn>("stopSpawn", "Stops producing")
+        .method<&R::EvaluatePoints>("EvaluatePoints", "The grid points items are produced onto")
+        .method<&R::GetNoise>("GetNoise", "Stray of an item from its grid point")
+        .method<&R::showForBuildThis>("showForBuildThis", "Reveals the centre for building");
+}
 
 namespace {
-const engine::TypeRegistration<ResourceController> reg(
-    "ResourceController",
-    [](engine::TypeBuilder<ResourceController>& t) { ResourceControllerFields::describe(t); });
+const engine::TypeRegistration<ResourceController> reg("ResourceController");
 }  // namespace
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/reflect/values.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/ui_widgets.h"
@@ -21,6 +22,9 @@ class StackController;
 // The settings it shares with the other stations, and the visits to its area, are Station's.
 class ResourceController : public Station {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<ResourceController>& t);
+
     std::shared_ptr<ResourceData> productResource;
     // Build Settings
     bool isBuilded = true;
@@ -43,7 +47,6 @@ class ResourceController : public Station {
     // Build Text
     engine::Ref<engine::GameObject> buildTextContainer;
     engine::Ref<engine::UIText> buildText;
-    // Editor preview of the grid.
     bool draw = true;
     engine::Color32 drawColor;
     // Items lying on the grid, in production order; every hand-over flips it.
@@ -73,8 +76,6 @@ class ResourceController : public Station {
     void playerLeavesWaiting(StackController& player) override;
 
   private:
-    friend struct ResourceControllerFields;
-
     engine::Routine SpawnResource();
     void Spawn(int spawnPointAddress);
     void setUI();

@@ -11,17 +11,17 @@ class StackController;
 
 // What resource centres, weapon stations and tech buildings have in common: the player's visits
 // to the area around them, their reveal, and the settings behind both. A station decides in its
-// hooks what a visit gives or takes; each registers these fields among its own, in its own order.
+// hooks what a visit gives or takes; each registers these fields among its own, in its own order
+// and with what each does.
 class Station : public engine::Component {
   public:
     bool isActive = false;
     bool isOneByOne = false;
-    // No hand-over is waiting.
     bool isWait = true;
     engine::BoundEvent _buildEvent;
     bool onBuildFocusCam = false;
     engine::Ref<engine::Transform> modelContainer;
-    // The area marker, carrying an AreaComponent.
+    // Carries an AreaComponent.
     engine::Ref<engine::GameObject> areaVisual;
     engine::ObjectTemplate buildEffect;
 

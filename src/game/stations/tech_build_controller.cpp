@@ -38,32 +38,28 @@ void TechBuildController::IncreaseResources() {
 
 void TechBuildController::sendItem(ResourceComponent& item) { item.sendToTechBuild(*this); }
 
-struct TechBuildControllerFields {
-    static void describe(engine::TypeBuilder<TechBuildController>& t) {
-        using T = TechBuildController;
-        t.base<engine::Component>();
-        T::describeFlags(t);
-        t.field("_level", &T::_level, "Level of the building");
-        T::describeParts(t);
-        t.field("levelUpEffect", &T::levelUpEffect, "Effect created on every level up")
-            .field("levelText", &T::levelText, "Label that shows the level");
-        T::describePlayerStack(t);
-        t.method<&T::Initialization>("Initialization", "Sets the building up for the round")
-            .method<&T::BuildThis>("BuildThis", "Builds the building")
-            .method<&T::WorkThis>("WorkThis", "Starts a round of work")
-            .method<&T::showForBuildThis>("showForBuildThis", "Reveals the building for building")
-            .method<&T::startFire>("startFire", "Starts working")
-            .method<&T::stopFire>("stopFire", "Asks to be fed again")
-            .method<&T::stopFireAndWork>("stopFireAndWork",
-                                         "Stops working for good (the round is over)")
-            .method<&T::levelUP>("levelUP", "Raises the level by one");
-    }
-};
+void TechBuildController::describe(engine::TypeBuilder<TechBuildController>& t) {
+    using T = TechBuildController;
+    t.base<engine::Component>();
+    T::describeFlags(t);
+    t.field<&T::_level>("Level of the building");
+    T::describeParts(t);
+    t.field<&T::levelUpEffect>("Effect created on every level up")
+        .field<&T::levelText>("Label that shows the level");
+    T::describePlayerStack(t);
+    t.method<&T::Initialization>("Initialization", "Sets the building up for the round")
+        .method<&T::BuildThis>("BuildThis", "Builds the building")
+        .method<&T::WorkThis>("WorkThis", "Starts a round of work")
+        .method<&T::showForBuildThis>("showForBuildThis", "Reveals the building for building")
+        .method<&T::startFire>("startFire", "Starts working")
+        .method<&T::stopFire>("stopFire", "Asks to be fed again")
+        .method<&T::stopFireAndWork>("stopFireAndWork",
+                                     "Stops working for good (the round is over)")
+        .method<&T::levelUP>("levelUP", "Raises the level by one");
+}
 
 namespace {
-const engine::TypeRegistration<TechBuildController> reg(
-    "TechBuildController",
-    [](engine::TypeBuilder<TechBuildController>& t) { TechBuildControllerFields::describe(t); });
+const engine::TypeRegistration<TechBuildController> reg("TechBuildController");
 }  // namespace
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/stations/fed_station.h"
 
@@ -11,6 +12,9 @@ namespace game {
 // the scene binds its work event to levelUP) and every level asks for two more of each kind.
 class TechBuildController : public FedStation {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<TechBuildController>& t);
+
     engine::ObjectTemplate levelUpEffect;
     engine::Ref<engine::UIText> levelText;
 
@@ -24,8 +28,6 @@ class TechBuildController : public FedStation {
     static constexpr float kReopenAfterLevelUp = 1.5f;
 
   private:
-    friend struct TechBuildControllerFields;
-
     void sendItem(ResourceComponent& item) override;
     void IncreaseResources();
 

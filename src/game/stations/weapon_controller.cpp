@@ -15,31 +15,26 @@ void WeaponController::BuildThis(bool isStart) {
 
 void WeaponController::sendItem(ResourceComponent& item) { item.sendToWeapon(*this); }
 
-struct WeaponControllerFields {
-    static void describe(engine::TypeBuilder<WeaponController>& t) {
-        t.base<engine::Component>();
-        WeaponController::describeFlags(t);
-        WeaponController::describeParts(t);
-        WeaponController::describePlayerStack(t);
-        t.method<&WeaponController::Initialization>("Initialization",
-                                                    "Sets the station up for the round")
-            .method<&WeaponController::BuildThis>("BuildThis", "Builds the station")
-            .method<&WeaponController::WorkThis>("WorkThis", "Starts a round of firing")
-            .method<&WeaponController::showForBuildThis>("showForBuildThis",
-                                                         "Reveals the station for building")
-            .method<&WeaponController::startFire>("startFire", "Starts firing")
-            .method<&WeaponController::stopFire>(
-                "stopFire", "Stops firing and asks to be fed again (called by its turrets)")
-            .method<&WeaponController::stopFireAndWork>(
-                "stopFireAndWork", "Stops the station for good (the round is over)");
-    }
-};
+void WeaponController::describe(engine::TypeBuilder<WeaponController>& t) {
+    t.base<engine::Component>();
+    WeaponController::describeFlags(t);
+    WeaponController::describeParts(t);
+    WeaponController::describePlayerStack(t);
+    t.method<&WeaponController::Initialization>("Initialization",
+                                                "Sets the station up for the round")
+        .method<&WeaponController::BuildThis>("BuildThis", "Builds the station")
+        .method<&WeaponController::WorkThis>("WorkThis", "Starts a round of firing")
+        .method<&WeaponController::showForBuildThis>("showForBuildThis",
+                                                     "Reveals the station for building")
+        .method<&WeaponController::startFire>("startFire", "Starts firing")
+        .method<&WeaponController::stopFire>(
+            "stopFire", "Stops firing and asks to be fed again (called by its turrets)")
+        .method<&WeaponController::stopFireAndWork>(
+            "stopFireAndWork", "Stops the station for good (the round is over)");
+}
 
 namespace {
-const engine::TypeRegistration<WeaponController> reg("WeaponController",
-                                                     [](engine::TypeBuilder<WeaponController>& t) {
-                                                         WeaponControllerFields::describe(t);
-                                                     });
+const engine::TypeRegistration<WeaponController> reg("WeaponController");
 }  // namespace
 
 }  // namespace game

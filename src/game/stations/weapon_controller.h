@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/reflect/type_builder_fwd.h"
 #include "game/stations/fed_station.h"
 
 namespace game {
@@ -9,11 +10,12 @@ namespace game {
 // its allowance of shots is used up, which opens the station for feeding again.
 class WeaponController : public FedStation {
   public:
+    // Registers the fields, in file order and each with what it does, and the operations.
+    static void describe(engine::TypeBuilder<WeaponController>& t);
+
     void BuildThis(bool isStart) override;
 
   private:
-    friend struct WeaponControllerFields;
-
     void sendItem(ResourceComponent& item) override;
 };
 
