@@ -109,48 +109,6 @@ class TypeBuilder {
         return requiredField<Member>(std::string(), std::move(needed));
     }
 
-    // Old form, with the file key spelled out; goes once every registration names its member.
-    template <class V, class C>
-    TypeBuilder& field(std::string name, V C::*member, std::string description = {}) {
-        static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(
-            FieldInfo{std::move(name), std::move(description),
-                      [member](const void* self, const WriteContext& w) {
-                          return Codec<V>::write(static_cast<const T*>(self)->*member, w);
-                      },
-                      [member](void* self, const json& j, ReadContext& c) {
-                          Codec<V>::read(static_cast<T*>(self)->*member, j, c);
-                      },
-                      [] { return Codec<V>::schema(); },
-                      [member](const void* from, void* to, const ObjectRemap& remap) {
-                          FieldCopy<V>::copy(static_cast<const T*>(from)->*member,
-                                             static_cast<T*>(to)->*member, remap);
-                      }});
-        return *this;
-    }
-
-    // A reference, asset or template the level must set (only while `needed` holds, when given).
-    // The game does not test it; left empty, it is reported when the scene is loaded.
-    template <class V, class C>
-    TypeBuilder& requiredField(std::string name, V C::*member, std::string description = {},
-                               std::function<bool(const T&)> needed = {}) {
-        static_assert(!std::is_arithmetic_v<V> && std::is_constructible_v<bool, const V&>,
-                      "only references, assets and templates can be required");
-        field(std::move(name), member, std::move(description));
-        info_.fields.back().isEmpty = [member, needed](const void* self) {
-            const T& t = *static_cast<const T*>(self);
-            return (!needed || needed(t)) && !static_cast<bool>(t.*member);
-        };
-        return *this;
-    }
-
-    // The same, without a description (for types no designer sees).
-    template <class V, class C>
-    TypeBuilder& requiredField(std::string name, V C::*member,
-                               std::function<bool(const T&)> needed) {
-        return requiredField(std::move(name), member, std::string(), std::move(needed));
-    }
-
     // A field reached through accessors (for values kept in a different shape).
     template <class V>
     TypeBuilder& property(std::string name, std::function<V(const T&)> get,
