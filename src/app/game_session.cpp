@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "engine/analytics/analytics_sdk.h"
+#include "engine/core/log.h"
 #include "engine/io/asset_cache.h"
 #include "engine/render/camera.h"
+#include "game/core/progress.h"
 
 namespace app {
 
@@ -22,6 +24,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     s->world_ = std::make_unique<engine::World>(config);
 
     int firstIndex = options.level.value_or(0);
+    if (!options.level && !options.scene && options.continueSaved) firstIndex = s->savedLevel();
     if (options.scene) {
         s->sceneFile_ = *options.scene;
         // A scene file inside the data folder and listed in build.json keeps its build index.
@@ -70,6 +73,15 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     }
     s->world_->setScene(std::move(first));
     return s;
+}
+
+int GameSession::savedLevel() const {
+    const game::Progress saved = game::Progress::load();
+    if (saved.level < static_cast<int>(build_.scenes().size())) return saved.level;
+    // Levels may have been taken out of the game since the progress was saved.
+    engine::Log::info("The saved level " + std::to_string(saved.level) + " is not in build.json (" +
+                      std::to_string(build_.scenes().size()) + " scenes): starting at level 0");
+    return 0;
 }
 
 std::filesystem::path GameSession::sceneFilePath() const {

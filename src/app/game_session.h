@@ -14,7 +14,9 @@ namespace app {
 
 struct SessionOptions {
     std::string dataDir = STACKFORT_DATA_DIR;
-    std::optional<int> level;          // build index
+    std::optional<int> level;  // build index
+    // Without a level or a scene: start at the saved level (else at level 0).
+    bool continueSaved = false;
     std::optional<std::string> scene;  // a scene file anywhere on disk
     float fixedDt = 0.02f;
     std::uint64_t seed = 1;
@@ -44,6 +46,8 @@ class GameSession {
     bool reloadScene(std::vector<std::string>& errors);
 
   private:
+    // The saved level when it is one of build.json's, else 0 (and one log line says why).
+    int savedLevel() const;
     engine::AssetCache& assets() const { return engine::AssetCache::of(*world_); }
     GameSession() = default;
     std::unique_ptr<engine::World> world_;

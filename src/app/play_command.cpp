@@ -10,6 +10,7 @@
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
+#include "engine/core/log.h"
 #include "engine/editor/debug_overlay.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
@@ -24,17 +25,17 @@ namespace {
 constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
 
-// Without a display the level is played headless by the bot; --watch then reloads it on edits
-// as the window does.
-int playHeadless(const SessionOptions& options, double seconds,
-                 const std::optional<std::string>& userDir, bool watch) {
-    std::cout << "No display: playing "
-              << (options.scene ? *options.scene
-                                : "level " + std::to_string(options.level.value_or(0)))
-              << " headless with the bot.\n";
-    const HeadlessUserDir headless(userDir);
+// Without a display the game is played headless by the bot, from the saved level on; --watch
+// then reloads the level on edits as the window does.
+int playHeadless(const SessionOptions& options, double seconds, bool watch) {
+    // The log would interleave with the progress lines; the summary lines say what happened.
+    engine::Log::setEchoToStderr(false);
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
+    std::cout << "No display: playing "
+              << (options.scene ? *options.scene
+                                : "level " + std::to_string(session->world().scene().buildIndex()))
+              << " headless with the bot.\n";
     std::optional<SceneWatcher> watcher;
     if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
     HeadlessPlay(*session, seconds, std::cout, std::cerr).run(watcher ? &*watcher : nullptr);
@@ -138,12 +139,13 @@ int runPlay(const std::vector<std::string>& args) {
     if (cl.has("level") && cl.has("scene"))
         return usageError("play", "give at most one of --level and --scene");
     SessionOptions options;
-    options.level = static_cast<int>(level);
+    if (cl.has("level")) options.level = static_cast<int>(level);
     if (auto s = cl.get("scene")) options.scene = *s;
     if (auto d = cl.get("data")) options.dataDir = *d;
-    if (!engine::hasDisplay())
-        return playHeadless(options, seconds, cl.get("user-dir"), cl.has("watch"));
+    // A player's game goes on where it was left, whether or not --continue says so.
+    options.continueSaved = true;
     if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
+    if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.has("watch"));
     return playInWindow(options, windowOptions, cl.has("watch"));
 }
 

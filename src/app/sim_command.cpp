@@ -63,7 +63,9 @@ int runSim(const std::vector<std::string>& args) {
     std::string error;
     if (!cl.parse(args, *findCommand("sim"), error)) return usage(error);
     if (!cl.positional().empty()) return usage("unexpected argument " + cl.positional().front());
-    if (cl.has("level") == cl.has("scene")) return usage("give exactly one of --level and --scene");
+    if (cl.has("level") && cl.has("scene")) return usage("give at most one of --level and --scene");
+    if (!cl.has("level") && !cl.has("scene") && !cl.has("continue"))
+        return usage("give one of --level, --scene and --continue");
     if (cl.has("seconds") && cl.has("frames"))
         return usage("give at most one of --seconds and --frames");
 
@@ -98,6 +100,7 @@ int runSim(const std::vector<std::string>& args) {
     if (auto d = cl.get("data")) options.dataDir = *d;
     if (cl.has("level")) options.level = static_cast<int>(o.level);
     if (auto s = cl.get("scene")) options.scene = *s;
+    options.continueSaved = cl.has("continue");
     options.fixedDt = static_cast<float>(o.fixedDt);
     options.seed = static_cast<std::uint64_t>(o.seed);
     auto session = GameSession::startOrReport(options);

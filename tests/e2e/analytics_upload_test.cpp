@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,13 +11,12 @@
 #include "support/analytics_collector.h"
 #include "support/test_support.h"
 
-extern char** environ;
-
 namespace {
 
 using nlohmann::json;
 using testing_support::AnalyticsCollector;
 using testing_support::eventually;
+using testing_support::startStackfort;
 using testing_support::TempDir;
 
 const std::string kKey = "publisher-key-7f3a";
@@ -36,23 +33,6 @@ class UploadSettings {
         unsetenv("STACKFORT_ANALYTICS_KEY");
     }
 };
-
-pid_t startStackfort(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {STACKFORT_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed =
-        posix_spawn(&pid, STACKFORT_BINARY, &quiet, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    return failed ? -1 : pid;
-}
 
 bool hasEvent(const std::vector<json>& events, const std::string& name) {
     for (const json& e : events)

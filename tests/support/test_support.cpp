@@ -1,15 +1,20 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/platform/user_data.h"
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -67,6 +72,16 @@ void TempDir::write(const std::string& relative, const std::string& text) const 
     std::ofstream(file) << text;
 }
 
+namespace {
+// Whatever a test wins or saves (progress, analytics) goes to a folder of the test program's own,
+// never the developer's; the stackfort processes a test starts inherit it.
+struct PrivateUserData {
+    TempDir home;
+    PrivateUserData() { setenv("XDG_DATA_HOME", home.path().c_str(), 1); }
+};
+const PrivateUserData privateUserData;
+}  // namespace
+
 void runFrames(engine::World& world, int count, float dt) {
     for (int i = 0; i < count; ++i) world.frame(dt);
 }
@@ -87,6 +102,23 @@ std::string slurp(const std::filesystem::path& p) {
 
 ProcessResult runStackfort(const std::vector<std::string>& args) {
     return runProgram(STACKFORT_BINARY, args);
+}
+
+pid_t startStackfort(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {STACKFORT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed =
+        posix_spawn(&pid, STACKFORT_BINARY, &quiet, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    return failed ? -1 : pid;
 }
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {

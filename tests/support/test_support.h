@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -63,6 +65,8 @@ struct ProcessResult {
 // Runs the stackfort binary with arguments (no shell involved in argument splitting beyond
 // quoting).
 ProcessResult runStackfort(const std::vector<std::string>& args);
+// Starts the stackfort binary with its output thrown away and returns at once: its pid, or -1.
+pid_t startStackfort(const std::vector<std::string>& args);
 // Runs any program found on PATH the same way.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
 

@@ -7,6 +7,7 @@
 #include "game/core/analytics.h"
 #include "game/core/level_manager.h"
 #include "game/core/managers.h"
+#include "game/core/progress.h"
 #include "game/core/ui_controller.h"
 #include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
@@ -68,6 +69,9 @@ void GameManager::GameWin_EnterState() {
     if (uiController) uiController->UIProcess("Win");
     if (PlayerController* player = playerController.get()) player->winPlayer();
     if (AS) AS->levelSuccess(activeScene().name(), 100);
+    // Saved at once: a player who quits on the win panel goes on at the next level.
+    if (LevelManager* level = Managers::Level())
+        Progress::recordWin(activeScene().buildIndex(), level->nextLevelIndex);
 }
 
 void GameManager::GameLose_EnterState() {
