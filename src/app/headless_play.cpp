@@ -21,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 // A look at the files twice a second is quick enough for an editor's save.
 constexpr auto kWatchEvery = std::chrono::milliseconds(500);
 constexpr float kDt = 1.f / 60.f;
+// Game seconds from a win to the next level's load before the course is given up.
+constexpr float kNextLevelWait = 30.f;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -43,6 +45,10 @@ void HeadlessPlay::run(SceneWatcher* watcher) {
         out_ << std::unitbuf;
         err_ << std::unitbuf;
     }
+    if (!watcher) {
+        playCourse();
+        return;
+    }
     for (;;) {
         const RoundEnd end = playRound(watcher);
         if (end == RoundEnd::Reloaded) continue;
@@ -53,12 +59,35 @@ void HeadlessPlay::run(SceneWatcher* watcher) {
     }
 }
 
+void HeadlessPlay::playCourse() {
+    engine::World& world = session_.world();
+    // A scene from outside the build list has no next level to go on to.
+    const int levels =
+        world.scene().buildIndex() < 0 ? 1 : static_cast<int>(session_.buildList().scenes().size());
+    for (int played = 0; played < levels; ++played) {
+        if (playRound(nullptr) != RoundEnd::WonOrTimeUp || !hasWon(world)) return;
+        if (played + 1 < levels && !waitForNextLevel()) return;
+    }
+}
+
+bool HeadlessPlay::waitForNextLevel() {
+    engine::World& world = session_.world();
+    bool loaded = false;
+    world.sceneLoaded.subscribe(this, [&loaded](engine::Scene&) { loaded = true; });
+    // The bot taps next level once the win panel has shown a moment.
+    const long frames = static_cast<long>(kNextLevelWait / kDt);
+    for (long f = 0; f < frames && !loaded && !interrupted; ++f) world.frame(kDt);
+    world.sceneLoaded.unsubscribe(this);
+    return loaded;
+}
+
 HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     engine::World& world = session_.world();
     input_ = std::make_unique<ScriptedInput>();
     input_->enableBot();
     input_->attach(world);
-    PlayProgress progress(out_, 10.f, world.clock().time);
+    const float startedAt = world.clock().time;
+    PlayProgress progress(out_, 10.f, startedAt);
     // Rounded: 12 s of 1/60 s frames is 720 frames, not the 719 a float division truncates to.
     const long frames = static_cast<long>(seconds_ / kDt + 0.5);
     const auto wallStart = Clock::now();
@@ -75,7 +104,10 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     }
     if (won) out_ << PlayProgress::describe(world) << '\n';
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    out_ << runSummary(world, won, false, wall).dump() << std::endl;
+    nlohmann::json summary = runSummary(world, won, false, wall);
+    summary["level"] = world.scene().buildIndex();
+    summary["levelTime"] = world.clock().time - startedAt;
+    out_ << summary.dump() << std::endl;
     return interrupted ? RoundEnd::Interrupted : RoundEnd::WonOrTimeUp;
 }
 

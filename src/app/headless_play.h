@@ -9,8 +9,10 @@ class GameSession;
 class SceneWatcher;
 class ScriptedInput;
 
-// Plays a level without a window: the bot drives it, a progress line comes about every ten
-// seconds of game time and the same one-line summary as sim ends each round. Watching, an edit of
+// Plays the game without a window: the bot plays every level once, from the first one on to the
+// next the win panel leads to; a progress line comes about every ten seconds of game time and a
+// one-line summary like sim's (with the level and its own time) ends each level. Watching, one
+// level is played instead, and an edit of
 // the level's files reloads it mid-round or after the round (the reload, or the new version's
 // problems, printed) and the new version is played; the run then lasts until interrupted. An
 // interrupt ends the round with its summary and the run cleanly, so its temporary folder goes
@@ -20,12 +22,16 @@ class HeadlessPlay {
     HeadlessPlay(GameSession& session, double seconds, std::ostream& out, std::ostream& err);
     ~HeadlessPlay();
 
-    // Plays one round; with a watcher, keeps playing each new version until interrupted.
+    // Plays the levels; with a watcher, one level and each new version until interrupted.
     void run(SceneWatcher* watcher);
 
   private:
     enum class RoundEnd { WonOrTimeUp, Reloaded, Interrupted };
     RoundEnd playRound(SceneWatcher* watcher);
+    // Every level once; stops at a level not won or not followed by the next one.
+    void playCourse();
+    // Runs until the next level has loaded; false when it does not come.
+    bool waitForNextLevel();
     // Waits for an edit that loads; false when interrupted first.
     bool waitForReload(SceneWatcher& watcher);
     // Reloads when the files changed; true when a new version now runs.

@@ -11,30 +11,8 @@ namespace {
 
 using nlohmann::json;
 using testing_support::runStackfort;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
-
-// Sets (or, given nothing, removes) an environment variable that the stackfort processes started
-// meanwhile inherit; the old value comes back at the end.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
