@@ -2,7 +2,7 @@
 
 #include "engine/core/time.h"
 #include "game/cameras/camera_movement.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 
 namespace game {
 
@@ -12,9 +12,7 @@ CameraFocus::Cam CameraFocus::cameraFocus(engine::GameObject& showObject, float 
     Cam cam;
     cam.waitTime = engine::Time::time() + waitTime;
     // A level without a game camera still reveals its stations, only without the show.
-    GameManager* gm = GameManager::Instance();
-    if (CameraMovement* camera = gm ? gm->cameraMovement.get() : nullptr)
-        camera->showTarget(showObject, waitTime);
+    if (CameraMovement* camera = GameContext::camera()) camera->showTarget(showObject, waitTime);
     return cam;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
 
@@ -17,8 +17,7 @@ namespace {
 constexpr float kReturnSeconds = 0.5f;
 
 void withPlayer(void (PlayerController::*step)()) {
-    GameManager* gm = GameManager::Instance();
-    if (PlayerController* player = gm ? gm->playerController.get() : nullptr) (player->*step)();
+    if (PlayerController* player = GameContext::player()) (player->*step)();
 }
 }  // namespace
 
@@ -46,10 +45,10 @@ void CameraMovement::follow(const glm::vec3& goal) {
 }
 
 void CameraMovement::showTarget(engine::GameObject& showObject, float waitTime) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->gameSettings)
+    const GameSettingsData* found = GameContext::settings();
+    if (!found)
         throw engine::MissingReference(gameObject().path() + ": the show needs the game settings");
-    const GameSettingsData& settings = *gm->gameSettings;
+    const GameSettingsData& settings = *found;
     const float zoom = settings.tutorialCamYOffset;
     // The zoom lowers the camera and brings it nearer along z at once: a diagonal move toward
     // the shown object. The height ignores the object's own.

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_builder.h"
 #include "game/castles/castle_controller.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/core/ui_controller.h"
 #include "game/player/health.h"
 
@@ -11,8 +11,7 @@ namespace game {
 
 void CastleManager::awake() {
     // Without a game manager or its panels the bar stays empty, and setting it up reports that.
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->uiController) HPBarSlider = gm->uiController->HPBarSlider;
+    if (UIController* ui = GameContext::ui()) HPBarSlider = ui->HPBarSlider;
 }
 
 void CastleManager::start() { setupHPBar(); }
@@ -37,7 +36,7 @@ void CastleManager::updateHPBar() {
 
 void CastleManager::checkCastleTotalHP() {
     if (totalCastleHP > 0) return;
-    if (GameManager* gm = GameManager::Instance()) gm->WinGame();
+    GameContext::winGame();
 }
 
 void CastleManager::describe(engine::TypeBuilder<CastleManager>& t) {

@@ -10,8 +10,8 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
-#include "game/weapons/bullet.h"
+#include "game/core/game_context.h"
+#include "game/player/i_projectile.h"
 
 namespace game {
 
@@ -85,8 +85,7 @@ void Health::RegenerateHealth() {
 }
 
 void Health::update() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->IsGameStart() && lastDamagesTime >= 0.f &&
+    if (GameContext::isGameStart() && lastDamagesTime >= 0.f &&
         engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate &&
         _hitPoints != 0) {
         RegenerateHealth();
@@ -111,9 +110,9 @@ void Health::respawn() {
 }
 
 void Health::onTriggerEnter(engine::Collider& other) {
-    Bullet* bullet = other.gameObject().getComponent<Bullet>();
-    if (!bullet || bullet->targetTag != gTag || _hitPoints == 0) return;
-    TakeDamage(bullet->damage);
+    IProjectile* bullet = other.gameObject().getComponent<IProjectile>();
+    if (!bullet || bullet->hitTag() != gTag || _hitPoints == 0) return;
+    TakeDamage(bullet->hitDamage());
     bullet->hit();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
 #include "game/player/health.h"
-#include "game/resources/stack_controller.h"
+#include "game/player/i_carried_stack.h"
 
 namespace game {
 
@@ -130,9 +130,7 @@ void PlayerController::startPlayerMove() {
 }
 
 void PlayerController::winPlayer() {
-    if (StackController* stack = getComponent<StackController>())
-        if (engine::Transform* container = stack->stackContainer.get())
-            container->gameObject().setActive(false);
+    if (ICarriedStack* stack = getComponent<ICarriedStack>()) stack->hideCarried();
     setTrigger("Win");
 }
 

@@ -5,8 +5,9 @@
 #include "engine/io/instantiate.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/core/tag_manager.h"
+#include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
@@ -21,8 +22,8 @@ namespace {
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 
 engine::GameObject* gamePlayer() {
-    GameManager* gm = GameManager::Instance();
-    return (gm && gm->playerController) ? &gm->playerController->gameObject() : nullptr;
+    PlayerController* player = GameContext::player();
+    return player ? &player->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -39,10 +40,10 @@ void Collectable::start() {
 }
 
 void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData) {
-    GameManager* gm = GameManager::Instance();
-    if (!resourceData || !gm || !gm->gameSettings) return;
+    const GameSettingsData* settings = GameContext::settings();
+    if (!resourceData || !settings) return;
     engine::Transform& container = modelContainer.require();
-    for (const std::shared_ptr<ResourceData>& r : gm->gameSettings->gameResources) {
+    for (const std::shared_ptr<ResourceData>& r : settings->gameResources) {
         if (!r || r->resourceName != resourceData->resourceName) continue;
         if (modelSnapSurfece) {
             const float h = r->resourceModel.rootLocalScale().y;

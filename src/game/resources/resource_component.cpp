@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_data.h"
 #include "game/resources/stack_controller.h"
@@ -20,18 +20,15 @@ const glm::vec3 kSecondControlPoint{0.f, 2.f, 0.f};
 
 const GameSettingsData& settings() {
     static const GameSettingsData defaults;
-    GameManager* gm = GameManager::Instance();
-    return (gm && gm->gameSettings) ? *gm->gameSettings : defaults;
+    const GameSettingsData* s = GameContext::settings();
+    return s ? *s : defaults;
 }
 
 }  // namespace
 
 void ResourceComponent::start() {
     // Pickups hand their item the stack before it starts; keep that when no player is known.
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->playerController)
-        if (StackController* s = gm->playerController->getComponent<StackController>())
-            _playerStackController = s;
+    if (StackController* s = GameContext::playerStack()) _playerStackController = s;
 }
 
 void ResourceComponent::Initialization() {

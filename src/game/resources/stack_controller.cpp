@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/player/player_controller.h"
 #include "game/resources/collectable.h"
 #include "game/resources/full_ui.h"
@@ -24,8 +24,8 @@ bool isItem(const engine::Transform* t) {
 }
 
 float heightOffset() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->gameSettings ? gm->gameSettings->resourceHeightOffset : 0.f;
+    const GameSettingsData* settings = GameContext::settings();
+    return settings ? settings->resourceHeightOffset : 0.f;
 }
 }  // namespace
 
@@ -132,6 +132,11 @@ void StackController::startWaitProgress(float waitTime) {
 void StackController::stopWaitProgress() {
     engine::Tween::cancel(ltID);
     if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(false);
+}
+
+void StackController::hideCarried() {
+    if (engine::Transform* container = stackContainer.get())
+        container->gameObject().setActive(false);
 }
 
 void StackController::showFullUI() {

@@ -9,6 +9,7 @@
 #include "engine/io/prefab.h"
 #include "engine/reflect/type_builder_fwd.h"
 #include "engine/ui/ui_widgets.h"
+#include "game/player/i_carried_stack.h"
 #include "game/resources/stack.h"
 
 namespace game {
@@ -19,7 +20,7 @@ class ResourceData;
 // The player's carried stack: per-kind records, the item objects laid out in columns on the
 // character's back, the wait bar a resource centre fills, the "full" indicator, and the drop of
 // everything carried when the player dies.
-class StackController : public engine::Component {
+class StackController : public engine::Component, public ICarriedStack {
   public:
     // Registers the fields, in file order and each with what it does, and the operations.
     static void describe(engine::TypeBuilder<StackController>& t);
@@ -51,6 +52,7 @@ class StackController : public engine::Component {
     void resetStack();
     void dropStacks();
     void showFullUI();
+    void hideCarried() override;
 
     // Step 1 of the column rule for the item with index `itemIndex`: moves on to the next column
     // when the active one is full. Returns the column that receives the item (null without

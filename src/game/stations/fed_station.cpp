@@ -9,6 +9,7 @@
 #include "engine/routine/routines.h"
 #include "engine/tween/tween.h"
 #include "game/core/better_wait_for_seconds.h"
+#include "game/core/game_context.h"
 #include "game/resources/stack_controller.h"
 #include "game/stations/hand_over.h"
 #include "game/stations/requirement_panel.h"
@@ -33,7 +34,7 @@ void FedStation::Initialization() {
 
 void FedStation::awake() { Initialization(); }
 
-void FedStation::start() { _playerStackController.reset(HandOver::gamePlayerStack()); }
+void FedStation::start() { _playerStackController.reset(GameContext::playerStack()); }
 
 void FedStation::playerStays(StackController& player) {
     if (isActive && !isFire && !isBuild) startHandOvers(player, false);

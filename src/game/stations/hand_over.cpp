@@ -5,9 +5,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/cameras/camera_focus.h"
-#include "game/core/game_manager.h"
 #include "game/core/tag_manager.h"
-#include "game/player/player_controller.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/stack.h"
 #include "game/resources/stack_controller.h"
@@ -17,12 +15,6 @@ namespace game {
 StackController* HandOver::playerStackOf(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
     return o.tag == TagManager::PLAYER_TAG ? o.getComponent<StackController>() : nullptr;
-}
-
-StackController* HandOver::gamePlayerStack() {
-    GameManager* gm = GameManager::Instance();
-    PlayerController* player = gm ? gm->playerController.get() : nullptr;
-    return player ? player->getComponent<StackController>() : nullptr;
 }
 
 void HandOver::showArea(const engine::Ref<engine::GameObject>& areaVisual,

@@ -28,8 +28,6 @@ class HandOver {
 
     // The collider's stack when the collider is the player's; null otherwise.
     static StackController* playerStackOf(engine::Collider& other);
-    // The stack of the game manager's player; null while there is none.
-    static StackController* gamePlayerStack();
 
     // Swells or shrinks the area marker, when the station has one.
     static void showArea(const engine::Ref<engine::GameObject>& areaVisual,

@@ -12,7 +12,7 @@
 #include "engine/routine/routines.h"
 #include "engine/tween/tween.h"
 #include "game/core/better_wait_for_seconds.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
@@ -112,8 +112,7 @@ void ResourceController::Spawn(int spawnPointAddress) {
         product.resourceModel, stackPoint->position() + p + glm::vec3(0.f, h * 0.5f, 0.f),
         kNoRotation, &*stackPoint);
     item.name = product.resourceName + "-" + std::to_string(spawnCount);
-    GameManager* gm = GameManager::Instance();
-    const GameSettingsData* settings = gm ? gm->gameSettings.get() : nullptr;
+    const GameSettingsData* settings = GameContext::settings();
     if (settings && settings->useAnimation && settings->scaleAnim &&
         item.transform().childCount() > 0)
         item.transform().getChild(0)->setLocalScale(glm::vec3(0.f));

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/reflect/type_builder.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_context.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/target.h"
 
@@ -14,8 +14,7 @@ const glm::vec3 kAimAbove(0.f, 1.f, 0.f);
 
 bool Archer::ready() const {
     if (paused) return false;
-    const GameManager* gm = GameManager::Instance();
-    const PlayerController* player = gm ? gm->playerController.get() : nullptr;
+    const PlayerController* player = GameContext::player();
     return player != nullptr && player->IsLive();
 }
 
