@@ -166,6 +166,7 @@ struct PhysicsWorldImpl {
     void wakeUp(Rigidbody& rb);
     int objectsInPlay();
     bool pairAllowed(const btCollisionObject* x, const btCollisionObject* y) const;
+    const Ref<Rigidbody>& bodyRefOf(int colliderSlot) const;
 
     // ---- physics_world_pools.cpp
     btCollisionObject* takeObject();
@@ -241,7 +242,6 @@ struct PhysicsWorldImpl {
         const int owner = colliders_[static_cast<std::size_t>(colliderSlot)].owner;
         return owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].rb : nullptr;
     }
-    const Ref<Rigidbody>& bodyRefOf(int colliderSlot) const;
     // The collider slot a Bullet object (and compound child index) stands for; -1 when none.
     int slotOf(const btCollisionObject* o, int childIndex) const {
         if (o->getUserIndex() < 0) return -1;
