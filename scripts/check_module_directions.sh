@@ -39,6 +39,7 @@ engine/physics: engine/core engine/reflect engine/mesh
 engine/nav: engine/core engine/reflect engine/mesh engine/physics
 engine/render: engine/core engine/reflect engine/mesh engine/platform
 engine/ui: engine/core engine/reflect engine/platform engine/render
+engine/audio: engine/core engine/platform
 engine/editor: engine/core engine/reflect engine/platform engine/io engine/render
 game/core: engine/* game/*
 game/player: engine/* game/core
@@ -53,7 +54,7 @@ bot: engine/* game/*
 app: engine/* game/* bot
 '
 # The headers of game/core that the folders below it may include: none of them includes a folder.
-narrowCore='game_context.h better_wait_for_seconds.h tag_manager.h ui_controller.h'
+narrowCore='game_context.h better_wait_for_seconds.h tag_manager.h ui_controller.h game_sounds.h'
 
 find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | xargs grep -nE '^#include ["<]' /dev/null |
   awk -v table="$table" -v narrowCore="$narrowCore" '

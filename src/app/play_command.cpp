@@ -10,8 +10,10 @@
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/editor/debug_overlay.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
@@ -66,6 +68,11 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
     engine::World& world = session->world();
+    // No sound card is no reason not to play.
+    if (auto device = engine::AudioDevice::open(error))
+        engine::Audio::of(world).setOutput(std::move(device));
+    else
+        std::cerr << "stackfort play: no sound (" << error << ")\n";
     engine::ScreenUi ui;
     engine::DebugOverlay overlay;
     std::vector<engine::InputEvent> events;

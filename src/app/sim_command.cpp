@@ -13,6 +13,8 @@
 #include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "app/trace.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/wav_recorder.h"
 #include "engine/io/dump.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/platform/file_writer.h"
@@ -118,6 +120,13 @@ int runSim(const std::vector<std::string>& args) {
     if (stopOn) trace.setStopOn(*stopOn);
 
     input.attach(world);
+    engine::Audio& audio = engine::Audio::of(world);
+    audio.played.subscribe(&trace, [&trace](const std::string& name) {
+        trace.record({{"type", "sound"}, {"name", name}});
+    });
+    // Only a recording is mixed: a headless run never opens the sound device.
+    std::shared_ptr<engine::WavRecorder> recording;
+    if (cl.has("audio-out")) audio.setOutput(recording = std::make_shared<engine::WavRecorder>());
 
     nlohmann::json dumps = nlohmann::json::array();
     bool won = false, stopped = false;
@@ -142,6 +151,11 @@ int runSim(const std::vector<std::string>& args) {
         if (dumpAt.empty()) dumps.push_back(engine::dumpWorld(world));
         if (std::string why; !engine::FileWriter::replace(*d, dumps.dump(1) + "\n", why))
             engine::WriteFailures::report(*d, why);
+    }
+    if (recording) {
+        audio.mixUntilNow();
+        const std::string file = *cl.get("audio-out");
+        if (std::string why; !recording->save(file, why)) engine::WriteFailures::report(file, why);
     }
     const nlohmann::json summary = runSummary(world, won, stopped, wall);
     std::cout << summary.dump() << std::endl;

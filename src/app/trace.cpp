@@ -25,8 +25,8 @@ Trace::~Trace() {
 }
 
 const std::vector<std::string>& Trace::eventTypes() {
-    static const std::vector<std::string> types = {"log", "analytics", "scene_loaded",
-                                                   "game_started", "game_finished"};
+    static const std::vector<std::string> types = {"log",          "analytics",     "scene_loaded",
+                                                   "game_started", "game_finished", "sound"};
     return types;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/type_builder.h"
 #include "game/castles/castle_manager.h"
 #include "game/castles/castle_piece.h"
+#include "game/core/game_sounds.h"
 #include "game/player/health.h"
 #include "game/resources/collectable.h"
 #include "game/resources/resource_data.h"
@@ -33,6 +34,7 @@ void CastleController::start() {
 }
 
 void CastleController::Health_OnTakeDamage() {
+    GameSounds::play("hit");
     CreateDropResource(dropResourceCount, spawnPoint->position());
     PieceDestroy();
     castleManager->updateHPBar();
@@ -61,6 +63,7 @@ void CastleController::CreateDropResource(int num, const glm::vec3& point) {
 
 void CastleController::PieceDestroy() {
     if (piecesCounter >= static_cast<int>(pieces.size())) return;
+    GameSounds::play("piece");
     engine::GameObject& piece = *pieces[static_cast<std::size_t>(piecesCounter)];
     if (pieceDestroyEffect)
         engine::instantiate(pieceDestroyEffect, piece.transform().position(), kNoRotation);
@@ -69,6 +72,7 @@ void CastleController::PieceDestroy() {
 }
 
 void CastleController::CastleDestroy() {
+    GameSounds::play("collapse");
     // Fallen rubble must not hold the player or the pickups up on an invisible wall.
     getComponent<engine::BoxCollider>()->isTrigger = true;
     for (const auto& entry : piecesDestroy) {

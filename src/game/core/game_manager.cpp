@@ -5,6 +5,7 @@
 #include "engine/reflect/type_builder.h"
 #include "game/cameras/camera_movement.h"
 #include "game/core/analytics.h"
+#include "game/core/game_sounds.h"
 #include "game/core/level_manager.h"
 #include "game/core/managers.h"
 #include "game/core/progress.h"
@@ -53,9 +54,11 @@ void GameManager::GameStart_EnterState() {
     if (PlayerController* player = playerController.get()) player->isControl = true;
     if (LevelManager* level = Managers::Level()) level->startAllResourceCenters();
     if (AS) AS->levelStart(activeScene().name(), activeScene().buildIndex());
+    GameSounds::startLoop();
 }
 
 void GameManager::GameStart_ExitState() {
+    GameSounds::stopLoop();
     const bool isForWin = currentState() && *currentState() == StateValue::of(GameStates::GameWin);
     if (LevelManager* level = Managers::Level()) {
         level->stopAllResourceCenters();
@@ -65,6 +68,7 @@ void GameManager::GameStart_ExitState() {
 
 void GameManager::GameWin_EnterState() {
     engine::Log::info("Game Win State!");
+    GameSounds::play("win");
     if (PlayerController* player = playerController.get()) player->stopPlayerMove();
     if (uiController) uiController->UIProcess("Win");
     if (PlayerController* player = playerController.get()) player->winPlayer();

@@ -5,6 +5,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_context.h"
+#include "game/core/game_sounds.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_data.h"
 #include "game/resources/stack_controller.h"
@@ -64,6 +65,7 @@ void ResourceComponent::sendToPlayer(int posIndex) {
 }
 
 void ResourceComponent::sendToStation(engine::Transform& holder) {
+    GameSounds::play("delivery");
     resizeResource();
     transform().setParent(&holder, true);
     flyTo(kLift, glm::vec3(0.f), false);

@@ -8,6 +8,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_context.h"
+#include "game/core/game_sounds.h"
 #include "game/player/player_controller.h"
 #include "game/resources/collectable.h"
 #include "game/resources/full_ui.h"
@@ -87,6 +88,7 @@ glm::vec3 StackController::stackPlace(int level, float itemHeight) const {
 
 void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource,
                                   int addResourceCount, engine::GameObject& item) {
+    GameSounds::play("pickup");
     stopWaitProgress();
     // The level gives the player a record for every kind that can reach it; an item of another
     // kind is still carried and laid out, it just has no count to raise.

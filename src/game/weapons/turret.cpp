@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
+#include "game/core/game_sounds.h"
 #include "game/stations/weapon_controller.h"
 #include "game/weapons/target.h"
 
@@ -17,6 +18,7 @@ constexpr float kRecoilSeconds = 0.5f;
 void Turret::stopTurret() { paused = true; }
 
 void Turret::launched() {
+    GameSounds::play("shot");
     _animatorWeapon->setTrigger("Fire");
     if (_animationStoneObj) _animationStoneObj->setActive(false);
     if (_useFireAnimation)
