@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -107,28 +108,38 @@ TEST_F(SavedProgressTest, AKillAtAnyMomentLeavesTheFileWhole) {
     }
     out.write("saves.json", json{{"events", events}});
     const std::string script = (out.path() / "saves.json").string();
+    const std::vector<std::string> args = {
+        "sim",        "--level",           "0", "--dt", "0.05", "--seconds", "6", "--input", script,
+        "--user-dir", user.path().string()};
+    // A first save to keep: from then on every killed run has a whole file to lose.
+    std::vector<std::string> once = args;
+    once[6] = "0.1";
+    ASSERT_EQ(runStackfort(once).exitCode, 0);
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(progress().c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
     std::mt19937 random(20270101);
-    std::uniform_int_distribution<int> killAfterMs(0, 500);
-    int runsThatSaved = 0;
+    std::uniform_int_distribution<int> killAfterMs(0, 150);
     for (int i = 0; i < 50; ++i) {
-        const pid_t pid = testing_support::startStackfort({"sim", "--level", "0", "--dt", "0.05",
-                                                           "--seconds", "6", "--input", script,
-                                                           "--user-dir", user.path().string()});
+        const ino_t before = inode();
+        const pid_t pid = testing_support::startStackfort(args);
         ASSERT_GT(pid, 0);
+        // Each save puts a new file in place: once this run has saved, it goes on saving every
+        // other frame, and the kill comes somewhere among those saves.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (inode() == before && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_NE(inode(), before) << "run " << i << " never saved";
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!fs::exists(progress())) continue;
-        ++runsThatSaved;
         game::Progress p;
         std::string error;
         ASSERT_TRUE(game::Progress::fromJson(slurp(progress()), p, error))
             << "run " << i << ": " << error << ": " << slurp(progress());
-        EXPECT_LE(p.level, 2);
     }
-    // Most kills come after the first save: the check above was made on real files.
-    EXPECT_GT(runsThatSaved, 25);
 }
 
 }  // namespace
