@@ -215,16 +215,8 @@ int runScreenshot(const std::vector<std::string>& args) {
         input.screenUi().paint(world.scene(), p, view->window().size());
         overlay.draw(world.scene(), *view, view->window().size());
     });
-    // Through a temporary file, so an earlier picture survives a failed or interrupted write.
-    const std::string out = *cl.get("out"), partial = out + ".tmp";
-    std::error_code ec;
-    bool saved = view->saveScreenshot(partial);
-    if (saved) {
-        std::filesystem::rename(partial, out, ec);
-        saved = !ec;
-    }
-    if (!saved) {
-        std::filesystem::remove(partial, ec);
+    const std::string out = *cl.get("out");
+    if (!view->saveScreenshot(out)) {
         std::cerr << "stackfort screenshot: cannot write " << out << '\n';
         return kExitFailure;
     }

@@ -10,6 +10,7 @@
 #include "engine/io/json_reader.h"
 #include "engine/io/schema.h"
 #include "engine/io/validate.h"
+#include "engine/platform/file_writer.h"
 
 namespace app {
 
@@ -103,16 +104,8 @@ int runFmt(const std::vector<std::string>& args) {
             continue;
         }
         if (canonical == readText(f)) continue;
-        // Written beside the file and renamed over it, so an interrupted run loses nothing.
-        const std::string temporary = f + ".fmt-tmp";
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << canonical;
-        out.close();
-        std::error_code ec;
-        if (out) std::filesystem::rename(temporary, f, ec);
-        if (!out || ec) {
-            std::filesystem::remove(temporary, ec);
-            std::cerr << "stackfort fmt: cannot write " << f << '\n';
+        if (!engine::FileWriter::replace(f, canonical, why)) {
+            std::cerr << "stackfort fmt: cannot write " << f << ": " << why << '\n';
             return kExitFailure;
         }
         std::cout << "rewrote " << f << '\n';

@@ -55,21 +55,25 @@ TEST(DurableOutputTest, ADumpIsReplacedWholeOrLeftAsItWas) {
     TempDir dir;
     const auto dump = dir.path() / "dump.json";
     dir.write("dump.json", std::string("[\"previous\"]"));
-    // Whatever stops the new dump from being written in full leaves the previous one.
-    std::filesystem::create_directory(dir.path() / "dump.json.tmp");
     auto args = startThenWin(dir);
     args.insert(args.end(), {"--dump", dump.string()});
-    const auto blocked = runStackfort(args);
+    // Whatever stops the new dump from being written in full (here a 64 KB file size limit, as a
+    // full disk would) leaves the previous one, and no temporary beside it.
+    std::string limited = "ulimit -f 128; trap '' XFSZ; exec \"$0\" \"$@\"";
+    std::vector<std::string> shellArgs = {"-c", limited, STACKFORT_BINARY};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    const auto blocked = testing_support::runProgram("sh", shellArgs);
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_NE(blocked.err.find("stackfort: cannot write " + dump.string()), std::string::npos)
         << blocked.err;
     EXPECT_EQ(slurp(dump), "[\"previous\"]");
 
-    std::filesystem::remove(dir.path() / "dump.json.tmp");
     const auto written = runStackfort(args);
     EXPECT_EQ(written.exitCode, 0) << written.err;
     EXPECT_EQ(json::parse(slurp(dump))[0]["frame"], 180);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "dump.json.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("dump.json.tmp"), std::string::npos)
+            << entry.path();
 }
 
 }  // namespace

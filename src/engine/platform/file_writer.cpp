@@ -1,10 +1,14 @@
 #include "engine/platform/file_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <random>
 
 namespace engine {
 
@@ -26,7 +30,76 @@ bool writeInPlace(const fs::path& file, std::string_view text, std::string& erro
     return ok;
 }
 
+// A device, pipe or socket, reached directly or through links: written in place.
+bool isStream(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The process id a temporary's name carries, or 0 when the name is not one of ours.
+pid_t writerOf(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || end == name.data() + name.size() || *end != '-') return 0;
+    return pid;
+}
+
+// Temporaries of `file` whose writer, one of this user's processes, is gone: a kill between
+// creating and renaming one would otherwise leave it there for good.
+void removeStaleTemporaries(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = FileWriter::temporaryPrefix(file);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t pid = writerOf(name, prefix);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
+// A new temporary beside `file`, opened for writing; -1 with errno set when none could be made.
+int createTemporary(const fs::path& file, fs::path& temporary) {
+    static std::mt19937_64 names{std::random_device{}()};
+    const fs::path dir = file.parent_path();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[17];
+        const auto [end, ec] = std::to_chars(suffix, suffix + sizeof suffix - 1, names(), 16);
+        *end = '\0';
+        temporary =
+            dir / (FileWriter::temporaryPrefix(file) + std::to_string(::getpid()) + "-" + suffix);
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The mode the written file ends with: an existing file keeps its own, a new one gets what a plain
+// create would give it. The temporary is owner-only until then, so nobody reads a partial text.
+mode_t finalMode(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    static const mode_t umaskBits = [] {
+        const mode_t bits = ::umask(0);
+        ::umask(bits);
+        return bits;
+    }();
+    return 0666 & ~umaskBits;
+}
+
 }  // namespace
+
+std::string FileWriter::temporaryPrefix(const fs::path& file) {
+    return file.filename().string() + ".tmp-";
+}
 
 bool FileWriter::writeAll(int fd, std::string_view text, std::string& error) {
     const char* data = text.data();
@@ -45,18 +118,20 @@ bool FileWriter::writeAll(int fd, std::string_view text, std::string& error) {
 }
 
 bool FileWriter::replace(const fs::path& file, std::string_view text, std::string& error) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return writeInPlace(file, text, error);
+    if (isStream(file)) return writeInPlace(file, text, error);
 
-    fs::path temporary = file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    removeStaleTemporaries(file);
+    fs::path temporary;
+    const int fd = createTemporary(file, temporary);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
     bool ok = writeAll(fd, text, error);
+    if (ok && ::fchmod(fd, finalMode(file)) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
     if (ok && ::fsync(fd) != 0) {
         error = std::strerror(errno);
         ok = false;
@@ -65,6 +140,7 @@ bool FileWriter::replace(const fs::path& file, std::string_view text, std::strin
         error = std::strerror(errno);
         ok = false;
     }
+    // rename replaces a link at `file` itself; it never writes where the link leads.
     if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
         error = std::strerror(errno);
         ok = false;

@@ -5,6 +5,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/platform/file_writer.h"
+
 namespace engine {
 
 bool writePng(const std::string& path, int width, int height,
@@ -12,7 +14,15 @@ bool writePng(const std::string& path, int width, int height,
     if (width <= 0 || height <= 0) return false;
     if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    std::string encoded;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &encoded, width, height, 4, rgba.data(), width * 4) == 0)
+        return false;
+    std::string error;
+    return FileWriter::replace(path, encoded, error);
 }
 
 }  // namespace engine
