@@ -95,6 +95,15 @@ mode_t finalMode(const fs::path& file) {
     return 0666 & ~umaskBits;
 }
 
+// The rename itself is made durable by flushing the folder that holds it.
+void syncFolder(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string FileWriter::temporaryPrefix(const fs::path& file) {
@@ -117,8 +126,9 @@ bool FileWriter::writeAll(int fd, std::string_view text, std::string& error) {
     return true;
 }
 
-bool FileWriter::replace(const fs::path& file, std::string_view text, std::string& error) {
-    if (isStream(file)) return writeInPlace(file, text, error);
+bool FileWriter::replace(const fs::path& file, std::string_view text, std::string& error,
+                         Kind kind) {
+    if (kind == Kind::Shared && isStream(file)) return writeInPlace(file, text, error);
 
     removeStaleTemporaries(file);
     fs::path temporary;
@@ -128,7 +138,7 @@ bool FileWriter::replace(const fs::path& file, std::string_view text, std::strin
         return false;
     }
     bool ok = writeAll(fd, text, error);
-    if (ok && ::fchmod(fd, finalMode(file)) != 0) {
+    if (ok && kind == Kind::Shared && ::fchmod(fd, finalMode(file)) != 0) {
         error = std::strerror(errno);
         ok = false;
     }
@@ -145,8 +155,12 @@ bool FileWriter::replace(const fs::path& file, std::string_view text, std::strin
         error = std::strerror(errno);
         ok = false;
     }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(file);
+    return true;
 }
 
 }  // namespace engine

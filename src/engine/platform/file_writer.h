@@ -20,8 +20,12 @@ namespace engine {
 // removed by the next write of the same file.
 class FileWriter {
   public:
+    // A private file (the player's own) is always a regular file readable by its owner only: a
+    // link at its name is replaced whatever it leads to.
+    enum class Kind { Shared, Private };
+
     static bool replace(const std::filesystem::path& file, std::string_view text,
-                        std::string& error);
+                        std::string& error, Kind kind = Kind::Shared);
     // All of `text` to an open descriptor, through short and interrupted writes.
     static bool writeAll(int fd, std::string_view text, std::string& error);
     // The prefix every temporary of `file` starts with.

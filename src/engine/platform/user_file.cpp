@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "engine/platform/file_writer.h"
 #include "engine/platform/user_data.h"
@@ -22,30 +21,6 @@ constexpr off_t kMaxSize = 64 * 1024;
 
 std::string reason() { return std::strerror(errno); }
 
-// A name no other process or earlier run uses: O_EXCL refuses one that exists, so a few tries
-// always find one.
-int createTemporary(const fs::path& target, fs::path& temporary, std::string& error) {
-    static std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = target;
-        temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp";
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    error = reason();
-    return -1;
-}
-
-// The rename itself is made durable by flushing the folder that holds it.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 fs::path UserFile::pathOf(std::string_view name) { return UserData::directory() / name; }
@@ -58,29 +33,7 @@ bool UserFile::save(std::string_view name, std::string_view text, std::string& e
         error = ec.message();
         return false;
     }
-    fs::path temporary;
-    const int fd = createTemporary(target, temporary, error);
-    if (fd < 0) return false;
-    bool ok = FileWriter::writeAll(fd, text, error);
-    if (ok && ::fsync(fd) != 0) {
-        error = reason();
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = reason();
-        ok = false;
-    }
-    // rename replaces whatever has the name, a link included, and never writes through it.
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = reason();
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(target.parent_path());
-    return true;
+    return FileWriter::replace(target, text, error, FileWriter::Kind::Private);
 }
 
 std::optional<std::string> UserFile::load(std::string_view name, std::string& error) {
