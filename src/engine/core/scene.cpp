@@ -355,13 +355,14 @@ void Scene::teardown() {
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    forEachWithTag(tag, [&out](GameObject& o) { out.push_back(&o); });
+    for (auto& o : objects_)
+        if (bearsTag(*o, tag)) out.push_back(o.get());
     return out;
 }
 
 GameObject* Scene::findWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+        if (bearsTag(*o, tag)) return o.get();
     return nullptr;
 }
 

@@ -76,11 +76,14 @@ class Scene {
 
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     // Calls `visit` with every active object bearing `tag`, in creation order: for searches that
-    // run every frame and refill a list of their own rather than allocate one.
+    // run every frame and refill a list of their own rather than allocate one. The walk is a pass
+    // over the objects there when it began: what the visitor creates is not visited, and what it
+    // destroys at once goes when the walk is over.
     template <class F>
-    void forEachWithTag(const std::string& tag, F&& visit) const {
-        for (auto& o : objects_)
-            if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) visit(*o);
+    void forEachWithTag(const std::string& tag, F&& visit) {
+        Pass pass(*this);
+        for (std::size_t i = 0, n = objects_.size(); i < n; ++i)
+            if (bearsTag(*objects_[i], tag)) visit(*objects_[i]);
     }
     GameObject* findWithTag(const std::string& tag) const;
     // "/A/B": from the root; several roots may share a name, the first wins.
@@ -160,6 +163,10 @@ class Scene {
     };
     template <class F>
     void forEachLive(std::uint8_t stage, F&& f);
+    // Active, not on its way out, and tagged `tag`: what the tag searches find.
+    static bool bearsTag(const GameObject& o, const std::string& tag) {
+        return o.tag == tag && !o.destroyPending_ && o.activeInHierarchy();
+    }
 
     std::string name_;
     int buildIndex_;
