@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#include "support/expect_near.h"
 
 namespace {
 
@@ -54,12 +55,8 @@ Transform& freshCopy(engine::Scene& scene, const Transform& t) {
 }
 
 // Within rounding: the copy's rotation is normalized once more when it is set.
-template <class V>
-void expectNear(const V& a, const V& b) {
-    for (int i = 0; i < V::length(); ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << "component " << i;
-}
-
 void expectSameWorld(const Transform& t, const Transform& fresh) {
+    using testing_support::expectNear;
     expectNear(t.position(), fresh.position());
     expectNear(t.rotation(), fresh.rotation());
     expectNear(t.lossyScale(), fresh.lossyScale());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/screen_ui.h"
+#include "support/expect_near.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ using testing::down;
 using testing::key;
 using testing::move;
 using testing::up;
+using testing_support::expectNear;
 
 constexpr glm::vec2 kPortrait{540.0f, 960.0f};
 
@@ -190,16 +192,11 @@ struct StickScene : testing::UiScene {
     }
 };
 
-void expectValue(glm::vec2 actual, glm::vec2 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-}
-
 TEST(ScreenUiJoystickTest, DragGivesOffsetOverRadiusClampedToOneAndReleaseGivesZero) {
     StickScene ui;
     ScreenUi screen;
     EXPECT_TRUE(screen.handle(down(270, 700), ui.scene(), kPortrait));
-    expectValue(ui.stick->value(), {0, 0}, "pressed, not moved");
+    expectNear(ui.stick->value(), {0, 0}, 1e-4f, "pressed, not moved");
 
     struct Step {
         glm::vec2 to;
@@ -215,14 +212,14 @@ TEST(ScreenUiJoystickTest, DragGivesOffsetOverRadiusClampedToOneAndReleaseGivesZ
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(screen.handle(move(s.to.x, s.to.y), ui.scene(), kPortrait));
-        expectValue(ui.stick->value(), s.value,
-                    "moved to " + std::to_string(s.to.x) + "," + std::to_string(s.to.y));
+        expectNear(ui.stick->value(), s.value, 1e-4f,
+                   "moved to " + std::to_string(s.to.x) + "," + std::to_string(s.to.y));
     }
     EXPECT_TRUE(screen.handle(up(570, 1100), ui.scene(), kPortrait));
-    expectValue(ui.stick->value(), {0, 0}, "released");
+    expectNear(ui.stick->value(), {0, 0}, 1e-4f, "released");
     // Moves after the release belong to nobody.
     EXPECT_FALSE(screen.handle(move(300, 700), ui.scene(), kPortrait));
-    expectValue(ui.stick->value(), {0, 0}, "moved after release");
+    expectNear(ui.stick->value(), {0, 0}, 1e-4f, "moved after release");
 }
 
 TEST(ScreenUiJoystickTest, EachWorldRaisesOnlyTheSticksOfItsOwnScene) {
@@ -254,12 +251,12 @@ TEST(ScreenUiJoystickTest, PressesOutsideTheStickAreaOrOnAHiddenStickDoNotDrag) 
     ScreenUi screen;
     EXPECT_FALSE(screen.handle(down(270, 300), ui.scene(), kPortrait));  // upper half
     screen.handle(move(330, 300), ui.scene(), kPortrait);
-    expectValue(ui.stick->value(), {0, 0}, "upper half");
+    expectNear(ui.stick->value(), {0, 0}, 1e-4f, "upper half");
 
     ui.stick->gameObject().setActive(false);
     EXPECT_FALSE(screen.handle(down(270, 700), ui.scene(), kPortrait));
     screen.handle(move(330, 700), ui.scene(), kPortrait);
-    expectValue(ui.stick->value(), {0, 0}, "hidden stick");
+    expectNear(ui.stick->value(), {0, 0}, 1e-4f, "hidden stick");
 }
 
 TEST(ScreenUiJoystickTest, ASecondFingerTapsAButtonWhileTheFirstHoldsTheStick) {
@@ -272,11 +269,11 @@ TEST(ScreenUiJoystickTest, ASecondFingerTapsAButtonWhileTheFirstHoldsTheStick) {
     screen.handle(down(270, 130, 2), ui.scene(), kPortrait);
     screen.handle(up(270, 130, 2), ui.scene(), kPortrait);
     EXPECT_EQ(counter.clicks, 1);
-    expectValue(ui.stick->value(), {0.4f, 0}, "first finger still holds the stick");
+    expectNear(ui.stick->value(), {0.4f, 0}, 1e-4f, "first finger still holds the stick");
     // Another press in the stick area does not steal it.
     screen.handle(down(100, 800, 3), ui.scene(), kPortrait);
     screen.handle(move(100, 700, 3), ui.scene(), kPortrait);
-    expectValue(ui.stick->value(), {0.4f, 0}, "third finger ignored");
+    expectNear(ui.stick->value(), {0.4f, 0}, 1e-4f, "third finger ignored");
 }
 
 TEST(ScreenUiJoystickTest, ArrowKeysAndWasdDriveTheStickUntilAFingerTakesIt) {
@@ -298,14 +295,15 @@ TEST(ScreenUiJoystickTest, ArrowKeysAndWasdDriveTheStickUntilAFingerTakesIt) {
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(screen.handle(key(s.key, s.pressed), ui.scene(), kPortrait)) << s.key;
-        expectValue(ui.stick->value(), s.value, std::string(s.key) + (s.pressed ? " down" : " up"));
+        expectNear(ui.stick->value(), s.value, 1e-4f,
+                   std::string(s.key) + (s.pressed ? " down" : " up"));
     }
     EXPECT_FALSE(screen.handle(key("Space", true), ui.scene(), kPortrait));
 
     screen.handle(down(270, 700), ui.scene(), kPortrait);
     screen.handle(move(270, 730), ui.scene(), kPortrait);
     screen.handle(key("Left", true), ui.scene(), kPortrait);
-    expectValue(ui.stick->value(), {0, -0.4f}, "the finger wins over the keys");
+    expectNear(ui.stick->value(), {0, -0.4f}, 1e-4f, "the finger wins over the keys");
 }
 
 }  // namespace

@@ -11,19 +11,14 @@
 #include "game/player/game_rig.h"
 #include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
+#include "support/expect_near.h"
 #include "support/test_support.h"
 
 namespace {
 
 using game::CameraMovement;
 using game_rig::runFor;
-
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance,
-                const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testing_support::expectNear;
 
 // The player on open ground, with the level's game camera following it.
 struct CameraField {

@@ -9,19 +9,14 @@
 #include "game/cameras/camera_follow.h"
 #include "game/cameras/camera_follow_multi_target.h"
 #include "game/cameras/camera_movement_smooth.h"
+#include "support/expect_near.h"
 #include "support/test_support.h"
 
 namespace game {
 namespace {
 
+using testing_support::expectNear;
 using testing_support::runFrames;
-
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance,
-                const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 struct CameraRig {
     engine::World world;

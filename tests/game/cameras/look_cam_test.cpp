@@ -4,15 +4,12 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "support/expect_near.h"
 
 namespace game {
 namespace {
 
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
+using testing_support::expectNear;
 
 TEST(LookCamTest, FacesAwayFromTheCameraAndInUiStaysUprightWithTheCameraToItsSide) {
     struct Case {
@@ -42,10 +39,11 @@ TEST(LookCamTest, FacesAwayFromTheCameraAndInUiStaysUprightWithTheCameraToItsSid
         o.addComponent<LookCam>().inUI = c.inUI;
 
         world.frame(1.0f / 60.0f);
-        expectNear(o.transform().forward(), c.forward, std::string(c.name) + ": forward");
+        expectNear(o.transform().forward(), c.forward, 1e-4f, std::string(c.name) + ": forward");
         // Upright: no roll, so the label's right axis stays level.
         EXPECT_NEAR(o.transform().right().y, 0.0f, 1e-4f) << c.name;
-        if (c.inUI) expectNear(o.transform().right(), {1, 0, 0}, std::string(c.name) + ": right");
+        if (c.inUI)
+            expectNear(o.transform().right(), {1, 0, 0}, 1e-4f, std::string(c.name) + ": right");
     }
 }
 
@@ -55,7 +53,7 @@ TEST(LookCamTest, WithoutACameraTheRotationIsLeftAlone) {
     o.transform().setEulerAngles({0, 30, 0});
     o.addComponent<LookCam>();
     world.frame(1.0f / 60.0f);
-    expectNear(o.transform().eulerAngles(), {0, 30, 0}, "rotation");
+    expectNear(o.transform().eulerAngles(), {0, 30, 0}, 1e-4f, "rotation");
 }
 
 }  // namespace

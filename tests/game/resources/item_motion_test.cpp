@@ -9,23 +9,19 @@
 #include "game/resources/resource_data.h"
 #include "game/resources/resource_go_manager.h"
 #include "game/resources/stack_controller.h"
+#include "support/expect_near.h"
 #include "support/test_support.h"
 
 namespace {
 
 using game::ResourceComponent;
+using testing_support::expectNear;
 
 constexpr float kFlight = ResourceComponent::kMoveTime;
 
 glm::vec3 cubicBezier(const ResourceComponent::Curve& c, float t) {
     const float u = 1.f - t;
     return u * u * u * c.p0 + 3.f * u * u * t * c.p1 + 3.f * u * t * t * c.p2 + t * t * t * c.p3;
-}
-
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
 }
 
 bool isIdentity(const glm::quat& q) { return std::abs(std::abs(q.w) - 1.f) < 1e-5f; }

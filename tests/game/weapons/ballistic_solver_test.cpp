@@ -7,22 +7,18 @@
 
 #include "engine/core/world.h"
 #include "game/weapons/ballistic_motion.h"
+#include "support/expect_near.h"
 
 namespace {
 
 using game::BallisticSolver;
-
-void expectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 TEST(BallisticSolverTest, FixedTargetGivesTheLowArcFirstThenTheLob) {
     glm::vec3 s0(9.f), s1(9.f);
     EXPECT_EQ(BallisticSolver::solve_ballistic_arc({0, 0, 0}, 10.f, {10, 0, 0}, 9.8f, s0, s1), 2);
-    expectVec(s0, {7.7427f, 6.3285f, 0.f});
-    expectVec(s1, {6.3285f, 7.7427f, 0.f});
+    expectNear(s0, {7.7427f, 6.3285f, 0.f});
+    expectNear(s1, {6.3285f, 7.7427f, 0.f});
     EXPECT_NEAR(glm::degrees(std::atan2(s0.y, s0.x)), 39.3f, 0.1f);
     EXPECT_NEAR(glm::length(s1), 10.f, 1e-4f);
 }
@@ -55,8 +51,8 @@ TEST(BallisticSolverTest, FixedTargetEdgeCases) {
         EXPECT_EQ(
             BallisticSolver::solve_ballistic_arc({0, 0, 0}, c.speed, c.target, c.gravity, s0, s1),
             c.count);
-        expectVec(s0, c.s0);
-        expectVec(s1, c.s1);
+        expectNear(s0, c.s0);
+        expectNear(s1, c.s1);
     }
 }
 
@@ -69,8 +65,8 @@ TEST(BallisticSolverTest, MovingTargetAtRestMatchesTheFixedTargetSolver) {
         const int moving =
             BallisticSolver::solve_ballistic_arc(from, 15.f, to, glm::vec3(0.f), 9.8f, m0, m1);
         EXPECT_EQ(moving, fixed);
-        expectVec(m0, f0, 1e-3f);
-        expectVec(m1, f1, 1e-3f);
+        expectNear(m0, f0, 1e-3f);
+        expectNear(m1, f1, 1e-3f);
     }
 }
 
@@ -88,7 +84,7 @@ TEST(BallisticSolverTest, MovingTargetIsMetWhereItWillBe) {
         const float t = target.x / (s[i].x - velocity.x);
         flight[i] = t;
         const glm::vec3 shot = from + s[i] * t + glm::vec3(0.f, -0.5f * gravity * t * t, 0.f);
-        expectVec(shot, target + velocity * t, 1e-3f);
+        expectNear(shot, target + velocity * t, 1e-3f);
     }
     EXPECT_LT(flight[0], flight[1]);
 }
@@ -98,9 +94,9 @@ TEST(BallisticSolverTest, LateralPeaksHalfWayAndLandsOnTheTarget) {
     float gravity = -1.f;
     ASSERT_TRUE(BallisticSolver::solve_ballistic_arc_lateral(
         {0, 0, 0}, 5.f, {10, 0, 0}, glm::vec3(0.f), 2.f, fire, gravity, impact));
-    expectVec(fire, {5.f, 4.f, 0.f});
+    expectNear(fire, {5.f, 4.f, 0.f});
     EXPECT_NEAR(gravity, 4.f, 1e-4f);
-    expectVec(impact, {10.f, 0.f, 0.f});
+    expectNear(impact, {10.f, 0.f, 0.f});
 }
 
 TEST(BallisticSolverTest, LateralEdgeCases) {
@@ -109,8 +105,8 @@ TEST(BallisticSolverTest, LateralEdgeCases) {
     SCOPED_TRACE("no horizontal distance: the only time is 0, which is unusable");
     EXPECT_FALSE(BallisticSolver::solve_ballistic_arc_lateral(
         {2, 0, 2}, 5.f, {2, 3, 2}, glm::vec3(0.f), 2.f, fire, gravity, impact));
-    expectVec(fire, glm::vec3(0.f));
-    expectVec(impact, glm::vec3(0.f));
+    expectNear(fire, glm::vec3(0.f));
+    expectNear(impact, glm::vec3(0.f));
     EXPECT_EQ(gravity, 0.f);
 
     SCOPED_TRACE("a higher target: the peak is above the target, not the start");
@@ -124,7 +120,7 @@ TEST(BallisticSolverTest, LateralEdgeCases) {
     SCOPED_TRACE("a target moving up: the impact point rises with it");
     ASSERT_TRUE(BallisticSolver::solve_ballistic_arc_lateral(
         {0, 0, 0}, 5.f, {10, 0, 0}, {0.f, 1.f, 0.f}, 2.f, fire, gravity, impact));
-    expectVec(impact, {10.f, 2.f, 0.f});
+    expectNear(impact, {10.f, 2.f, 0.f});
 }
 
 TEST(BallisticSolverTest, RestingLateralWithAnAbsolutePeak) {
@@ -132,13 +128,13 @@ TEST(BallisticSolverTest, RestingLateralWithAnAbsolutePeak) {
     float gravity = 0.f;
     ASSERT_TRUE(BallisticSolver::solve_ballistic_arc_lateral({0, 0, 0}, 5.f, {10, 0, 0}, 2.f, fire,
                                                              gravity));
-    expectVec(fire, {5.f, 4.f, 0.f});
+    expectNear(fire, {5.f, 4.f, 0.f});
     EXPECT_NEAR(gravity, 4.f, 1e-4f);
 
     EXPECT_FALSE(BallisticSolver::solve_ballistic_arc_lateral({1, 0, 1}, 5.f, {1, 4, 1}, 6.f, fire,
                                                               gravity));
     EXPECT_TRUE(std::isnan(gravity));
-    expectVec(fire, glm::vec3(0.f));
+    expectNear(fire, glm::vec3(0.f));
 }
 
 TEST(BallisticSolverTest, RangeOfAFortyFiveDegreeShot) {
