@@ -9,10 +9,10 @@
 #include "engine/editor/hierarchy_editor.h"
 #include "engine/render/debug_box.h"
 #include "engine/render/gizmos.h"
-#include "engine/render/gl_test_context.h"
 #include "engine/render/render_target.h"
-#include "engine/ui/offscreen_ui.h"
 #include "engine/ui/ui_widgets.h"
+#include "support/gl_test_context.h"
+#include "support/offscreen_ui.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/mesh_renderer.h"
-#include "gl_test_context.h"
+#include "support/gl_test_context.h"
 
 namespace engine {
 namespace {

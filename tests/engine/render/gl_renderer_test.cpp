@@ -5,7 +5,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
-#include "gl_test_context.h"
+#include "support/gl_test_context.h"
 
 namespace engine {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_render_collector.h"
-#include "gl_test_context.h"
+#include "support/gl_test_context.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/debug_box.h"
 #include "engine/render/imgui_layer.h"
 #include "engine/render/render_target.h"
-#include "gl_test_context.h"
+#include "support/gl_test_context.h"
 
 namespace engine {
 namespace {

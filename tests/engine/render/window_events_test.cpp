@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "gl_test_context.h"
+#include "support/gl_test_context.h"
 
 // Under the address sanitizer: memory the system libraries below keep until exit is theirs, not
 // a leak of ours (D-Bus, reached by SDL, and the Mesa driver).

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/render/camera.h"
-#include "engine/render/gl_test_context.h"
 #include "engine/render/render_target.h"
 #include "engine/ui/screen_ui.h"
-#include "offscreen_ui.h"
+#include "support/gl_test_context.h"
+#include "support/offscreen_ui.h"
 #include "ui_fixture.h"
 
 namespace engine {

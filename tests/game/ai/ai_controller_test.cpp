@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/transform.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 #include "unit_rig.h"
 
 namespace {
@@ -123,7 +123,7 @@ TEST_F(AIControllerTest, DeathInTheMiddleOfAnAttackIsNoticedOnlyAfterOneMoreAtta
     // The enemy steps aside: the unit keeps turning towards it until the cycle ends.
     enemy.transform().setPosition({1.5f, 0.f, 0.f});
     const float turnedBefore = unitObject.transform().eulerAngles().y;
-    game_rig::frames(world, 10);
+    testing_support::runFrames(world, 10);
     EXPECT_GT(unitObject.transform().eulerAngles().y, turnedBefore);
     EXPECT_EQ(unit.deaths, 0);
 

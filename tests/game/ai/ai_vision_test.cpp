@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(EntityStatusTest, DeathIsRaisedOnceAtTheNextUpdate) {
     DeathListener& late = unit.addComponent<DeathListener>();
     status.onDeath.subscribe<&DeathListener::heard>(&late);
     status.takeDamage(10.f);
-    game_rig::frames(world, 5);
+    testing_support::runFrames(world, 5);
     EXPECT_EQ(listener.deaths, 1);
     EXPECT_EQ(late.deaths, 0);
 }

@@ -9,7 +9,7 @@
 #include "game/ai/ai_tower.h"
 #include "game/ai/ai_vision.h"
 #include "game/ai/entity_status.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 #include "support/test_support.h"
 
 namespace {

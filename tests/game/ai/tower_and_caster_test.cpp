@@ -8,7 +8,7 @@
 #include "game/ai/ai_tower.h"
 #include "game/ai/ai_wizard.h"
 #include "game/ai/bullet.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 #include "unit_rig.h"
 
 namespace {

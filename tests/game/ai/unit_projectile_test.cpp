@@ -5,7 +5,7 @@
 #include "engine/io/instantiate.h"
 #include "game/ai/bullet.h"
 #include "game/ai/entity_status.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(UnitProjectileTest, HitsAfterAboutTwoSecondsDamagesOnceAndGoesASecondLate
     game_rig::runFor(world, 1.f - 2 * kDt);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->transform().position(), restingAt);  // lingers where it hit
-    game_rig::frames(world, 3);
+    testing_support::runFrames(world, 3);
     EXPECT_FALSE(shot);
     EXPECT_FLOAT_EQ(status.health, 80.f);
 }

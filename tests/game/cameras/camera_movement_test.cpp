@@ -8,10 +8,10 @@
 #include "engine/ui/ui_widgets.h"
 #include "game/cameras/camera_focus.h"
 #include "game/core/game_manager.h"
-#include "game/player/game_rig.h"
 #include "game/player/player_controller.h"
 #include "game/resources/game_settings_data.h"
 #include "support/expect_near.h"
+#include "support/game_rig.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,27 +20,20 @@ using game::CameraMovement;
 using game_rig::runFor;
 using testing_support::expectNear;
 
-// The player on open ground, with the level's game camera following it.
-struct CameraField {
+// Made before the field, so the errors of its load are caught too.
+struct CapturedLog {
     testing_support::LogCapture log;
-    engine::World world;
-    game::GameManager* gm = nullptr;
-    engine::GameObject* player = nullptr;
+};
+
+// The player on open ground, with the level's game camera following it.
+struct CameraField : CapturedLog, game_rig::PlayerField {
     game::PlayerController* controller = nullptr;
-    engine::VirtualJoystick* stick = nullptr;
     CameraMovement* camera = nullptr;
 
     CameraField() {
-        std::vector<std::string> errors;
-        if (!game_rig::loadScenario(world, "player_field.json", errors)) {
-            ADD_FAILURE() << (errors.empty() ? "scene did not load" : errors.front());
-            return;
-        }
+        if (!player) return;
         engine::Scene& s = world.scene();
-        gm = s.findObjectOfType<game::GameManager>();
-        player = s.find("/Player");
         controller = player->getComponent<game::PlayerController>();
-        stick = s.find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
         auto settings = std::make_shared<game::GameSettingsData>(*gm->gameSettings);
         settings->tutorialCamYOffset = 3.f;
         settings->tutorialCamFocusSpeed = 1.f;
@@ -141,7 +134,7 @@ TEST(CameraMovementTest, AShowFliesToTheStationHoldsAndReturnsWhileThePlayerIsFr
     expectNear(f.cameraAt(), home, 0.05f, "home");
     EXPECT_FALSE(f.camera->tutorialMode);
     EXPECT_TRUE(f.controller->isControl);
-    game_rig::frames(f.world, 30);
+    testing_support::runFrames(f.world, 30);
     EXPECT_GT(f.player->transform().position().x, 0.2f);
     EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
 }

@@ -10,12 +10,12 @@
 #include "game/castles/castle_manager.h"
 #include "game/castles/castle_piece.h"
 #include "game/core/ui_controller.h"
-#include "game/player/game_rig.h"
 #include "game/player/health.h"
 #include "game/resources/collectable.h"
-#include "game/stations/station_rig.h"
 #include "game/stations/weapon_controller.h"
 #include "game/weapons/turret.h"
+#include "support/game_rig.h"
+#include "support/station_rig.h"
 
 namespace {
 

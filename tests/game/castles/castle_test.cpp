@@ -15,11 +15,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_states.h"
 #include "game/core/ui_controller.h"
-#include "game/player/game_rig.h"
 #include "game/player/health.h"
 #include "game/resources/collectable.h"
 #include "game/resources/game_settings_data.h"
 #include "game/resources/resource_data.h"
+#include "support/game_rig.h"
 #include "support/test_support.h"
 
 namespace {
@@ -197,7 +197,7 @@ TEST_F(CastleTest, DroppedPickupsCarryTheKindAndAreThrownOut) {
         EXPECT_FALSE(p->getComponent<game::Collectable>()->modelSnapSurfece);
         EXPECT_NEAR(glm::length(p->transform().position() - spawn), 0.f, 1e-4f);
     }
-    game_rig::frames(world, 6);
+    testing_support::runFrames(world, 6);
     // The blast centre sits half a unit behind the spawn point, so they fly towards -z.
     for (auto* p : thrown) EXPECT_LT(p->transform().position().z, spawn.z - 0.05f);
 }
@@ -279,7 +279,7 @@ TEST_F(CastleTest, TheCollapseReleasesTheRubbleAndRemovesTheCastlesUnits) {
         EXPECT_FALSE(body->isKinematic);
         ASSERT_TRUE(piece->getComponent<game::CastlePiece>());
     }
-    game_rig::frames(world, 1);
+    testing_support::runFrames(world, 1);
     EXPECT_FALSE(units);
 
     // The blast throws the left piece left while both fall.

@@ -2,10 +2,10 @@
 
 #include "app/input_script.h"
 #include "engine/reflect/bound_event.h"
-#include "game/player/game_rig.h"
 #include "game/player/health.h"
 #include "game/resources/collectable.h"
 #include "game/utilities/damagable.h"
+#include "support/game_rig.h"
 #include "support/test_support.h"
 
 namespace {

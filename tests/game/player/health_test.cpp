@@ -9,7 +9,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_widgets.h"
-#include "game/player/game_rig.h"
+#include "support/game_rig.h"
 
 namespace {
 

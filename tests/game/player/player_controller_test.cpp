@@ -9,9 +9,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/game_manager.h"
-#include "game/player/game_rig.h"
 #include "game/player/health.h"
 #include "game/resources/stack_controller.h"
+#include "support/game_rig.h"
 
 namespace {
 
@@ -20,30 +20,19 @@ using game_rig::runFor;
 using State = PlayerController::AnimState;
 
 // The player prefab on open ground with the on-screen stick, loaded from its scene file.
-struct Field {
-    engine::World world;
-    game::GameManager* gm = nullptr;
-    engine::GameObject* player = nullptr;
+struct Field : game_rig::PlayerField {
     PlayerController* controller = nullptr;
     engine::Rigidbody* body = nullptr;
-    engine::VirtualJoystick* stick = nullptr;
     engine::UIImage* background = nullptr;
     engine::UIImage* handle = nullptr;
     engine::Animator* animator = nullptr;
     int deaths = 0;
 
     Field() {
-        std::vector<std::string> errors;
-        if (!game_rig::loadScenario(world, "player_field.json", errors)) {
-            ADD_FAILURE() << (errors.empty() ? "scene did not load" : errors.front());
-            return;
-        }
+        if (!player) return;
         engine::Scene& s = world.scene();
-        gm = s.findObjectOfType<game::GameManager>();
-        player = s.find("/Player");
         controller = player->getComponent<PlayerController>();
         body = player->getComponent<engine::Rigidbody>();
-        stick = s.find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
         background = s.find("/Canvas/Joystick/Background")->getComponent<engine::UIImage>();
         handle = s.find("/Canvas/Joystick/Background/Handle")->getComponent<engine::UIImage>();
         animator = s.find("/Player/Model/Body")->getComponent<engine::Animator>();
@@ -73,7 +62,7 @@ TEST(PlayerController, StickMovesAlongItAndFacesWhereItGoes) {
         EXPECT_TRUE(f.controller->isControl);
         f.world.frame(1.f / 60.f);  // the resting stick's first report picks Idle
         f.stick->setInput(c.stick);
-        game_rig::frames(f.world, 3);
+        testing_support::runFrames(f.world, 3);
 
         const glm::vec3 forward = f.player->transform().forward();
         EXPECT_NEAR(forward.x, c.facing.x, 1e-4f);
@@ -89,7 +78,7 @@ TEST(PlayerController, StickMovesAlongItAndFacesWhereItGoes) {
         EXPECT_TRUE(f.handle->enabled());
 
         f.stick->release();
-        game_rig::frames(f.world, 2);
+        testing_support::runFrames(f.world, 2);
         EXPECT_NEAR(glm::length(f.horizontalVelocity()), 0.f, 1e-4f);
         EXPECT_EQ(f.controller->State, State::Idle);
         EXPECT_FLOAT_EQ(f.animator->getFloat("Velocity"), 0.f);
@@ -109,7 +98,7 @@ TEST(PlayerController, OneSecondOfFullStickCoversMoveSpeedUnits) {
     f.stick->setInput({1.f, 0.f});
     runFor(f.world, 1.f);
     f.stick->release();
-    game_rig::frames(f.world, 2);
+    testing_support::runFrames(f.world, 2);
     const glm::vec3 moved = f.player->transform().position() - from;
     EXPECT_NEAR(moved.x, f.controller->MoveSpeed(), 0.25f);
     EXPECT_NEAR(moved.z, 0.f, 0.05f);
@@ -125,7 +114,7 @@ TEST(PlayerController, VerticalVelocityStaysWithThePhysics) {
     EXPECT_LT(f.body->velocity.y, -1.f);  // falling while it runs
     EXPECT_NEAR(f.body->velocity.x, f.controller->MoveSpeed(), 1e-3f);
     f.stick->release();
-    game_rig::frames(f.world, 2);
+    testing_support::runFrames(f.world, 2);
     EXPECT_LT(f.body->velocity.y, -1.f);
     EXPECT_NEAR(f.body->velocity.x, 0.f, 1e-4f);
 }

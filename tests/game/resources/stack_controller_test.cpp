@@ -12,13 +12,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_widgets.h"
-#include "game/player/game_rig.h"
 #include "game/player/health.h"
 #include "game/player/player_controller.h"
 #include "game/resources/collectable.h"
 #include "game/resources/full_ui.h"
 #include "game/resources/resource_component.h"
 #include "game/resources/resource_data.h"
+#include "support/game_rig.h"
 
 namespace {
 
@@ -274,24 +274,13 @@ TEST(StackController, ResetEmptiesRecordsItemsAndCounters) {
 // The player prefab on open ground: the carried stack drops as pickups when the player dies.
 namespace {
 
-struct FieldWithStack {
-    engine::World world;
-    game::GameManager* gm = nullptr;
-    engine::GameObject* player = nullptr;
+struct FieldWithStack : game_rig::PlayerField {
     StackController* stack = nullptr;
-    engine::VirtualJoystick* stick = nullptr;
     std::shared_ptr<game::ResourceData> wood, stone;
 
     FieldWithStack() {
-        std::vector<std::string> errors;
-        if (!game_rig::loadScenario(world, "player_field.json", errors)) {
-            ADD_FAILURE() << (errors.empty() ? "scene did not load" : errors.front());
-            return;
-        }
-        gm = world.scene().findObjectOfType<game::GameManager>();
-        player = world.scene().find("/Player");
+        if (!player) return;
         stack = player->getComponent<StackController>();
-        stick = world.scene().find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
         wood = engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/wood.json");
         stone =
             engine::AssetCache::of(world).get<game::ResourceData>("assets/resources/stone.json");

@@ -3,9 +3,9 @@
 #include "engine/core/mathf.h"
 #include "engine/io/asset_cache.h"
 #include "engine/tween/tween.h"
-#include "game/player/game_rig.h"
 #include "game/stations/resource_controller.h"
-#include "station_rig.h"
+#include "support/game_rig.h"
+#include "support/station_rig.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/stations/tech_build_controller.h"
-#include "station_rig.h"
+#include "support/station_rig.h"
 
 namespace {
 

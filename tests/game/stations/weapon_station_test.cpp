@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/stations/weapon_controller.h"
-#include "station_rig.h"
+#include "support/station_rig.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/io/asset_cache.h"
-#include "game/player/game_rig.h"
-#include "game/stations/station_rig.h"
 #include "game/stations/weapon_controller.h"
 #include "game/weapons/archer.h"
 #include "game/weapons/ballistic_motion.h"
 #include "game/weapons/ballistic_solver.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/target.h"
+#include "support/game_rig.h"
+#include "support/station_rig.h"
 
 namespace {
 
@@ -290,9 +290,9 @@ TEST_F(TurretTest, LateralModeLandsOnTheTargetWithItsOwnGravity) {
     EXPECT_FLOAT_EQ(field(shot, "_speedModifier"), 1.f);
 
     // The steps sit gravity·dt·t/2 below the exact parabola: 0.08 after 1 s, 0.16 after 2 s.
-    game_rig::frames(world, 50, kStep);
+    testing_support::runFrames(world, 50, kStep);
     EXPECT_NEAR(shot.transform().position().y, muzzle.y + 4.f - 0.08f, 1e-2f);
-    game_rig::frames(world, 50, kStep);
+    testing_support::runFrames(world, 50, kStep);
     EXPECT_NEAR(glm::length(shot.transform().position() - target), 0.16f, 1e-2f);
 }
 
@@ -356,7 +356,7 @@ TEST_F(TurretTest, AResetWithoutAllowancePausesAtOnceAndReopensTheStation) {
     turret.resetFire();
     EXPECT_TRUE(turret.paused);
     EXPECT_FALSE(station->isFire);
-    game_rig::frames(world, 30, kStep);
+    testing_support::runFrames(world, 30, kStep);
     EXPECT_TRUE(shots().empty());
 
     // Writing the count runs the same test; stopTurret pauses it outright.
@@ -377,7 +377,7 @@ TEST_F(TurretTest, AnArcherShootsOnlyWhileThePlayerLivesAndAimsAboveItsTarget) {
     auto* player = game::GameManager::Instance()->playerController.get();
     player->transform().setPosition({0.f, 0.f, 12.f});
     player->setIsLive(false);
-    game_rig::frames(world, 10, kStep);
+    testing_support::runFrames(world, 10, kStep);
     EXPECT_EQ(archer.fireCount(), 0);
     EXPECT_EQ(archer.state, BallisticWeapon::State::Searching);
 
@@ -409,7 +409,7 @@ TEST(TurretSetUpFault, AGunWithoutItsAnimatorIsReportedAndKeepsItsRateOfFire) {
     turret._animatorWeapon.reset(nullptr);
     turret.setFireMaxCount(5);
     turret.startFire();
-    game_rig::frames(world, 30, kStep);
+    testing_support::runFrames(world, 30, kStep);
     EXPECT_EQ(turret.fireCount(), 1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("Turret"), std::string::npos) << log.errors()[0];

@@ -11,8 +11,10 @@
 #include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/ui/ui_widgets.h"
 #include "game/core/game_manager.h"
 #include "game/resources/game_settings_data.h"
+#include "support/test_support.h"
 
 namespace game_rig {
 
@@ -44,10 +46,6 @@ inline game::GameManager& addGameManager(
     return gm;
 }
 
-inline void frames(engine::World& world, int n, float dt = 1.f / 60.f) {
-    for (int i = 0; i < n; ++i) world.frame(dt);
-}
-
 // Frames until `seconds` of game time have passed.
 inline void runFor(engine::World& world, float seconds, float dt = 1.f / 60.f) {
     const float until = engine::Time::time() + seconds - dt * 0.5f;
@@ -70,5 +68,27 @@ inline bool loadScenario(engine::World& world, const std::string& file,
     world.frame(1.f / 60.f);
     return true;
 }
+
+// The player prefab on open ground with the on-screen stick, loaded from its scene file and
+// through its first frame. A scene that does not load fails the test and leaves the pointers
+// empty.
+struct PlayerField {
+    engine::World world;
+    game::GameManager* gm = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::VirtualJoystick* stick = nullptr;
+
+    PlayerField() {
+        std::vector<std::string> errors;
+        if (!loadScenario(world, "player_field.json", errors)) {
+            ADD_FAILURE() << (errors.empty() ? "scene did not load" : errors.front());
+            return;
+        }
+        engine::Scene& s = world.scene();
+        gm = s.findObjectOfType<game::GameManager>();
+        player = s.find("/Player");
+        stick = s.find("/Canvas/Joystick")->getComponent<engine::VirtualJoystick>();
+    }
+};
 
 }  // namespace game_rig

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl_test_context.h"
 #include "engine/render/imgui_layer.h"
 #include "engine/render/render_target.h"
+#include "support/gl_test_context.h"
 
 namespace engine::testing {
 
