@@ -14,7 +14,7 @@
 #include "game/utilities/destroyer.h"
 #include "game/utilities/input_helper.h"
 #include "game/utilities/marker.h"
-#include "game/utilities/mine_test.h"
+#include "game/utilities/mine_test_component.h"
 #include "game/utilities/object_visual.h"
 #include "game/utilities/set_physics_layers_matrix.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "game/utilities/mine_test.h"
+#include "game/utilities/mine_test_component.h"
 
 #include <cmath>
 
