@@ -37,11 +37,23 @@ Spot spotOf(const engine::GameObject& object, const engine::GameObject* marker =
     return spot;
 }
 
+// Whether feeding the station brings out another one still hidden: that feed is a step towards
+// the castles, not only a level more.
+template <class Station>
+bool revealsAStation(const Station& station) {
+    for (const engine::BoundEvent::Call& call : station._workEvent.calls())
+        if (call.method && call.method->name == "showForBuildThis" && call.target &&
+            !call.target->gameObject().activeInHierarchy())
+            return true;
+    return false;
+}
+
 // The open rows of a station's panel: the build rows until it is built, then the work rows.
 template <class Station>
 void addStationNeeds(const engine::GameObject& object, const Station& station, bool levelsUp,
                      std::vector<Need>& out) {
     if (!station.isActive) return;
+    levelsUp = levelsUp && !revealsAStation(station);
     const std::vector<game::Stack>& rows =
         station.isBuild ? station._stackWork : station._stackBuild;
     for (const game::Stack& row : rows)

@@ -59,4 +59,22 @@ TEST(BotRoundTest, GathersWhatTheStationAsksForBuildsAndFeedsIt) {
     EXPECT_EQ(station["_stackWork"][0]["_resourceCount"], 0);
 }
 
+// A workshop's feed that brings out a station still hidden is a step towards the castles, not a
+// level for its own sake: on the level where feeding the workshop opens the archers' tower, the
+// bot feeds it, builds the tower and wins with its archers shooting.
+TEST(BotRoundTest, FeedsAWorkshopWhoseLevelOpensTheNextStation) {
+    TempDir out;
+    const auto dump = out.path() / "dump.json";
+    const auto r = runStackfort(
+        {"sim", "--scene", (testing_support::dataDir() / "scenes/level4.json").string(), "--bot",
+         "--seconds", "240", "--stop-on", "game_finished", "--dump", dump.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["result"], "won");
+    json dumps;
+    std::ifstream(dump) >> dumps;
+    EXPECT_GE(fieldsOf(dumps.back(), "/Workshop", "TechBuildController")["_level"], 2);
+    EXPECT_TRUE(fieldsOf(dumps.back(), "/ArcherTower", "WeaponController")["isBuild"]);
+    EXPECT_GT(fieldsOf(dumps.back(), "/ArcherTower/ArcherL", "Archer")["_fireCount"], 0);
+}
+
 }  // namespace

@@ -18,9 +18,8 @@ int levelCount() {
     return static_cast<int>(build.scenes().size());
 }
 
-// Whether the level as loaded holds a weapon station: without one no castle can be hit, by a
-// player or by the bot.
-bool hasWeaponStation(int level) {
+// The level as loaded, one frame in.
+json firstFrame(int level) {
     TempDir out;
     const auto dump = out.path() / "dump.json";
     const auto r = runStackfort(
@@ -28,45 +27,59 @@ bool hasWeaponStation(int level) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     json dumps;
     std::ifstream(dump) >> dumps;
-    for (const json& o : dumps.back()["objects"])
-        for (const json& c : o["components"])
-            if (c["type"] == "WeaponController") return true;
-    return false;
+    return dumps.back();
 }
 
-// The bot plays every level of the build list that can be won from the start panel to the win,
-// the way the command line runs it, and a round takes between one and four minutes of game time.
-TEST(BotWinsTest, EveryLevelIsWonInOneToFourMinutes) {
+const json* fieldsOf(const json& frame, const std::string& type) {
+    for (const json& o : frame["objects"])
+        for (const json& c : o["components"])
+            if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+class BotWinsLevel : public testing::TestWithParam<int> {};
+
+// The bot plays the level from the start panel to the win, the way the command line runs it, and
+// a round takes between one and four minutes of game time. A level without a weapon station can
+// be won by no one, so it is not played.
+TEST_P(BotWinsLevel, InOneToFourMinutes) {
+    const int level = GetParam();
+    if (!fieldsOf(firstFrame(level), "WeaponController")) GTEST_SKIP() << "no weapon station";
+    TempDir out;
+    const auto trace = out.path() / "trace.jsonl";
+    const auto r = runStackfort({"sim", "--level", std::to_string(level), "--bot", "--seconds",
+                                 "400", "--stop-on", "game_finished", "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json summary = json::parse(r.out);
+    EXPECT_EQ(summary["result"], "won");
+    EXPECT_GE(summary["gameTime"].get<double>(), 60.0);
+    EXPECT_LE(summary["gameTime"].get<double>(), 240.0);
+
+    bool complete = false;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        complete = complete || (e["type"] == "analytics" && e["event"] == "game_finished" &&
+                                e["complete"] == true);
+        // A fault caught at a component's boundary is logged as an error: none may happen.
+        if (e["type"] == "log" && e["severity"] == "error") ADD_FAILURE() << e["text"];
+    }
+    EXPECT_TRUE(complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, BotWinsLevel, testing::Range(0, levelCount()));
+
+// The win panel of each level leads to the next one, and the last back to the first.
+TEST(BotWinsTest, TheLevelsFollowEachOtherAndTheLastLeadsBackToTheFirst) {
     const int levels = levelCount();
-    ASSERT_GE(levels, 2);
-    int played = 0;
+    ASSERT_GE(levels, 6);
     for (int level = 0; level < levels; ++level) {
         SCOPED_TRACE("build index " + std::to_string(level));
-        if (!hasWeaponStation(level)) continue;
-        ++played;
-        TempDir out;
-        const auto trace = out.path() / "trace.jsonl";
-        const auto r =
-            runStackfort({"sim", "--level", std::to_string(level), "--bot", "--seconds", "400",
-                          "--stop-on", "game_finished", "--trace", trace.string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        const json summary = json::parse(r.out);
-        EXPECT_EQ(summary["result"], "won");
-        EXPECT_GE(summary["gameTime"].get<double>(), 60.0);
-        EXPECT_LE(summary["gameTime"].get<double>(), 240.0);
-
-        bool complete = false;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            const json e = json::parse(line);
-            complete = complete || (e["type"] == "analytics" && e["event"] == "game_finished" &&
-                                    e["complete"] == true);
-            // A fault caught at a component's boundary is logged as an error: none may happen.
-            if (e["type"] == "log" && e["severity"] == "error") ADD_FAILURE() << e["text"];
-        }
-        EXPECT_TRUE(complete);
+        const json frame = firstFrame(level);
+        const json* manager = fieldsOf(frame, "LevelManager");
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ((*manager)["nextLevelIndex"], (level + 1) % levels);
     }
-    EXPECT_GE(played, 2);
 }
 
 // On the win panel the bot taps next level, as a player would, and the next level loads.
