@@ -11,8 +11,15 @@ namespace engine {
 bool BuildList::load(const std::string& dataDir, std::vector<std::string>& errors) {
     const std::string file = "build.json";
     std::string why;
+    // Confined like every other data file: a link leading out of the data folder is refused, so
+    // no message ever quotes a file from elsewhere.
+    const std::optional<std::filesystem::path> onDisk = resolveDataPath(dataDir, file, why);
+    if (!onDisk) {
+        errors.push_back(file + ": /: " + why);
+        return false;
+    }
     std::vector<std::string> problems;
-    auto j = JsonReader::readFile(std::filesystem::path(dataDir) / file, problems);
+    auto j = JsonReader::readFile(*onDisk, problems);
     for (auto& p : problems) errors.push_back(file + ": " + p);
     if (!j) return false;
     const std::size_t before = errors.size();

@@ -172,6 +172,18 @@ TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     EXPECT_EQ(engine::AssetCache::of(*world).load("linked/note.json", errors), nullptr);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("leads outside the data folder"), std::string::npos);
+
+    // The build list too, and the refusal never quotes what the outside file holds.
+    outside.write("secret.txt", std::string("first line of someone else's file\n"));
+    std::filesystem::remove(data.path() / "build.json");
+    std::filesystem::create_symlink(outside.path() / "secret.txt", data.path() / "build.json");
+    engine::BuildList list;
+    errors.clear();
+    EXPECT_FALSE(list.load(data.path().string(), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("build.json: /: "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("leads outside the data folder"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("someone else"), std::string::npos) << errors[0];
 }
 
 TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
