@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/platform/printable_output.h"
 #include "engine/platform/write_failures.h"
 
 namespace {
@@ -34,6 +35,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::PrintableOutput::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && isHelpOption(args.front())) return runHelp({});
     std::string command = "play";

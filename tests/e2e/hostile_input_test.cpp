@@ -183,6 +183,33 @@ TEST(HostileInputTest, BadFilesAreReportedWithTheirPointer) {
     }
 }
 
+// A name holding terminal escapes (clear the screen, retitle the window) reaches the terminal as
+// visible text, on stdout and stderr alike.
+TEST(HostileInputTest, TerminalEscapesInNamesArePrintedAsText) {
+    HostileData d;
+    d.dir.write("data/scenes/s.json",
+                scene(R"({"name": "\u001b[2J\u001b]0;owned\u0007Evil\u009b31m",)"
+                      R"( "components": [{"type": "Health", "fields": {"_hitPionts": 1}}]})"));
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"validate", "--data", d.data(), "scenes/s.json"},
+             {"sim", "--data", d.data(), "--level", "0", "--frames", "1"}}) {
+        SCOPED_TRACE(args[0]);
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 2);
+        // validate names the objects on the way to a problem.
+        if (args[0] == "validate") {
+            EXPECT_NE(r.err.find("\\x1b[2J\\x1b]0;owned\\x07Evil\\u009b31m"),
+                      std::string::npos)
+                << r.err;
+        }
+        for (const std::string& text : {r.out, r.err})
+            for (const char c : text)
+                EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') ||
+                             c == 0x7f)
+                    << "raw control byte " << int(c) << " in: " << text;
+    }
+}
+
 TEST(HostileInputTest, PipesAndOversizedFilesAreRefused) {
     HostileData d;
     ASSERT_EQ(mkfifo(d.file("pipe.json").c_str(), 0600), 0);
