@@ -23,17 +23,11 @@ const json& fieldsOf(const json& dump, const std::string& path, const std::strin
 // work: the bot taps start, gathers only what the station's panel asks for, builds it, feeds it
 // and waits by it while it fires.
 TEST(BotRoundTest, GathersWhatTheStationAsksForBuildsAndFeedsIt) {
-    TempDir out;
-    const auto trace = out.path() / "trace.jsonl";
-    const auto dump = out.path() / "dump.json";
-    const auto r = runStackfort(
-        {"sim", "--scene", (testing_support::scenarioDir() / "bot_builds_station.json").string(),
-         "--bot", "--seconds", "30", "--trace", trace.string(), "--dump", dump.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const testing_support::ScenarioRun run("bot_builds_station.json", {"--bot", "--seconds", "30"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
     std::vector<std::string> phases;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : run.traceLines()) {
         const json e = json::parse(line);
         if (e["type"] != "log") continue;
         const std::string text = e["text"];
@@ -49,8 +43,7 @@ TEST(BotRoundTest, GathersWhatTheStationAsksForBuildsAndFeedsIt) {
     EXPECT_NE(std::find(phases.begin(), phases.end(), "Carry"), phases.end());
     EXPECT_EQ(phases.back(), "Wait");
 
-    json dumps;
-    std::ifstream(dump) >> dumps;
+    const json dumps = run.dump();
     const json& station = fieldsOf(dumps.back(), "/Station", "WeaponController");
     EXPECT_TRUE(station["isBuild"]);
     EXPECT_TRUE(station["isFire"]);

@@ -136,4 +136,23 @@ std::filesystem::path scenarioDir() {
     return std::filesystem::path(STACKFORT_TEST_DIR) / "scenarios";
 }
 
+ScenarioRun::ScenarioRun(const std::string& scenario, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"sim", "--scene", (scenarioDir() / scenario).string()};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--dump", dumpFile.string(), "--trace", traceFile.string()});
+    result = runStackfort(all);
+}
+
+nlohmann::json ScenarioRun::dump() const {
+    std::ifstream in(dumpFile);
+    return nlohmann::json::parse(in);
+}
+
+std::vector<std::string> ScenarioRun::traceLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace testing_support

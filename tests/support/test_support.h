@@ -98,4 +98,18 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
 std::filesystem::path dataDir();
 std::filesystem::path scenarioDir();
 
+// `stackfort sim --scene` over a file of tests/scenarios, its dump and trace written into a
+// folder of the run's own; `args` follow the scene on the command line.
+struct ScenarioRun {
+    ScenarioRun(const std::string& scenario, const std::vector<std::string>& args);
+    // The dump as written: one frame, or an array of them with --dump-at.
+    nlohmann::json dump() const;
+    std::vector<std::string> traceLines() const;
+
+    TempDir out;
+    std::filesystem::path dumpFile = out.path() / "dump.json";
+    std::filesystem::path traceFile = out.path() / "trace.jsonl";
+    ProcessResult result;
+};
+
 }  // namespace testing_support

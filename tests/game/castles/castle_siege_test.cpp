@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -126,17 +125,12 @@ using nlohmann::json;
 // The same round from a scene file through the command line: the station built in the editor
 // starts its turret through its bound work event, by name, and the level is won.
 TEST(CastleSiegeScenario, ASceneFileRoundEndsInTheWin) {
-    testing_support::TempDir out;
-    const std::string dump = (out.path() / "dump.json").string();
-    const std::string trace = (out.path() / "trace.jsonl").string();
-    const auto r = testing_support::runStackfort(
-        {"sim", "--scene", (testing_support::scenarioDir() / "turret_siege.json").string(),
-         "--seconds", "30", "--stop-on", "game_finished", "--dump", dump, "--trace", trace});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(json::parse(r.out)["result"], "won");
+    const testing_support::ScenarioRun run("turret_siege.json",
+                                           {"--seconds", "30", "--stop-on", "game_finished"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(json::parse(run.result.out)["result"], "won");
 
-    std::ifstream in(dump);
-    json frames = json::parse(in);
+    json frames = run.dump();
     const json& last = frames.is_array() ? frames.back() : frames;
     std::map<std::string, json> fields;
     int thrown = 0;
@@ -158,9 +152,8 @@ TEST(CastleSiegeScenario, ASceneFileRoundEndsInTheWin) {
     EXPECT_EQ(fields["/Station/Turret:Turret"]["paused"], true);
     EXPECT_EQ(fields["/Station:WeaponController"]["isFire"], false);
 
-    std::ifstream t(trace);
     int wins = 0;
-    for (std::string line; std::getline(t, line);) {
+    for (const std::string& line : run.traceLines()) {
         EXPECT_EQ(line.find("\"severity\":\"error\""), std::string::npos) << line;
         const json e = json::parse(line);
         if (e["type"] == "analytics" && e["event"] == "game_finished") {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/test_support.h"
@@ -13,18 +12,13 @@ using nlohmann::json;
 // carries, respawns at the origin and walks over the drops again (the scenario and its input
 // script lie beside the other scenarios).
 TEST(PickupRunTest, PickupsCollectedDroppedOnDeathAndCollectedAgain) {
-    testing_support::TempDir out;
-    const std::string dump = (out.path() / "dump.json").string();
-    const std::string trace = (out.path() / "trace.jsonl").string();
-    const auto dir = testing_support::scenarioDir();
-    const auto r = testing_support::runStackfort(
-        {"sim", "--scene", (dir / "items_pickup_run.json").string(), "--input",
-         (dir / "items_pickup_run_input.json").string(), "--seconds", "8", "--dump", dump,
-         "--dump-at", "119,125,479", "--trace", trace});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const testing_support::ScenarioRun run(
+        "items_pickup_run.json",
+        {"--input", (testing_support::scenarioDir() / "items_pickup_run_input.json").string(),
+         "--seconds", "8", "--dump-at", "119,125,479"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
-    std::ifstream in(dump);
-    const json frames = json::parse(in);
+    const json frames = run.dump();
     ASSERT_EQ(frames.size(), 3u);
     struct Seen {
         int wood = -1, stackCounter = -1;
@@ -72,8 +66,7 @@ TEST(PickupRunTest, PickupsCollectedDroppedOnDeathAndCollectedAgain) {
     EXPECT_EQ(again.wood, 4);
     EXPECT_TRUE(again.thrown.empty());
 
-    std::ifstream t(trace);
-    for (std::string line; std::getline(t, line);)
+    for (const std::string& line : run.traceLines())
         EXPECT_EQ(line.find("\"severity\":\"error\""), std::string::npos) << line;
 }
 

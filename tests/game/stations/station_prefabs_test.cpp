@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -14,18 +13,13 @@ using nlohmann::json;
 // a catapult's area overlap, so it gathers the sawmill's wood and feeds the catapult until it is
 // built; the other stations wait as blueprints showing what they need.
 TEST(StationPrefabsTest, DroppedIntoASceneTheyWorkWithoutFurtherWiring) {
-    testing_support::TempDir out;
-    const std::string dump = (out.path() / "dump.json").string();
-    const std::string trace = (out.path() / "trace.jsonl").string();
-    const auto dir = testing_support::scenarioDir();
-    const auto r =
-        testing_support::runStackfort({"sim", "--scene", (dir / "station_prefabs.json").string(),
-                                       "--input", (dir / "station_prefabs_input.json").string(),
-                                       "--seconds", "6", "--dump", dump, "--trace", trace});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const testing_support::ScenarioRun run(
+        "station_prefabs.json",
+        {"--input", (testing_support::scenarioDir() / "station_prefabs_input.json").string(),
+         "--seconds", "6"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
-    std::ifstream in(dump);
-    const json frames = json::parse(in);
+    const json frames = run.dump();
     const json& last = frames.is_array() ? frames.back() : frames;
     std::map<std::string, json> fields;                    // "path:Type" -> fields
     std::map<std::string, std::vector<std::string>> rows;  // station -> its live row texts
@@ -56,8 +50,7 @@ TEST(StationPrefabsTest, DroppedIntoASceneTheyWorkWithoutFurtherWiring) {
     EXPECT_EQ(fields.at("/Quarry/BuildText:UIText")["text"], "0/10");
     EXPECT_EQ(fields.at("/Workshop/Model/LevelLabel:UIText")["text"], "LEVEL 1");
 
-    std::ifstream t(trace);
-    for (std::string line; std::getline(t, line);)
+    for (const std::string& line : run.traceLines())
         EXPECT_EQ(line.find("\"severity\":\"error\""), std::string::npos) << line;
 }
 
