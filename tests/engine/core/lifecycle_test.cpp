@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "support/expect_near.h"
 #include "support/test_support.h"
 
 namespace {
@@ -198,9 +199,7 @@ TEST(TransformTest, ParentingKeepsTheWorldPoseAndEulerAnglesRoundTrip) {
 
     for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(80, 45, 5)}) {
         const glm::vec3 back = engine::eulerDegreesFromQuat(engine::quatFromEulerDegrees(e));
-        EXPECT_NEAR(back.x, e.x, 1e-3f);
-        EXPECT_NEAR(back.y, e.y, 1e-3f);
-        EXPECT_NEAR(back.z, e.z, 1e-3f);
+        testing_support::expectNear(back, e, 1e-3f);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/tween/tween.h"
 #include "game/stations/resource_controller.h"
+#include "support/expect_near.h"
 #include "support/game_rig.h"
 #include "support/station_rig.h"
 
@@ -161,9 +162,7 @@ TEST_F(ResourceCentreTest, ProducesOneNamedItemPerDelayOntoTheGridUntilFull) {
     const float h = wood->resourceModel.rootLocalScale().y;
     const glm::vec3 want =
         stackPoint->transform().position() + c.points()[0] + glm::vec3(0, h * 0.5f, 0);
-    EXPECT_NEAR(first.transform().position().x, want.x, 1e-4f);
-    EXPECT_NEAR(first.transform().position().y, want.y, 1e-4f);
-    EXPECT_NEAR(first.transform().position().z, want.z, 1e-4f);
+    testing_support::expectNear(first.transform().position(), want);
 }
 
 TEST_F(ResourceCentreTest, AFullGridStopsProductionAndHidesTheBar) {

@@ -6,6 +6,7 @@
 #include "game/weapons/ballistic_motion.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/target.h"
+#include "support/expect_near.h"
 #include "support/test_support.h"
 
 namespace {
@@ -83,9 +84,7 @@ TEST_F(ProjectileFlightTest, PositionStepsFollowTheVerletParabola) {
             launch({0.f, 0.f, 0.f}, {5.f, 4.f, 0.f}, 4.f, c.speedModifier, c.speedUp);
         steps(c.steps);
         const glm::vec3 p = worldPos(m);
-        EXPECT_NEAR(p.x, c.expected.x, c.tolerance);
-        EXPECT_NEAR(p.y, c.expected.y, c.tolerance);
-        EXPECT_NEAR(p.z, c.expected.z, c.tolerance);
+        testing_support::expectNear(p, c.expected, c.tolerance);
         world.scene().destroy(m.gameObject());
         world.frame(0.f);
     }
