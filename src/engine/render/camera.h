@@ -22,6 +22,8 @@ class Camera : public Component {
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    // Added to the view only, for a moment's shake; the camera's place is not moved by it.
+    glm::vec3 shakeOffset{0.f};
     Color clearColor{0.53f, 0.76f, 0.93f, 1.0f};
 
     // The camera the game sees through: the first active camera tagged "MainCamera", otherwise

@@ -26,7 +26,8 @@ void SceneRenderCollector::collect(const Scene& scene, glm::ivec2 viewport, Rend
 
     out.camera = CameraData{};
     if (const Camera* camera = Camera::main(scene)) {
-        out.camera.view = camera->viewMatrix();
+        out.camera.view =
+            glm::translate(glm::mat4(1.f), -camera->shakeOffset) * camera->viewMatrix();
         out.camera.projection = camera->projectionMatrix();
         out.camera.position = camera->transform().position();
         const Color& c = camera->clearColor;

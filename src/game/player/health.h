@@ -79,6 +79,8 @@ class Health : public engine::Component, public IDamagable {
     float lastDamageTime() const { return lastDamagesTime; }
     float regeneratedFraction() const { return regeneratedHealth; }
     float respawnTimeCounter() const { return _respawnTimeCounter; }
+    // Seconds from death to respawn (the respawn notice counts them down).
+    float respawnDelay() const { return respawnTime; }
     const std::string& ownTag() const { return gTag; }
 
   private:
