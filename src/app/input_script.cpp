@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <iterator>
 
 #include "app/key_names.h"
 #include "engine/core/log.h"
@@ -12,7 +13,6 @@
 #include "engine/io/json_reader.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/object_builder.h"
-#include "engine/io/scene_path.h"
 #include "engine/platform/keyboard.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/ui_widgets.h"
@@ -39,30 +39,6 @@ std::string unknownKey(const std::string& k) {
     std::vector<std::string> known = kActions;
     known.insert(known.end(), {"at", "until"});
     return "unknown key \"" + k + "\"" + engine::didYouMean(k, known);
-}
-
-// The first object at `path`; same-named siblings are told apart by index ("Wood[2]").
-engine::GameObject* objectAt(const std::string& path) {
-    const auto found = engine::findAll(engine::World::current().scene(), path);
-    return found.empty() ? nullptr : found.front();
-}
-
-// "no object /A/Bx", naming the closest child of /A when the last segment looks misspelt.
-std::string missingObject(const std::string& path) {
-    std::string why = "no object " + path;
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return why;
-    const std::string parentPath = path.substr(0, slash);
-    std::vector<std::string> siblings;
-    if (parentPath.empty()) {
-        for (engine::GameObject* root : engine::World::current().scene().roots())
-            siblings.push_back(root->name);
-    } else if (engine::GameObject* parent = objectAt(parentPath)) {
-        for (engine::Transform* child : parent->transform().children())
-            siblings.push_back(child->gameObject().name);
-    }
-    const std::string best = engine::closestName(path.substr(slash + 1), siblings);
-    return best.empty() ? why : why + " (did you mean " + parentPath + "/" + best + "?)";
 }
 
 // Times past this (about 31 years) are surely typing mistakes, and stay exact enough in a float.
@@ -120,17 +96,15 @@ void checkBody(const std::string& kind, const nlohmann::json& b, const std::stri
     if (!invoke && !b.contains("value")) err(bp + "/value", "expected a value");
 }
 
-engine::Component* componentAt(const nlohmann::json& body, std::string& why) {
-    const std::string path = body["ref"].get<std::string>();
-    engine::GameObject* o = objectAt(path);
-    if (!o) {
-        why = missingObject(path);
-        return nullptr;
+// A stick's push, or a drag's start and end, from a body already checked.
+void readPoints(auto& entry) {
+    const nlohmann::json& b = entry.body;
+    if (entry.kind == "stick") {
+        entry.from = {b[0].get<float>(), b[1].get<float>()};
+    } else if (entry.kind == "drag") {
+        entry.from = {b[0][0].get<float>(), b[0][1].get<float>()};
+        entry.to = {b[1][0].get<float>(), b[1][1].get<float>()};
     }
-    const std::string type = body["component"].get<std::string>();
-    engine::Component* c = engine::findComponentByTypeName(*o, type);
-    if (!c) why = o->path() + " has no " + type;
-    return c;
 }
 
 // The reader says "FILE: /pointer: what"; the failure line names the file already, and the
@@ -148,6 +122,42 @@ std::string formatSeconds(float t) {
     return text;
 }
 }  // namespace
+
+// The first object at `path`; same-named siblings are told apart by index ("Wood[2]").
+engine::GameObject* InputScript::objectAt(const std::string& path) {
+    return paths_.find(engine::World::current().scene(), path);
+}
+
+// "no object /A/Bx", naming the closest child of /A when the last segment looks misspelt.
+std::string InputScript::missingObject(const std::string& path) {
+    std::string why = "no object " + path;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return why;
+    const std::string parentPath = path.substr(0, slash);
+    std::vector<std::string> siblings;
+    if (parentPath.empty()) {
+        for (engine::GameObject* root : engine::World::current().scene().roots())
+            siblings.push_back(root->name);
+    } else if (engine::GameObject* parent = objectAt(parentPath)) {
+        for (engine::Transform* child : parent->transform().children())
+            siblings.push_back(child->gameObject().name);
+    }
+    const std::string best = engine::closestName(path.substr(slash + 1), siblings);
+    return best.empty() ? why : why + " (did you mean " + parentPath + "/" + best + "?)";
+}
+
+engine::Component* InputScript::componentAt(const nlohmann::json& body, std::string& why) {
+    const std::string path = body["ref"].get<std::string>();
+    engine::GameObject* o = objectAt(path);
+    if (!o) {
+        why = missingObject(path);
+        return nullptr;
+    }
+    const std::string type = body["component"].get<std::string>();
+    engine::Component* c = engine::findComponentByTypeName(*o, type);
+    if (!c) why = o->path() + " has no " + type;
+    return c;
+}
 
 bool InputScript::load(const std::string& path, std::vector<std::string>& errors) {
     file_ = path;
@@ -210,31 +220,52 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
             if (entry.until >= 0.f && entry.until <= entry.at)
                 err(p + "/until", "holds for no time: \"until\" must come after \"at\"");
         }
+        const std::size_t problemsBefore = errors.size();
         checkBody(entry.kind, entry.body, p + "/" + entry.kind, err);
+        if (errors.size() == problemsBefore) readPoints(entry);
+        entry.held = held;
         entry.index = i;
         entries_.push_back(std::move(entry));
     }
+    byTime_.resize(entries_.size());
+    for (std::size_t i = 0; i < byTime_.size(); ++i) byTime_[i] = i;
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](std::size_t a, std::size_t b) { return entries_[a].at < entries_[b].at; });
     return errors.size() == before;
 }
 
 void InputScript::apply(float realtime) {
-    for (Entry& e : entries_) {
-        if (!e.fired && realtime + 1e-6f >= e.at) {
-            e.fired = true;
-            fire(e);
-        }
-        const bool holding = e.fired && !e.released && isHeld(e.kind);
-        if (holding && e.until >= 0.f && realtime + 1e-6f >= e.until) {
-            e.released = true;
-            release(e);
-        } else if (holding && e.kind == "drag") {
-            const float along = std::clamp((realtime - e.at) / (e.until - e.at), 0.f, 1.f);
-            pointer(e, engine::InputEvent::Type::PointerMove, along);
-        } else if (holding && e.kind == "stick") {
-            // Keep pushing: the stick may appear (or be re-created by a scene load) while held.
-            if (auto* j = sceneStick())
-                j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
-        }
+    const std::size_t firstDue = next_;
+    while (next_ < byTime_.size() && realtime + 1e-6f >= entries_[byTime_[next_]].at) ++next_;
+    // Within a frame, events run in file order, as if every event were looked at in turn.
+    const auto due = byTime_.begin() + static_cast<std::ptrdiff_t>(firstDue);
+    const auto dueEnd = byTime_.begin() + static_cast<std::ptrdiff_t>(next_);
+    std::sort(due, dueEnd);
+    work_.clear();
+    std::merge(holding_.begin(), holding_.end(), due, dueEnd, std::back_inserter(work_));
+    holding_.clear();
+    for (std::size_t i : work_) {
+        Entry& e = entries_[i];
+        step(e, realtime);
+        if (e.held && !e.released) holding_.push_back(i);
+    }
+}
+
+void InputScript::step(Entry& e, float realtime) {
+    if (!e.fired) {
+        e.fired = true;
+        fire(e);
+    }
+    if (!e.held || e.released) return;
+    if (e.until >= 0.f && realtime + 1e-6f >= e.until) {
+        e.released = true;
+        release(e);
+    } else if (e.kind == "drag") {
+        const float along = std::clamp((realtime - e.at) / (e.until - e.at), 0.f, 1.f);
+        pointer(e, engine::InputEvent::Type::PointerMove, along);
+    } else if (e.kind == "stick") {
+        // Keep pushing: the stick may appear (or be re-created by a scene load) while held.
+        if (auto* j = sceneStick()) j->setInput(e.from);
     }
 }
 
@@ -257,7 +288,7 @@ void InputScript::fire(Entry& e) {
         } else if (e.kind == "stick") {
             auto* j = sceneStick();
             if (!j) return fail(e, "no virtual joystick in the scene");
-            j->setInput({e.body[0].get<float>(), e.body[1].get<float>()});
+            j->setInput(e.from);
         } else {
             std::string why;
             engine::Component* c = componentAt(e.body, why);
@@ -313,9 +344,7 @@ void InputScript::release(Entry& e) {
 }
 
 void InputScript::pointer(const Entry& e, engine::InputEvent::Type type, float along) {
-    const glm::vec2 from{e.body[0][0].get<float>(), e.body[0][1].get<float>()};
-    const glm::vec2 to{e.body[1][0].get<float>(), e.body[1][1].get<float>()};
-    const glm::vec2 at = glm::mix(from, to, along);
+    const glm::vec2 at = glm::mix(e.from, e.to, along);
     engine::InputEvent event;
     event.type = type;
     // Fingers count from 1; each drag is a finger of its own, so drags may overlap.
@@ -323,12 +352,6 @@ void InputScript::pointer(const Entry& e, engine::InputEvent::Type type, float a
     event.normalizedX = at.x;
     event.normalizedY = at.y;
     pointerEvents_.push_back(event);
-}
-
-std::vector<engine::InputEvent> InputScript::takePointerEvents() {
-    std::vector<engine::InputEvent> out;
-    out.swap(pointerEvents_);
-    return out;
 }
 
 }  // namespace app

@@ -15,12 +15,13 @@ void ScriptedInput::attach(engine::World& world) {
     world.onInputStage = [this, &world] {
         if (hasScript_) {
             script_.apply(world.clock().realtimeSinceStartup);
-            for (engine::InputEvent& e : script_.takePointerEvents()) {
+            for (engine::InputEvent& e : script_.pointerEvents()) {
                 e.x = e.normalizedX * screenSize_.x;
                 e.y = e.normalizedY * screenSize_.y;
                 if (takenByOverlay_ && takenByOverlay_(e)) continue;
                 ui_.handle(e, world.scene(), screenSize_);
             }
+            script_.pointerEvents().clear();
         }
         if (useBot_) bot_.step();
     };

@@ -4,12 +4,14 @@
 #include <bit>
 
 #include "engine/core/fault.h"
+#include "engine/core/hierarchy_changes.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+    HierarchyChanges::note();
     for (auto& list : staged_) list.reserve(256);
     joining_.reserve(256);
     pendingStart_.reserve(256);
@@ -31,6 +33,7 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    HierarchyChanges::note();
     enlist(o.transform());
     if (parent) o.transform().setParent(parent, false);
     return o;
@@ -216,6 +219,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
         return;
     }
     object.destroyPending_ = true;
+    HierarchyChanges::note();
     pendingDestroy_.push_back(&object);
 }
 
@@ -228,6 +232,7 @@ void Scene::destroy(Component& component) {
 void Scene::destroyImmediate(GameObject& object) {
     if (tornDown_ || !object.isAlive()) return;
     object.destroyPending_ = true;
+    HierarchyChanges::note();
     if (passDepth_ > 0) {
         passDestroy_.push_back(&object);
         return;
@@ -239,6 +244,7 @@ void Scene::destroyImmediate(GameObject& object) {
 void Scene::destroyNow(GameObject& root) {
     if (!root.isAlive()) return;
     SubtreeList subtree(*this, root);
+    HierarchyChanges::note();
     // Index loops: a callback may add components to an object that is going away.
     for (GameObject* o : subtree.objects()) {
         o->destroyPending_ = true;

@@ -6,6 +6,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_changes.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const bool wasActive = gameObject().activeInHierarchy();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
+    HierarchyChanges::note();
     if (parent_) {
         if (parent_->children_.capacity() == 0)
             parent_->children_ = gameObject().scene().takeChildList();
