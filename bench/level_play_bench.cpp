@@ -2,7 +2,8 @@
 // headless: how many game seconds run per wall-clock second, and how many heap allocations a
 // frame makes once the level is warm (every allocation of this program goes through the counting
 // operator new of alloc_counter.h). Targets: at least 2,000 game seconds per wall second, and no
-// allocation per frame after warm-up. Reported, not asserted.
+// allocation per frame after warm-up. Reported, not asserted; the worst warm frame's allocations
+// are named on stderr.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,17 +47,24 @@ void LevelPlayedByTheBot(benchmark::State& state) {
         engine::Ref<game::GameManager> manager;
         world.onInputStage = [&bot] { bot.step(); };
         const auto begin = std::chrono::steady_clock::now();
+        bench_alloc::resetWorst();
         while (!won(world, manager) && world.clock().time < kGiveUpSeconds) {
             bench_alloc::explain = world.clock().time >= kWarmUpSeconds;
+            bench_alloc::beginFrame();
             const std::size_t before = bench_alloc::count.load(std::memory_order_relaxed);
             world.frame(kDt);
             const std::size_t allocs = bench_alloc::count.load(std::memory_order_relaxed) - before;
             if (world.clock().time < kWarmUpSeconds) continue;
+            bench_alloc::endFrame(static_cast<std::size_t>(world.clock().frameCount));
             warmFrames += 1;
             warmAllocs += static_cast<double>(allocs);
             worstFrame = std::max(worstFrame, allocs);
         }
         bench_alloc::explain = false;
+        if (worstFrame > 0)
+            bench_alloc::printWorstFrame(
+                ("level " + std::to_string(options.level.value_or(0)) + " played by the bot")
+                    .c_str());
         wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         gameSeconds += world.clock().time;

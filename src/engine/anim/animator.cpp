@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/reflect/no_arguments.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {
@@ -415,7 +416,7 @@ void Animator::callEvent(std::size_t eventIndex) {
                        " has no receiver");
     }
     if (Component* target = call.target.get())
-        guarded(target, e.function, [&] { invokeMethod(*target, *call.method); });
+        guarded(target, e.function, [&] { invokeMethod(*target, *call.method, noArguments()); });
 }
 
 float Animator::speedMultiplier() const {

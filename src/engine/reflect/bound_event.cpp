@@ -1,10 +1,18 @@
 #include "engine/reflect/bound_event.h"
 
+#include <deque>
+
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
+#include "engine/reflect/no_arguments.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {
+
+const json& noArguments() {
+    static const json none = json::array();
+    return none;
+}
 
 void invokeMethod(Component& target, const MethodInfo& method, const json& args) {
     const TypeInfo* t = TypeRegistry::instance().findByType(typeid(target));
@@ -34,12 +42,25 @@ bool BoundEvent::add(Component& target, std::string_view methodName) {
 }
 
 void BoundEvent::raise() const {
-    // Copy: a bound call may rebind this event (a scene load, a rebuilt station).
-    const std::vector<Call> calls = calls_;
-    for (const Call& call : calls) {
+    // Copy: a bound call may rebind this event (a scene load, a rebuilt station). A bound call
+    // may raise another event in turn, so each depth copies into a list of its own, kept for the
+    // next raise so that raising allocates nothing once warm.
+    thread_local std::deque<std::vector<Call>> copies;
+    thread_local std::size_t depth = 0;
+    if (depth == copies.size()) copies.emplace_back();
+    struct Level {
+        std::vector<Call>& calls;
+        ~Level() {
+            calls.clear();
+            --depth;
+        }
+    } level{copies[depth++]};
+    level.calls.assign(calls_.begin(), calls_.end());
+    for (const Call& call : level.calls) {
         Component* target = call.target.get();
         if (!target) continue;
-        guarded(target, call.method->name, [&] { invokeMethod(*target, *call.method); });
+        guarded(target, call.method->name,
+                [&] { invokeMethod(*target, *call.method, noArguments()); });
     }
 }
 

@@ -74,13 +74,13 @@ void ResourceComponent::sendToStation(engine::Transform& holder) {
 void ResourceComponent::flyTo(float lift, const glm::vec3& landing, bool staysOnArrival) {
     const glm::vec3 p0 = transform().localPosition();
     lastCurve_ = Curve{p0, p0 + glm::vec3(0.f, lift, 0.f), kSecondControlPoint, landing};
-    engine::Ref<engine::GameObject> self(&gameObject());
+    // A tween completes only while its object lives, so a plain pointer is safe and keeps the
+    // call within std::function's inline storage: one flight, no allocation.
+    engine::GameObject* item = &gameObject();
     engine::Tween::moveLocalBezier(
         gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
         .setEase(engine::EaseType::easeInOutCirc)
-        .setOnComplete([self, staysOnArrival] {
-            engine::GameObject* item = self.get();
-            if (!item) return;
+        .setOnComplete([item, staysOnArrival] {
             if (staysOnArrival)
                 item->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             else
