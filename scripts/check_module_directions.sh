@@ -36,7 +36,7 @@ engine/io: engine/core engine/reflect
 engine/tween: engine/core engine/reflect
 engine/anim: engine/core engine/reflect
 engine/physics: engine/core engine/reflect engine/mesh
-engine/nav: engine/core engine/reflect engine/mesh engine/physics
+engine/nav: engine/core engine/reflect engine/mesh engine/physics engine/platform
 engine/render: engine/core engine/reflect engine/mesh engine/platform
 engine/ui: engine/core engine/reflect engine/platform engine/render
 engine/audio: engine/core engine/platform

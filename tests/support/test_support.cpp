@@ -73,11 +73,15 @@ void TempDir::write(const std::string& relative, const std::string& text) const 
 }
 
 namespace {
-// Whatever a test wins or saves (progress, analytics) goes to a folder of the test program's own,
-// never the developer's; the stackfort processes a test starts inherit it.
+// Whatever a test wins, saves or caches (progress, analytics, navigation bakes) goes to folders of
+// the test program's own, never the developer's; the stackfort processes a test starts inherit
+// them.
 struct PrivateUserData {
-    TempDir home;
-    PrivateUserData() { setenv("XDG_DATA_HOME", home.path().c_str(), 1); }
+    TempDir home, cache;
+    PrivateUserData() {
+        setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    }
 };
 const PrivateUserData privateUserData;
 }  // namespace

@@ -1,10 +1,14 @@
 #include "engine/nav/nav_mesh_cache.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/core/log.h"
+#include "engine/nav/nav_bake_file.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_baker.h"
+#include "engine/platform/user_cache.h"
 
 namespace engine {
 
@@ -55,9 +59,19 @@ std::shared_ptr<NavMesh> NavMeshCache::get(const NavGeometry& geometry, const Na
         return entries_.back().mesh;
     }
     Entry e{k, nullptr, {}};
-    ++bakes_;
-    const std::vector<unsigned char> tile = NavMeshBaker::bake(geometry, params, e.error);
-    if (!tile.empty()) e.mesh = NavMesh::load(tile, e.error);
+    const std::filesystem::path dir = UserCache::directory();
+    if (auto kept = dir.empty() ? std::nullopt : NavBakeFile::read(dir, k)) {
+        std::string ignored;  // a tile Detour refuses is baked again like any damaged file
+        e.mesh = NavMesh::load(*kept, ignored);
+    }
+    if (!e.mesh) {
+        ++bakes_;
+        const std::vector<unsigned char> tile = NavMeshBaker::bake(geometry, params, e.error);
+        if (!tile.empty()) e.mesh = NavMesh::load(tile, e.error);
+        std::string why;
+        if (e.mesh && !dir.empty() && !NavBakeFile::write(dir, k, tile, why))
+            Log::info("navigation bake not kept: " + why);
+    }
     if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
     entries_.push_back(std::move(e));
     error = entries_.back().error;

@@ -13,9 +13,9 @@ namespace engine {
 class NavGeometry;
 class NavMesh;
 
-// Baked meshes of this process by a hash of what they were baked from, so loading a level
-// again (restart, next round) costs a hash instead of a bake. Held in memory only: nothing is
-// left behind when the process ends.
+// Baked meshes by a hash of what they were baked from, so loading a level again (restart, next
+// round) costs a hash instead of a bake. Held in memory, and each bake is also kept in the user
+// cache folder so that the first load of a new process reads it instead of baking.
 class NavMeshCache {
   public:
     // Levels kept; the least recently used one goes first.
