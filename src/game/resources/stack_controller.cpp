@@ -107,12 +107,15 @@ void StackController::remapStackList() {
     engine::Transform& container = stackContainer.require();
     // Lift every item out of its column, column by column and bottom to top, so the order of the
     // children of the container is the order in which they are laid out again.
-    for (engine::Transform* column : TransformExtension::GetChildren(container)) {
+    columns_.clear();
+    for (engine::Transform* column : TransformExtension::GetChildren(container, columns_)) {
         if (isItem(column)) continue;
-        for (engine::Transform* item : TransformExtension::GetChildren(*column))
+        items_.clear();
+        for (engine::Transform* item : TransformExtension::GetChildren(*column, items_))
             if (isItem(item)) item->setParent(&container, true);
     }
-    for (engine::Transform* item : TransformExtension::GetChildren(container)) {
+    items_.clear();
+    for (engine::Transform* item : TransformExtension::GetChildren(container, items_)) {
         if (!isItem(item)) continue;
         engine::Transform* column = advanceColumnFor(stackCounter);
         if (!column) break;

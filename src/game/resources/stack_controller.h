@@ -79,6 +79,9 @@ class StackController : public engine::Component, public ICarriedStack {
     int ltID = 0;
     engine::Ref<PlayerController> playerController;
     bool subscribed_ = false;
+    // Snapshots of the container's and a column's children while remapping moves them; kept so
+    // that a remap allocates nothing once they have grown.
+    std::vector<engine::Transform*> columns_, items_;
 };
 
 }  // namespace game

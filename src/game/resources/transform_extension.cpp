@@ -10,12 +10,6 @@ std::vector<engine::Transform*>& TransformExtension::GetChildren(
     return transformList;
 }
 
-std::vector<engine::Transform*> TransformExtension::GetChildren(const engine::Transform& parent) {
-    std::vector<engine::Transform*> out;
-    GetChildren(parent, out);
-    return out;
-}
-
 std::vector<engine::Transform*>& TransformExtension::GetAllChildren(
     const engine::Transform& parent, std::vector<engine::Transform*>& transformList) {
     for (engine::Transform* child : parent.children()) {

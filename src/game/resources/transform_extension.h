@@ -14,7 +14,6 @@ class TransformExtension {
     // Direct children of `parent`, in sibling order, appended to `transformList`.
     static std::vector<engine::Transform*>& GetChildren(
         const engine::Transform& parent, std::vector<engine::Transform*>& transformList);
-    static std::vector<engine::Transform*> GetChildren(const engine::Transform& parent);
     // Every descendant, depth first: each child followed by its own descendants.
     static std::vector<engine::Transform*>& GetAllChildren(
         const engine::Transform& parent, std::vector<engine::Transform*>& transformList);

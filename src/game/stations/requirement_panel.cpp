@@ -8,7 +8,6 @@
 #include "engine/io/instantiate.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/resources/resource_data.h"
-#include "game/resources/transform_extension.h"
 
 namespace game {
 
@@ -38,7 +37,8 @@ void RequirementPanel::show(engine::GameObject& panel, engine::GameObject& rowCo
 }
 
 void RequirementPanel::clearChilds(engine::GameObject& object) {
-    for (engine::Transform* child : TransformExtension::GetChildren(object.transform()))
+    // Destruction waits for the end of the frame, so the list holds still while it is walked.
+    for (engine::Transform* child : object.transform().children())
         child->gameObject().scene().destroy(child->gameObject());
 }
 
