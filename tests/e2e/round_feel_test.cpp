@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
+#include "game/core/guide.h"
 #include "game/player/health.h"
 #include "game/resources/stack_controller.h"
 #include "support/test_support.h"
@@ -125,6 +126,56 @@ TEST_F(RoundFeelTest, ALostPieceShakesTheViewBrieflyAndNotTheCamera) {
     while (world().clock().time < lastPieceAt + 0.4f) world().frame(kDt);
     EXPECT_EQ(camera.shakeOffset, glm::vec3(0.f));
     engine::Audio::of(world()).played.unsubscribe(this);
+}
+
+// On the first level the guide shows the way to the centre, then to the station that takes what
+// is carried, and once each step has been done it stays away.
+TEST_F(RoundFeelTest, OnTheFirstLevelTheGuideLeadsToTheCentreThenTheStationThenLeaves) {
+    const auto& guide = *find("/Canvas/UIPlay/Guide").getComponent<game::Guide>();
+    std::vector<std::string> targets;
+    bool shownAfterDelivery = false, delivered = false;
+    int before = 0;
+    for (int f = 0; f < 60 * 40; ++f) {
+        world().frame(kDt);
+        const int now = stack()._stack[0].resourceCount();
+        delivered = delivered || now < before;
+        before = now;
+        const engine::GameObject* t = guide.target();
+        EXPECT_EQ(find("/Canvas/UIPlay/Guide/Marker").activeSelf(), t != nullptr);
+        if (t && (targets.empty() || targets.back() != t->name)) targets.push_back(t->name);
+        shownAfterDelivery = shownAfterDelivery || (delivered && t);
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"Sawmill", "Catapult"}));
+    EXPECT_TRUE(delivered);
+    EXPECT_FALSE(shownAfterDelivery);
+}
+
+// Later, the guide waits until the player has stood still a while, and goes when they move.
+TEST(GuideTest, AfterTheFirstLevelItShowsOnlyWhileThePlayerStandsStill) {
+    testing_support::TempDir dir;
+    dir.write("script.json",
+              nlohmann::json{{"events",
+                              {{{"at", 0.2}, {"click", "/Canvas/UIStart/StartButton"}},
+                               {{"at", 8.0}, {"until", 9.0}, {"stick", {0, 1}}}}}});
+    app::SessionOptions options;
+    options.level = 1;
+    std::vector<std::string> errors;
+    auto session = app::GameSession::start(options, errors);
+    ASSERT_TRUE(session) << errors.front();
+    app::ScriptedInput input;
+    ASSERT_TRUE(input.load((dir.path() / "script.json").string(), false, errors));
+    input.attach(session->world());
+    engine::World& world = session->world();
+    const auto& guide = *world.scene().find("/Canvas/UIPlay/Guide")->getComponent<game::Guide>();
+    auto runUntil = [&](float t) {
+        while (world.clock().realtimeSinceStartup < t) world.frame(kDt);
+    };
+    runUntil(5.0f);
+    EXPECT_FALSE(guide.target());  // still for under 5 s since the start
+    runUntil(5.4f);
+    EXPECT_TRUE(guide.target());
+    runUntil(8.3f);
+    EXPECT_FALSE(guide.target());  // walking
 }
 
 }  // namespace
