@@ -76,4 +76,18 @@ TEST(DurableOutputTest, ADumpIsReplacedWholeOrLeftAsItWas) {
             << entry.path();
 }
 
+// A queue damaged in a page that opening does not read: the first event that reaches it sets the
+// file aside, says so once, and the run goes on as if nothing had happened.
+TEST(DurableOutputTest, AQueueDamagedInsideIsSetAsideOnceAndTheRunIsUnaffected) {
+    TempDir dir;
+    testing_support::analyticsQueueWithDamagedPages(dir.path() / "user", true);
+    const auto r = runStackfort(startThenWin(dir));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["result"], "won");
+    const std::string line = "analytics.db was damaged; kept as ";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line), r.err.rfind(line)) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "user" / "analytics.db.damaged"));
+}
+
 }  // namespace

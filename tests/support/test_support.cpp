@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/analytics/analytics_queue.h"
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/platform/user_data.h"
 
@@ -133,6 +135,27 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(io.path() / "out"),
             slurp(io.path() / "err")};
+}
+
+std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder,
+                                                     bool lastPage) {
+    const auto file = folder / engine::AnalyticsQueue::kFileName;
+    {
+        engine::AnalyticsQueue queue;
+        std::string error;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(queue.open(file, error)) << error;
+        for (int i = 0; i < 600; ++i)
+            EXPECT_TRUE(queue.push({{"event", "e"}, {"pad", std::string(200, 'p')}}, error));
+    }  // closing folds the write-ahead log into the file
+    const auto pages = std::filesystem::file_size(file) / 4096;
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string garbage(4096, '\x5a');
+    for (auto page = lastPage ? pages - 1 : 2; page < (lastPage ? pages : pages / 2); ++page) {
+        f.seekp(static_cast<std::streamoff>(page * 4096));
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    return file;
 }
 
 std::filesystem::path dataDir() { return STACKFORT_DATA_DIR; }

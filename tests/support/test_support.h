@@ -112,4 +112,9 @@ struct ScenarioRun {
     ProcessResult result;
 };
 
+// An analytics queue of many pages in `folder` with some overwritten, as a bad sector would: the
+// last page (where the next event goes) or the first half (the oldest events). Its path.
+std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder,
+                                                     bool lastPage);
+
 }  // namespace testing_support

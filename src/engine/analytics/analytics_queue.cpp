@@ -66,6 +66,11 @@ class Statement {
     sqlite3_stmt* s_ = nullptr;
 };
 
+bool isDamage(int rc) {
+    rc &= 0xff;  // extended codes carry the primary one in their low byte
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
 std::string columnText(sqlite3_stmt* s, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
@@ -84,31 +89,44 @@ int AnalyticsQueue::connect(const std::filesystem::path& file) {
     return rc;
 }
 
+int AnalyticsQueue::noteDamage(int rc) {
+    if (isDamage(rc)) damaged_ = true;
+    return rc;
+}
+
+// The log and shared-memory files belong to the damaged database: they go with it.
+void AnalyticsQueue::setAside() {
+    close();
+    const std::filesystem::path copy = file_.string() + ".damaged";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path from = file_.string() + suffix;
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::rename(from, copy.string() + suffix, ec);
+    }
+    if (!ec) setAside_ = copy;
+}
+
 bool AnalyticsQueue::open(const std::filesystem::path& file, std::string& error) {
     close();
     setAside_.clear();
-    int rc = connect(file);
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-        close();
-        // The log and shared-memory files belong to the damaged database: they go with it.
-        const std::filesystem::path copy = file.string() + ".damaged";
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            const std::filesystem::path from = file.string() + suffix;
-            if (std::filesystem::exists(from, ec))
-                std::filesystem::rename(from, copy.string() + suffix, ec);
-        }
-        if (!ec) {
-            setAside_ = copy;
-            rc = connect(file);
-        }
-    }
-    if (rc != SQLITE_OK) {
+    file_ = file;
+    const int rc = connect(file);
+    return isDamage(rc) ? startAfresh(error) : begin(rc, error);
+}
+
+bool AnalyticsQueue::startAfresh(std::string& error) {
+    setAside();
+    return begin(connect(file_), error);
+}
+
+bool AnalyticsQueue::begin(int connected, std::string& error) {
+    damaged_ = false;
+    if (connected != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         close();
         return false;
     }
-    file_ = file;
     session_ = randomUuid();
     sequence_ = 0;
     return true;
@@ -126,9 +144,17 @@ bool AnalyticsQueue::push(const nlohmann::json& event, std::string& error) {
     }
     nlohmann::json record = event;
     record["id"] = randomUuid();
+    record["timestamp"] = unixMilliseconds();
+    if (insert(record, error)) return true;
+    // A page found damaged now, not at open: the event goes into a new queue instead.
+    if (!damaged_ || !startAfresh(error)) return false;
+    return insert(record, error);
+}
+
+bool AnalyticsQueue::insert(const nlohmann::json& event, std::string& error) {
+    nlohmann::json record = event;
     record["session"] = session_;
     record["seq"] = sequence_ + 1;
-    record["timestamp"] = unixMilliseconds();
     Statement insert(db_,
                      "INSERT INTO events(id, session, seq, timestamp, body) VALUES(?, ?, ?, ?, ?)");
     if (insert) {
@@ -138,7 +164,8 @@ bool AnalyticsQueue::push(const nlohmann::json& event, std::string& error) {
         insert.bind(4, record["timestamp"].get<std::int64_t>());
         insert.bind(5, record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
-    if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE) {
+    if (!insert || noteDamage(sqlite3_step(insert.get())) != SQLITE_DONE) {
+        noteDamage(sqlite3_errcode(db_));
         error = sqlite3_errmsg(db_);
         return false;
     }
@@ -150,9 +177,13 @@ std::vector<AnalyticsQueue::Entry> AnalyticsQueue::oldest(int limit) {
     std::vector<Entry> entries;
     if (!db_) return entries;
     Statement select(db_, "SELECT id, body FROM events ORDER BY pos LIMIT ?");
-    if (!select) return entries;
+    if (!select) {
+        noteDamage(sqlite3_errcode(db_));
+        return entries;
+    }
     select.bind(1, static_cast<std::int64_t>(limit));
-    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         Entry e{columnText(select.get(), 0),
                 nlohmann::json::parse(columnText(select.get(), 1), nullptr, false)};
         // Only this code writes the queue; a body that no longer parses (a damaged disk) still
@@ -160,6 +191,7 @@ std::vector<AnalyticsQueue::Entry> AnalyticsQueue::oldest(int limit) {
         if (!e.record.is_object()) e.record = {{"id", e.id}, {"unreadable", true}};
         entries.push_back(std::move(e));
     }
+    noteDamage(rc);
     return entries;
 }
 
@@ -170,7 +202,7 @@ bool AnalyticsQueue::remove(const std::vector<std::string>& ids) {
     bool ok = static_cast<bool>(erase);
     for (std::size_t i = 0; ok && i < ids.size(); ++i) {
         erase.bind(1, ids[i]);
-        ok = sqlite3_step(erase.get()) == SQLITE_DONE;
+        ok = noteDamage(sqlite3_step(erase.get())) == SQLITE_DONE;
         sqlite3_reset(erase.get());
     }
     return sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -180,8 +212,13 @@ bool AnalyticsQueue::remove(const std::vector<std::string>& ids) {
 long long AnalyticsQueue::pending() {
     if (!db_) return 0;
     Statement count(db_, "SELECT COUNT(*) FROM events");
-    return count && sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0)
-                                                            : 0;
+    if (!count) {
+        noteDamage(sqlite3_errcode(db_));
+        return 0;
+    }
+    return noteDamage(sqlite3_step(count.get())) == SQLITE_ROW
+               ? sqlite3_column_int64(count.get(), 0)
+               : 0;
 }
 
 }  // namespace engine

@@ -28,8 +28,14 @@ class AnalyticsQueue {
     // that is not a database or is damaged is kept beside it (`setAsideCopy()`) and a new queue
     // started, so one bad sector does not fail every later run.
     bool open(const std::filesystem::path& file, std::string& error);
-    // Where open() moved a damaged queue file; empty when it did not.
+    // Where the queue file was last moved because it was damaged; empty when it was not.
     const std::filesystem::path& setAsideCopy() const { return setAside_; }
+    // True once an operation on the open queue found the file damaged (damage that open() did not
+    // see, in a page it had not read). push() starts afresh by itself; whoever owns the queue
+    // calls startAfresh() after the others.
+    bool damaged() const { return damaged_; }
+    // Keeps the damaged file beside it and opens a new, empty queue in its place.
+    bool startAfresh(std::string& error);
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
     void close();
@@ -50,10 +56,17 @@ class AnalyticsQueue {
 
   private:
     int connect(const std::filesystem::path& file);
+    void setAside();
+    // Starts a session on a connection `connect` returned `connected` for.
+    bool begin(int connected, std::string& error);
+    // Notes whether a failed call's result means the file is damaged; returns `rc`.
+    int noteDamage(int rc);
+    bool insert(const nlohmann::json& record, std::string& error);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::filesystem::path setAside_;
+    bool damaged_ = false;
     std::string session_;
     std::int64_t sequence_ = 0;
 };

@@ -37,6 +37,11 @@ void closeQueue() {
     state().queue.close();
 }
 
+void sayNewQueue(const AnalyticsQueue& queue) {
+    std::cerr << "stackfort: " << queue.file().string() << " was damaged; kept as "
+              << queue.setAsideCopy().string() << " and a new queue started\n";
+}
+
 // The queue follows the user-data folder, which a runner or a test may point elsewhere.
 AnalyticsQueue* openQueue() {
     SdkState& s = state();
@@ -47,11 +52,24 @@ AnalyticsQueue* openQueue() {
         WriteFailures::report(file.string(), error);
         return nullptr;
     }
-    if (!s.queue.setAsideCopy().empty())
-        std::cerr << "stackfort: " << file.string() << " was damaged; kept as "
-                  << s.queue.setAsideCopy().string() << " and a new queue started\n";
+    if (!s.queue.setAsideCopy().empty()) sayNewQueue(s.queue);
     if (s.upload) s.uploader.start(file, *s.upload);
     return &s.queue;
+}
+
+// Damage found after open, by the uploader's reads or the game's own writes: the file is set
+// aside once, said once, and the queue goes on afresh, without failing the run.
+void recoverFromDamage(AnalyticsQueue& queue) {
+    SdkState& s = state();
+    const bool byUploader = s.uploader.foundDamage();
+    if (!byUploader && !queue.damaged()) return;
+    s.uploader.stop();
+    if (std::string error; !queue.startAfresh(error)) {
+        WriteFailures::report(queue.file().string(), error);
+        return;
+    }
+    sayNewQueue(queue);
+    if (s.upload) s.uploader.start(queue.file(), *s.upload);
 }
 
 void appendToLog(const nlohmann::json& event) {
@@ -67,7 +85,16 @@ void send(const nlohmann::json& event) {
     appendToLog(event);
     AnalyticsQueue* queue = openQueue();
     if (!queue) return;
-    if (std::string error; !queue->push(event, error))
+    recoverFromDamage(*queue);
+    const std::filesystem::path setAsideBefore = queue->setAsideCopy();
+    std::string error;
+    const bool pushed = queue->push(event, error);
+    if (queue->setAsideCopy() != setAsideBefore) {
+        // push() found the damage itself and went on in a new queue.
+        sayNewQueue(*queue);
+        if (state().upload) state().uploader.start(queue->file(), *state().upload);
+    }
+    if (!pushed)
         WriteFailures::report(queue->file().string(), error);
     else
         state().uploader.notify();

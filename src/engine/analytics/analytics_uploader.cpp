@@ -44,6 +44,7 @@ void AnalyticsUploader::start(const std::filesystem::path& queueFile,
         news_ = true;  // what an earlier run left goes out first
         windingDown_ = stopNow_ = finished_ = false;
     }
+    foundDamage_ = false;
     thread_ = std::thread(&AnalyticsUploader::run, this, queueFile, std::move(settings));
 }
 
@@ -110,11 +111,15 @@ void AnalyticsUploader::run(std::filesystem::path queueFile, AnalyticsUploadSett
                 retryIn = settings.firstRetrySeconds;
                 continue;
             }
+            if (queue.damaged()) break;
             if (!pause(retryIn)) break;
             retryIn = std::min(retryIn * 2, settings.longestRetrySeconds);
         }
+        // Reading a damaged page stops the uploader: only the game's connection may set the file
+        // aside, or the two would part ways on different files.
+        if (queue.damaged()) foundDamage_ = true;
         std::lock_guard lock(mutex_);
-        keepGoing = !windingDown_ && !stopNow_;
+        keepGoing = !windingDown_ && !stopNow_ && !queue.damaged();
     }
     {
         std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -43,6 +44,9 @@ class AnalyticsUploader {
     // Sends on for at most the grace period while the collector accepts, then stops, cutting off a
     // request in flight. What was not acknowledged stays queued for the next run.
     void stop();
+    // The uploader's own connection found the queue file damaged and stopped; the game's
+    // connection sets the file aside and starts the uploader again.
+    bool foundDamage() const { return foundDamage_; }
 
   private:
     void run(std::filesystem::path queueFile, AnalyticsUploadSettings settings);
@@ -58,6 +62,7 @@ class AnalyticsUploader {
     bool windingDown_ = false;
     bool stopNow_ = false;
     bool finished_ = false;
+    std::atomic<bool> foundDamage_ = false;
     httplib::Client* client_ = nullptr;  // while a request may be in flight, so stop() can cut it
 };
 

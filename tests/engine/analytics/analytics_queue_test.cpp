@@ -111,4 +111,35 @@ TEST(AnalyticsQueueTest, ADamagedQueueIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(queue.pending(), 1);
 }
 
+TEST(AnalyticsQueueTest, DamageFoundByAReadIsNotedAndTheQueueStartsAfreshOnRequest) {
+    TempDir dir;
+    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path(), false);
+    engine::AnalyticsQueue queue;
+    std::string error;
+    ASSERT_TRUE(queue.open(file, error)) << error;
+    EXPECT_TRUE(queue.setAsideCopy().empty());
+    queue.oldest(1000);
+    ASSERT_TRUE(queue.damaged());
+    ASSERT_TRUE(queue.startAfresh(error)) << error;
+    EXPECT_FALSE(queue.damaged());
+    EXPECT_EQ(queue.setAsideCopy(), dir.path() / "analytics.db.damaged");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "analytics.db.damaged"));
+    EXPECT_EQ(queue.pending(), 0);
+    EXPECT_TRUE(queue.push({{"event", "a"}}, error)) << error;
+    EXPECT_EQ(queue.oldest(10).size(), 1u);
+}
+
+TEST(AnalyticsQueueTest, AnEventThatMeetsADamagedPageGoesIntoANewQueue) {
+    TempDir dir;
+    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path(), true);
+    engine::AnalyticsQueue queue;
+    std::string error;
+    ASSERT_TRUE(queue.open(file, error)) << error;
+    EXPECT_TRUE(queue.push({{"event", "after"}}, error)) << error;
+    EXPECT_EQ(queue.setAsideCopy(), dir.path() / "analytics.db.damaged");
+    const auto entries = queue.oldest(10);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].record["event"], "after");
+}
+
 }  // namespace
