@@ -18,7 +18,8 @@ const OptionHelp kScene{"scene", "FILE", "none",
                         "a scene file anywhere on disk, instead of --level"};
 const OptionHelp kSeed{"seed", "N", "1", "seed of the game's random numbers"};
 const OptionHelp kInput{"input", "FILE", "none", "input script of timed clicks, keys and calls"};
-const OptionHelp kBot{"bot", "", "off", "let the autoplay bot play"};
+const OptionHelp kBot{"bot", "", "off",
+                      "let the autoplay bot play (exit 1 when it is held up and has not won)"};
 
 std::vector<CommandHelp> buildCommands() {
     return {

@@ -108,6 +108,10 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     summary["level"] = world.scene().buildIndex();
     summary["levelTime"] = world.clock().time - startedAt;
     out_ << summary.dump() << std::endl;
+    if (!won && !interrupted && input_->botHeldUp()) {
+        heldUp_ = true;
+        err_ << "stackfort play: not won: " << input_->botHoldUpReport() << std::endl;
+    }
     return interrupted ? RoundEnd::Interrupted : RoundEnd::WonOrTimeUp;
 }
 

@@ -24,6 +24,8 @@ class HeadlessPlay {
 
     // Plays the levels; with a watcher, one level and each new version until interrupted.
     void run(SceneWatcher* watcher);
+    // Whether a round ended unwon with the bot held up (what held it up went to `err`).
+    bool heldUp() const { return heldUp_; }
 
   private:
     enum class RoundEnd { WonOrTimeUp, Reloaded, Interrupted };
@@ -43,6 +45,7 @@ class HeadlessPlay {
     std::ostream& err_;
     // A fresh bot for every round, so a reloaded level is played from its start.
     std::unique_ptr<ScriptedInput> input_;
+    bool heldUp_ = false;
 };
 
 }  // namespace app

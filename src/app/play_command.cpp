@@ -40,9 +40,10 @@ int playHeadless(const SessionOptions& options, double seconds, bool watch) {
               << " headless with the bot.\n";
     std::optional<SceneWatcher> watcher;
     if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
-    HeadlessPlay(*session, seconds, std::cout, std::cerr).run(watcher ? &*watcher : nullptr);
+    HeadlessPlay play(*session, seconds, std::cout, std::cerr);
+    play.run(watcher ? &*watcher : nullptr);
     // A level that failed to load mid-run has said why on stderr.
-    return session->sceneLoadFailed() ? kExitFailure : kExitOk;
+    return session->sceneLoadFailed() || play.heldUp() ? kExitFailure : kExitOk;
 }
 
 bool parseSize(const std::string& text, engine::WindowOptions& w) {

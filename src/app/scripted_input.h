@@ -29,6 +29,9 @@ class ScriptedInput {
         useBot_ = true;
         bot_.setProgressOut(progress);
     }
+    // Whether the bot played and its round has stopped moving on; what held it up.
+    bool botHeldUp() const { return useBot_ && bot_.heldUp(); }
+    std::string botHoldUpReport() const { return bot_.holdUpReport(); }
     // Script events that failed while running (each already reported on stderr).
     int scriptFailures() const { return script_.failures(); }
     // Hooks the world's input stage; the world must not outlive this object.

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -34,6 +35,63 @@ std::string canonicalTextOf(const std::filesystem::path& file, std::string& why)
 
 }  // namespace
 
+namespace {
+
+// A named file as validate checks it: data-relative when it lies in the data folder, so its
+// references resolve, else as it was given (only scenes may lie elsewhere).
+struct NamedFile {
+    std::string path;
+    std::filesystem::path onDisk;
+    bool outside = false;
+};
+
+NamedFile placeInData(const std::string& given, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto rel =
+        fs::relative(fs::weakly_canonical(given, ec), fs::weakly_canonical(dataDir, ec), ec);
+    if (!ec && !rel.empty() && rel.generic_string().rfind("..", 0) != 0)
+        return {rel.generic_string(), given, false};
+    return {given, given, true};
+}
+
+// The files to check: every data file when none is named; a named folder stands for the JSON
+// files below it. A name is taken as it is on disk first, then inside the data folder; one that
+// is neither is reported, not checked.
+std::vector<NamedFile> filesToCheck(const std::vector<std::string>& named,
+                                    const std::string& dataDir, std::size_t& missing) {
+    namespace fs = std::filesystem;
+    std::vector<NamedFile> out;
+    if (named.empty()) {
+        for (const std::string& f : engine::listDataFiles(dataDir))
+            out.push_back({f, fs::path(dataDir) / f, false});
+        return out;
+    }
+    for (const std::string& f : named) {
+        const fs::path given = fs::exists(f) || !fs::exists(fs::path(dataDir) / f)
+                                   ? fs::path(f)
+                                   : fs::path(dataDir) / f;
+        if (fs::is_directory(given)) {
+            for (const std::string& inside : engine::listDataFiles(given.string()))
+                out.push_back(placeInData((given / inside).string(), dataDir));
+        } else if (fs::exists(given)) {
+            out.push_back(placeInData(given.string(), dataDir));
+        } else {
+            std::cerr << f << ": no such file\n";
+            ++missing;
+        }
+    }
+    return out;
+}
+
+// The file a problem line is about ("FILE: /pointer: ...").
+std::string fileOf(const std::string& problem) {
+    const auto at = problem.find(": /");
+    return at == std::string::npos ? "" : problem.substr(0, at);
+}
+
+}  // namespace
+
 int runValidate(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
@@ -42,41 +100,30 @@ int runValidate(const std::vector<std::string>& args) {
     // Scenes run their first frame while being checked; their log lines become problems.
     engine::Log::setEchoToStderr(false);
     engine::AssetCache assets(dataDir);
-    std::vector<std::string> files = cl.positional();
-    const bool all = files.empty();
-    if (all) files = engine::listDataFiles(dataDir);
     std::size_t problems = 0;
-    for (const std::string& f : files) {
-        // Named files may be given as they are on disk; inside the data folder they are checked as
-        // data-relative paths so their references resolve.
-        std::string path = f;
-        bool outside = false;
-        if (!all) {
-            std::error_code ec;
-            const auto rel =
-                std::filesystem::relative(std::filesystem::weakly_canonical(f, ec),
-                                          std::filesystem::weakly_canonical(dataDir, ec), ec);
-            if (!ec && !rel.empty() && rel.generic_string().rfind("..", 0) != 0 &&
-                std::filesystem::exists(f))
-                path = rel.generic_string();
-            else
-                outside = std::filesystem::exists(f);
-        }
+    const std::vector<NamedFile> files = filesToCheck(cl.positional(), dataDir, problems);
+    // A fault in a prefab or asset checked here is reported there, once, not again at every use.
+    std::set<std::string> checked;
+    for (const NamedFile& f : files) checked.insert(f.path);
+    std::set<std::string> shown;
+    for (const NamedFile& f : files) {
         std::vector<std::string> warnings;
-        for (auto& e : engine::validateDataFile(assets, path, outside, &warnings)) {
+        for (auto& e : engine::validateDataFile(assets, f.path, f.outside, &warnings)) {
+            const std::string about = fileOf(e);
+            if (about != f.path && (checked.count(about) > 0 || !shown.insert(e).second)) continue;
             std::cerr << e << '\n';
             ++problems;
         }
         // Warnings are shown but leave the file valid.
-        for (auto& w : warnings) std::cerr << "warning: " << w << '\n';
+        for (auto& w : warnings)
+            if (const std::string about = fileOf(w); about == f.path || shown.insert(w).second)
+                std::cerr << "warning: " << w << '\n';
         if (cl.has("check-format")) {
-            const std::filesystem::path onDisk =
-                all ? std::filesystem::path(dataDir) / f : std::filesystem::path(f);
             std::string why;  // unreadable files were reported above
-            const std::string canonical = canonicalTextOf(onDisk, why);
-            if (!canonical.empty() && canonical != readText(onDisk)) {
-                std::cerr << path << ": /: not in the canonical layout (stackfort fmt "
-                          << onDisk.string() << " rewrites it)\n";
+            const std::string canonical = canonicalTextOf(f.onDisk, why);
+            if (!canonical.empty() && canonical != readText(f.onDisk)) {
+                std::cerr << f.path << ": /: not in the canonical layout (stackfort fmt "
+                          << f.onDisk.string() << " rewrites it)\n";
                 ++problems;
             }
         }

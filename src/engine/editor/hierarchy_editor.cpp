@@ -172,6 +172,10 @@ bool HierarchyEditor::writeField(Component& component, const std::string& field,
         if (error != nullptr) *error = "no field " + field;
         return false;
     }
+    if (const std::string outside = info->rangeProblem(value); !outside.empty()) {
+        if (error != nullptr) *error = field + ": " + outside;
+        return false;
+    }
     std::vector<std::string> errors;
     ReadContext context("inspector", errors);
     info->read(type->fromComponent(&component), value, context);

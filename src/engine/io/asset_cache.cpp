@@ -10,6 +10,7 @@
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"
 #include "engine/io/registry_names.h"
+#include "engine/io/schema.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ class AssetReadContext : public ReadContext {
         auto a = cache_.load(path, errors);
         for (auto& e : errors) error(e);
         return errors.empty() ? a : nullptr;
+    }
+    std::string suggestion(const std::string& typed,
+                           const std::vector<std::string>& candidates) const override {
+        return didYouMean(typed, candidates);
     }
 
   private:
@@ -105,7 +110,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
     const std::string typeName = (*j)["type"].get<std::string>();
     if (typeName == "Prefab") {
         for (auto& [key, value] : j->items())
-            if (key != "type" && key != "root")
+            if (key != "type" && key != "root" && key != kSchemaLinkKey)
                 entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
         if (!j->contains("root")) {
             entry.errors.push_back(path + ": /root: a prefab needs a root object");
@@ -132,7 +137,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
         return nullptr;
     }
     for (auto& [key, value] : j->items())
-        if (key != "type" && key != "fields")
+        if (key != "type" && key != "fields" && key != kSchemaLinkKey)
             entry.errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
     auto asset = type->createAsset();
     asset->setAssetPath(path);

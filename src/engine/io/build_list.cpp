@@ -4,6 +4,7 @@
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/object_builder.h"
+#include "engine/io/schema.h"
 #include "engine/reflect/required_fields.h"
 
 namespace engine {
@@ -77,8 +78,17 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
         errors.push_back(path + ": /: expected a scene object");
         return nullptr;
     }
+    if (j->contains("type") && (*j)["type"].is_string()) {
+        const std::string kind = (*j)["type"].get<std::string>();
+        errors.push_back(path + ": /type: this is " +
+                         (kind == "Prefab" ? std::string("a prefab") : "an asset of type " + kind) +
+                         ", not a scene" +
+                         (kind == "Prefab" ? " (a scene places it as {\"prefab\": its data path})"
+                                           : std::string()));
+        return nullptr;
+    }
     for (auto& [key, value] : j->items())
-        if (key != "name" && key != "objects")
+        if (key != "name" && key != "objects" && key != kSchemaLinkKey)
             errors.push_back(path + ": /" + key + ": unknown key \"" + key + "\"");
     std::string name = std::filesystem::path(path).stem().string();
     if (j->contains("name")) {

@@ -1,10 +1,14 @@
 #include "engine/io/object_builder.h"
 
+#include <filesystem>
+
 #include "engine/io/asset_cache.h"
+#include "engine/io/data_path.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/prefab.h"
 #include "engine/io/registry_names.h"
 #include "engine/io/scene_path.h"
+#include "engine/io/validate.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/required_fields.h"
 #include "engine/reflect/type_registry.h"
@@ -13,9 +17,36 @@ namespace engine {
 
 namespace {
 
-const std::string kTransformKeys[] = {"position", "rotation", "scale"};
+const std::vector<std::string> kTransformKeys = {"position", "rotation", "scale"};
+
+// Where a path that matches nothing stops matching, from `start` (the objects its first step is
+// looked for among, below `at`): "/Castles has no child \"Castel\" (did you mean Castle?)".
+std::string whereItStops(std::vector<Transform*> level, const std::vector<PathStep>& steps,
+                         std::string at) {
+    for (const PathStep& step : steps) {
+        std::vector<Transform*> next;
+        std::vector<std::string> names;
+        for (Transform* t : level) {
+            names.push_back(t->gameObject().name);
+            if (t->gameObject().name == step.name)
+                for (Transform* child : t->children()) next.push_back(child);
+        }
+        if (std::find(names.begin(), names.end(), step.name) == names.end())
+            return (at.empty() ? std::string("the scene has no root object")
+                               : at + " has no child") +
+                   " \"" + step.name + "\"" + didYouMean(step.name, names);
+        at += "/" + step.name;
+        level = std::move(next);
+    }
+    return "";
+}
 
 }  // namespace
+
+std::string SceneReadContext::suggestion(const std::string& typed,
+                                         const std::vector<std::string>& candidates) const {
+    return didYouMean(typed, candidates);
+}
 
 Object* SceneReadContext::resolveTarget(const json& value) {
     // Files name objects by path only: an instance id ({"$id": n}) would bind to whatever object
@@ -57,7 +88,16 @@ Object* SceneReadContext::resolveTarget(const json& value) {
         return nullptr;
     }
     if (matches.empty()) {
-        error("reference \"" + path + "\" matches no object");
+        if (unbuilt_)
+            for (const GameObject* stub : *unbuilt_)
+                if (path.rfind(stub->path() + "/", 0) == 0 || path == stub->path()) return nullptr;
+        std::vector<Transform*> start;
+        if (path[0] == '/')
+            for (GameObject* r : scene_.roots()) start.push_back(&r->transform());
+        else
+            start = localRoot_->transform().children();
+        const std::string stop = whereItStops(start, parts, path[0] == '/' ? "" : ".");
+        error("reference \"" + path + "\" matches no object" + (stop.empty() ? "" : ": " + stop));
         return nullptr;
     }
     if (matches.size() > 1) {
@@ -65,7 +105,12 @@ Object* SceneReadContext::resolveTarget(const json& value) {
               " objects: " + listPaths(matches) + "; add the index of the one meant");
         return nullptr;
     }
+    if (unbuilt(*matches.front())) return nullptr;
     return matches.front();
+}
+
+bool SceneReadContext::unbuilt(const GameObject& object) const {
+    return unbuilt_ && std::find(unbuilt_->begin(), unbuilt_->end(), &object) != unbuilt_->end();
 }
 
 std::shared_ptr<Asset> SceneReadContext::resolveAsset(const std::string& path) {
@@ -84,7 +129,7 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
     for (auto& [key, value] : j.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             ReadContext::Scope s(c, key);
-            c.error("unknown key \"" + key + "\"");
+            c.error("unknown key \"" + key + "\"" + didYouMean(key, allowed));
         }
     }
     if (j.contains("name")) {
@@ -117,9 +162,9 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
         if (!t.is_object()) return c.error("expected an object");
         for (auto& [key, value] : t.items()) {
             ReadContext::Scope k(c, key);
-            if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) ==
-                std::end(kTransformKeys)) {
-                c.error("unknown key \"" + key + "\"");
+            if (std::find(kTransformKeys.begin(), kTransformKeys.end(), key) ==
+                kTransformKeys.end()) {
+                c.error("unknown key \"" + key + "\"" + didYouMean(key, kTransformKeys));
                 continue;
             }
             if (key == "position") {
@@ -253,12 +298,20 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
         errors_.push_back(file + ": " + pointer + "/prefab: the prefab includes itself: " + cycle);
         return nullptr;
     }
+    std::string unresolved;  // a path that cannot be in the data folder is reported by the load
+    if (const auto where = resolveDataPath(assets_.dataDir(), path, unresolved);
+        where && !std::filesystem::exists(*where)) {
+        errors_.push_back(file + ": " + pointer + "/prefab: prefab \"" + path + "\": no such file" +
+                          didYouMean(path, listDataFiles(assets_.dataDir().string())));
+        return nullptr;
+    }
     std::vector<std::string> loadErrors;
     auto prefab = std::dynamic_pointer_cast<Prefab>(assets_.load(path, loadErrors));
     if (!loadErrors.empty() || !prefab) {
         errors_.push_back(file + ": " + pointer + "/prefab: prefab \"" + path + "\" " +
                           (loadErrors.empty() ? "is not a prefab" : "does not load"));
         for (auto& e : loadErrors) errors_.push_back(e);
+        placeUnbuilt(j, path, parent);
         return nullptr;
     }
     keepAlive_.push_back(prefab);
@@ -269,6 +322,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     for (auto& p : inner.pending_) pending_.push_back(p);
     for (auto& b : inner.built_) built_.push_back(b);
     for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
+    unbuilt_.insert(unbuilt_.end(), inner.unbuilt_.begin(), inner.unbuilt_.end());
     for (auto& e : prefabErrors) errors_.push_back(e);
     if (!root) return nullptr;
 
@@ -287,6 +341,13 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
                       &root->transform(), nullptr);
     }
     return root;
+}
+
+void ObjectBuilder::placeUnbuilt(const json& j, const std::string& prefabPath, Transform* parent) {
+    const std::string name = j.contains("name") && j["name"].is_string()
+                                 ? j["name"].get<std::string>()
+                                 : std::filesystem::path(prefabPath).stem().string();
+    unbuilt_.push_back(&scene_.createObject(name, parent));
 }
 
 void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,
@@ -323,8 +384,10 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
         }
         Component* comp = codec_detail::findComponent(*target, typeName);
         if (!comp) {
+            std::vector<std::string> has;
+            for (const auto& c : target->components()) has.push_back(c->typeName());
             errors_.push_back(file + ": " + op + ": object " + target->name + " has no " +
-                              typeName);
+                              typeName + didYouMean(typeName, has));
             continue;
         }
         if (!fields.is_object()) {
@@ -345,6 +408,7 @@ GameObject* ObjectBuilder::buildPrefab(const json& root, const std::string& file
 void ObjectBuilder::resolveFields() {
     for (auto& p : pending_) {
         SceneReadContext lc(p.file, errors_, scene_, assets_, p.localRoot, p.pointer);
+        lc.setUnbuilt(&unbuilt_);
         for (auto& [key, value] : p.fields->items()) {
             ReadContext::Scope s(lc, key);
             const FieldInfo* f = p.type->field(key);

@@ -25,11 +25,19 @@ class SceneReadContext : public ReadContext {
 
     Object* resolveTarget(const json& value) override;
     std::shared_ptr<Asset> resolveAsset(const std::string& path) override;
+    std::string suggestion(const std::string& typed,
+                           const std::vector<std::string>& candidates) const override;
+    // Stand-ins for prefab instances that failed to build: a reference into one is left empty
+    // without a problem of its own, since the prefab's failure is the one to fix.
+    void setUnbuilt(const std::vector<const GameObject*>* unbuilt) { unbuilt_ = unbuilt; }
 
   private:
+    bool unbuilt(const GameObject& object) const;
+
     Scene& scene_;
     AssetCache& assets_;
     GameObject* localRoot_;
+    const std::vector<const GameObject*>* unbuilt_ = nullptr;
 };
 
 // Builds object hierarchies from scene or prefab JSON in two passes: every object and component
@@ -81,6 +89,8 @@ class ObjectBuilder {
     // `refRoot` is what "./" names in the overridden values.
     void applyOverrides(GameObject& root, const json& overrides, const std::string& file,
                         const std::string& pointer, GameObject& refRoot);
+    // Stands in for an instance whose prefab did not build, under the instance's name.
+    void placeUnbuilt(const json& j, const std::string& prefabPath, Transform* parent);
 
     Scene& scene_;
     AssetCache& assets_;
@@ -88,6 +98,7 @@ class ObjectBuilder {
     std::vector<PendingFields> pending_;
     std::vector<BuiltComponent> built_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
+    std::vector<const GameObject*> unbuilt_;
     // Building the inside of a prefab file: an instance nested there takes its "./" references
     // from the enclosing prefab's root, as every other reference written in that file does.
     bool insidePrefab_ = false;

@@ -122,6 +122,8 @@ void explainProblems(const std::string& file, const nlohmann::json& document,
             text += ", found " + kindOf(*found);
         problems.push_back(text + fieldHint(document, p.pointer, p.what));
     }
+    // A prefab used several times reports its own faults once.
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ json fieldsSchema(const TypeInfo& t) {
     for (auto& f : t.fields) {
         json p = f.schema();
         if (!f.description.empty()) p["description"] = f.description;
+        if (f.minimum) p["minimum"] = *f.minimum;
+        if (f.maximum) p["maximum"] = *f.maximum;
         if (defaults.contains(f.name)) p["default"] = defaults[f.name];
         props[f.name] = std::move(p);
     }
@@ -151,17 +153,21 @@ json buildFileSchema() {
     defs["object"] = {{"if", {{"type", "object"}, {"required", {"prefab"}}}},
                       {"then", typeRef("prefabInstance")},
                       {"else", typeRef("plainObject")}};
+    // An editor's link to this schema may head any file the editor writes.
+    const json link = {{"type", "string"}};
     defs["scene"] = {{"type", "object"},
                      {"properties",
-                      {{"name", {{"type", "string"}}},
+                      {{kSchemaLinkKey, link},
+                       {"name", {{"type", "string"}}},
                        {"objects", {{"type", "array"}, {"items", typeRef("object")}}}}},
                      {"additionalProperties", false}};
     defs["prefab"] = {
         {"type", "object"},
-        {"properties", {{"type", {{"const", "Prefab"}}}, {"root", typeRef("object")}}},
+        {"properties",
+         {{kSchemaLinkKey, link}, {"type", {{"const", "Prefab"}}}, {"root", typeRef("object")}}},
         {"required", {"type", "root"}},
         {"additionalProperties", false}};
-    defs["asset"] = typedEntry(assets, json::object(), json::array({"type"}));
+    defs["asset"] = typedEntry(assets, {{kSchemaLinkKey, link}}, json::array({"type"}));
     defs["build"] = {{"type", "object"},
                      {"properties", {{"scenes", {{"type", "array"}, {"items", dataPathSchema()}}}}},
                      {"required", {"scenes"}},

@@ -8,6 +8,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/data_path.h"
+#include "engine/io/field_checks.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/problem_report.h"
 
@@ -42,11 +43,14 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     std::optional<nlohmann::json> j = JsonReader::readFile(*file, problems);
     for (auto& p : problems) errors.push_back(path + ": " + p);
     if (!j) return errors;
+    // Numbers out of range and records that disagree with their assets, in any kind of file.
+    std::vector<std::string> unset;
+    checkFieldValues(path, *j, assets, errors, unset);
     // Scenes list objects; everything else names its type.
     if (j->is_object() && !j->contains("type")) {
-        std::vector<std::string> unset;
         if (loadSceneFile(path, !outsideData, -1, assets, errors, &unset)) {
-            const auto running = tryFirstFrame(assets.dataDir().string(), path, outsideData);
+            const auto running =
+                tryFirstFrame(assets.dataDir().string(), path, outsideData, &unset);
             errors.insert(errors.end(), running.begin(), running.end());
         }
         explainProblems(path, *j, errors);
@@ -61,11 +65,13 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
     }
     assets.load(path, errors);
     explainProblems(path, *j, errors);
+    explainProblems(path, *j, unset);
+    if (warnings) warnings->insert(warnings->end(), unset.begin(), unset.end());
     return errors;
 }
 
 std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::string& path,
-                                       bool outsideData) {
+                                       bool outsideData, std::vector<std::string>* placement) {
     std::vector<std::string> errors;
     // The trial world owns its clocks and random source, so a running world is left as it was.
     WorldConfig config;
@@ -81,6 +87,11 @@ std::vector<std::string> tryFirstFrame(const std::string& dataDir, const std::st
     });
     try {
         world.setScene(std::move(scene));
+        if (placement) {
+            std::vector<std::string> found;
+            checkScene(world.scene(), found);
+            for (auto& w : found) placement->push_back(path + ": /: " + w);
+        }
         world.frame(0.f);
     } catch (const std::exception& e) {
         errors.push_back(path + ": /: first frame: " + e.what());

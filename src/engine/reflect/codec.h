@@ -246,11 +246,15 @@ struct Codec<Ref<T>> {
                         return c.error("component " + want +
                                        " is not of the type this field holds");
                 }
-                if (!found)
-                    return c.error("object " + go->path() + " has no " +
-                                   (want.empty()
-                                        ? std::string("component of the type this field holds")
-                                        : want));
+                if (!found && want.empty())
+                    return c.error("object " + go->path() +
+                                   " has no component of the type this field holds");
+                if (!found) {
+                    std::vector<std::string> has;
+                    for (const auto& comp : go->components()) has.push_back(comp->typeName());
+                    return c.error("object " + go->path() + " has no " + want +
+                                   c.suggestion(want, has));
+                }
                 return v.reset(found);
             }
             if (T* exact = dynamic_cast<T*>(target)) return v.reset(exact);
@@ -300,7 +304,9 @@ void Codec<T, Enable>::read(T& v, const json& j, ReadContext& c) {
         ReadContext::Scope s(c, key);
         const FieldInfo* f = t->field(key);
         if (!f) {
-            c.error("unknown field \"" + key + "\" of " + t->name);
+            std::vector<std::string> names;
+            for (const FieldInfo& known : t->fields) names.push_back(known.name);
+            c.error("unknown field \"" + key + "\" of " + t->name + c.suggestion(key, names));
             continue;
         }
         f->read(&v, value, c);

@@ -28,6 +28,10 @@ std::shared_ptr<Asset> ReadContext::resolveAsset(const std::string&) {
     return nullptr;
 }
 
+std::string ReadContext::suggestion(const std::string&, const std::vector<std::string>&) const {
+    return "";
+}
+
 json WriteContext::reference(const Object* target) const {
     if (!target || !target->isAlive()) return nullptr;
     if (auto* go = dynamic_cast<const GameObject*>(target)) return json{{"ref", go->indexedPath()}};

@@ -44,6 +44,10 @@ class ReadContext {
     // reporting why.
     virtual Object* resolveTarget(const json& value);
     virtual std::shared_ptr<Asset> resolveAsset(const std::string& path);
+    // " (did you mean X?)" for the candidate a mistyped name was most likely meant to be; the
+    // base knows no spelling and suggests nothing.
+    virtual std::string suggestion(const std::string& typed,
+                                   const std::vector<std::string>& candidates) const;
 
   private:
     std::string file_;

@@ -87,6 +87,18 @@ class TypeBuilder {
         return *this;
     }
 
+    // The range of the number field registered just before: `.field<&T::spawnDelay>("...")
+    // .atLeast(0)`. Validate, the schema and the inspector all read it from here.
+    TypeBuilder& range(double minimum, double maximum) {
+        info_.fields.back().minimum = minimum;
+        info_.fields.back().maximum = maximum;
+        return *this;
+    }
+    TypeBuilder& atLeast(double minimum) {
+        info_.fields.back().minimum = minimum;
+        return *this;
+    }
+
     // A reference, asset or template the level must set (only while `needed` holds, when given).
     // The game does not test it; left empty, it is reported when the scene is loaded.
     template <auto Member>

@@ -1,5 +1,6 @@
 #include "engine/reflect/type_registry.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/type_names.h"
@@ -10,6 +11,25 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
     return nullptr;
+}
+
+namespace {
+std::string shortNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+}  // namespace
+
+std::string FieldInfo::rangeProblem(const json& value) const {
+    if (!value.is_number() || (!minimum && !maximum)) return "";
+    const double v = value.get<double>();
+    if ((!minimum || v >= *minimum) && (!maximum || v <= *maximum)) return "";
+    const std::string allowed = minimum && maximum
+                                    ? shortNumber(*minimum) + ".." + shortNumber(*maximum)
+                                : minimum ? shortNumber(*minimum) + " or more"
+                                          : shortNumber(*maximum) + " or less";
+    return value.dump() + " is outside the allowed range (" + allowed + ")";
 }
 
 const MethodInfo* TypeInfo::method(std::string_view n) const {

@@ -35,6 +35,13 @@ struct FieldInfo {
     // Scene set-up the game relies on without testing it: when `isEmpty` is given, the field is
     // required and an empty value is reported when the scene is loaded.
     std::function<bool(const void* self)> isEmpty = {};
+    // The numbers the field may hold, when it documents a range: validate reports a value
+    // outside them, the schema carries them, the inspector refuses them.
+    std::optional<double> minimum = {};
+    std::optional<double> maximum = {};
+
+    // "-4 is outside the allowed range (0 or more)" for a number outside the range; "" otherwise.
+    std::string rangeProblem(const json& value) const;
 };
 
 // A public operation callable by name (bound events, input scripts, animation events).

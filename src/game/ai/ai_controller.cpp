@@ -232,6 +232,7 @@ void AIController::describe(engine::TypeBuilder<AIController>& t) {
         .field<&AIController::target>("Set by the game: the target the unit chases and attacks")
         .field<&AIController::delayOnVanish>(
             "Seconds a fallen tower stays before it is switched off; other units sink instead")
+        .atLeast(0)
         .field<&AIController::_alreadyAttacked>("Set by the game: an attack is under way")
         .field<&AIController::_deathTrigger>("Set by the game: the unit has died");
     t.property<std::string>(

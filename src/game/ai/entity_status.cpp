@@ -28,6 +28,7 @@ void EntityStatus::describe(engine::TypeBuilder<EntityStatus>& t) {
         .field<&EntityStatus::isInvulnerable>("Damage is ignored while this is on")
         .field<&EntityStatus::damage>("Base damage of the unit's attacks")
         .field<&EntityStatus::attackSpeed>("Seconds from the start of one attack to the next")
+        .atLeast(0)
         .field<&EntityStatus::_deadLock>("Set by the game: the death was already announced");
     t.method<&EntityStatus::takeDamage>("takeDamage", "Loses this much health unless invulnerable")
         .method<&EntityStatus::isDead>("isDead", "Whether health has reached 0")

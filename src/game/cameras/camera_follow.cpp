@@ -19,7 +19,8 @@ const engine::TypeRegistration<CameraFollow> reg(
     "CameraFollow", [](engine::TypeBuilder<CameraFollow>& t) {
         t.base<engine::Component>();
         t.field<&CameraFollow::target>("Object the camera follows");
-        t.field<&CameraFollow::smoothSpeed>("How quickly the camera catches up (0..1 per frame)");
+        t.field<&CameraFollow::smoothSpeed>("How quickly the camera catches up (0..1 per frame)")
+            .range(0, 1);
         t.field<&CameraFollow::offset>("Camera position relative to the target");
     });
 }  // namespace

@@ -46,7 +46,7 @@ void CameraFollowMultiTarget::describe(engine::TypeBuilder<CameraFollowMultiTarg
     t.base<engine::Component>();
     t.field<&C::targets>("Objects to keep in view together");
     t.field<&C::offset>("Camera position relative to the group's centre");
-    t.field<&C::smoothTime>("Seconds the camera takes to settle on the group");
+    t.field<&C::smoothTime>("Seconds the camera takes to settle on the group").atLeast(0);
     t.field<&C::minZoom>("Field of view when the group is spread wide, degrees");
     t.field<&C::maxZoom>("Field of view when the group is close together, degrees");
     t.field<&C::zoomLimiter>("Spread of the group at which the view reaches minZoom");

@@ -116,9 +116,9 @@ void CameraMovementSmooth::describe(engine::TypeBuilder<CameraMovementSmooth>& t
     t.field<&C::target>("Object the camera orbits and follows");
     t.field<&C::distance>("Horizontal distance kept from the target, metres");
     t.field<&C::height>("Height above the target's centre, metres");
-    t.field<&C::smoothLag>("Seconds the camera takes to settle behind the target");
+    t.field<&C::smoothLag>("Seconds the camera takes to settle behind the target").atLeast(0);
     t.field<&C::maxSpeed>("Fastest the camera may move, metres per second");
-    t.field<&C::snapLag>("Seconds a snap behind the target takes");
+    t.field<&C::snapLag>("Seconds a snap behind the target takes").atLeast(0);
     t.field<&C::clampHeadPositionScreenSpace>(
         "Highest the target may appear on screen (0 bottom, 1 top)");
     t.field<&C::lineOfSightMask>("Physics layers that block the view of the target");

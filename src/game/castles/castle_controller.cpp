@@ -100,6 +100,7 @@ void CastleController::describe(engine::TypeBuilder<CastleController>& t) {
         .requiredField<&CastleController::dropResourceObject>(
             "Template of a thrown-out pickup (carries a Collectable and a rigid body)")
         .field<&CastleController::dropResourceCount>("Pickups thrown out on every hit")
+        .atLeast(0)
         .field<&CastleController::pieceDestroyEffect>("Effect created where a piece breaks off")
         .requiredField<&CastleController::castleDestroyedEffect>(
             "Object shown when the castle collapses")

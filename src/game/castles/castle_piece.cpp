@@ -33,7 +33,8 @@ void CastlePiece::describe(engine::TypeBuilder<CastlePiece>& t) {
         .field<&CastlePiece::_mesh>("Set by the game: the piece's mesh collider")
         .field<&CastlePiece::autoDestroy>(
             "The piece freezes in place lifeTime seconds after it starts")
-        .field<&CastlePiece::lifeTime>("Seconds before the piece freezes in place");
+        .field<&CastlePiece::lifeTime>("Seconds before the piece freezes in place")
+        .atLeast(0);
 }
 
 namespace {

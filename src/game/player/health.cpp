@@ -212,6 +212,7 @@ void Health::describe(engine::TypeBuilder<Health>& t) {
         .field<&Health::useHPBar>("The hit-point bar follows the hit points")
         .field<&Health::autoHide>("The bar hides itself after a change")
         .field<&Health::autoHideTime>("Seconds the bar stays up after a change")
+        .atLeast(0)
         .requiredField<&Health::hpBarContainer>(
             "The bar's container, shown and hidden whole",
             [](const Health& h) { return h.useHPBar || h.autoRegenerate; })
@@ -226,9 +227,11 @@ void Health::describe(engine::TypeBuilder<Health>& t) {
         .field<&Health::autoRegenerate>("Hit points grow back after a while without damage")
         .field<&Health::_healthRegenerationRate>(
             "Regeneration speed, 0..1 for 0.1 to 20 hit points per second")
+        .range(0, 1)
         .requiredField<&Health::healEffect>("Object shown while healing",
                                             [](const Health& h) { return h.autoRegenerate; })
         .field<&Health::regenerationDelay>("Seconds without damage before regeneration begins")
+        .atLeast(0)
         .field<&Health::lastDamagesTime>("Set by the game: game time of the last damage")
         .field<&Health::regeneratedHealth>(
             "Set by the game: the fraction of a hit point regenerated so far")
@@ -237,6 +240,7 @@ void Health::describe(engine::TypeBuilder<Health>& t) {
         .field<&Health::autoRespawn>("Kept for old scenes: respawning follows respawnTime")
         .field<&Health::respawnTime>(
             "Seconds after death until full hit points return; 0 for never")
+        .atLeast(0)
         .field<&Health::_respawnTimeCounter>("Set by the game: seconds since death")
         .field<&Health::respawnEffect>("Effect created on respawning")
         .field<&Health::_respawnEvent>("Operations called in order on respawning");

@@ -134,6 +134,7 @@ void Collectable::describe(engine::TypeBuilder<Collectable>& t) {
         .requiredField<&Collectable::collectResource>("Resource kind the pickup gives")
         .field<&Collectable::_collectCount>(
             "Count the pickup stands for (it always yields one item)")
+        .atLeast(0)
         .field<&Collectable::modelContainer>(
             "Set by the game: the object holding the pickup's model")
         .field<&Collectable::collectEffectPrefab>("Effect created on the player when picked up")

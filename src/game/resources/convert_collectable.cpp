@@ -41,7 +41,8 @@ const engine::TypeRegistration<ConvertCollectable> reg(
             .field<&ConvertCollectable::dropResource>("Resource kind of the pickup created")
             .field<&ConvertCollectable::dropResourceObject>(
                 "Template of the pickup created (carries a Collectable)")
-            .field<&ConvertCollectable::waitTime>("Seconds before the pickup is created");
+            .field<&ConvertCollectable::waitTime>("Seconds before the pickup is created")
+            .atLeast(0);
     });
 }  // namespace
 

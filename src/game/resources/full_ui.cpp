@@ -20,7 +20,9 @@ void FullUI::update() {
 
 namespace {
 const engine::TypeRegistration<FullUI> reg("FullUI", [](engine::TypeBuilder<FullUI>& t) {
-    t.base<engine::Component>().field<&FullUI::lifeTime>("Seconds the \"full\" sign stays up");
+    t.base<engine::Component>()
+        .field<&FullUI::lifeTime>("Seconds the \"full\" sign stays up")
+        .atLeast(0);
 });
 }  // namespace
 

@@ -19,13 +19,16 @@ const engine::TypeRegistration<GameSettingsData> reg(
             .field<&GameSettingsData::rotateAnim>("Appearance: turn about the vertical and back")
             .field<&GameSettingsData::showAnimTween>("Easing of the appearance animation")
             .field<&GameSettingsData::showAnimSpeed>("Seconds the appearance animation takes")
+            .atLeast(0)
             .field<&GameSettingsData::hideAnimTween>("Easing of a disappearance (not used yet)")
             .field<&GameSettingsData::hideAnimSpeed>("Seconds a disappearance takes (not used yet)")
+            .atLeast(0)
             .field<&GameSettingsData::tutorialCamYOffset>(
                 "How much closer the camera comes when it shows a station, metres")
             .field<&GameSettingsData::tutorialCamZOffset>("Kept for old settings; has no effect")
             .field<&GameSettingsData::tutorialCamFocusSpeed>(
-                "Seconds the camera takes to fly to a shown station");
+                "Seconds the camera takes to fly to a shown station")
+            .atLeast(0);
     });
 }  // namespace
 

@@ -200,6 +200,7 @@ void StackController::describe(engine::TypeBuilder<StackController>& t) {
         .field<&StackController::stackCounter>("Set by the game: items placed so far")
         .field<&StackController::maxStackHeightCount>(
             "Items per column before the next column starts")
+        .atLeast(0)
         .field<&StackController::_addedResources>("Set by the game: the items carried, in order")
         .requiredField<&StackController::dropResourceObject>(
             "Template of a pickup dropped on death (carries a Collectable)")

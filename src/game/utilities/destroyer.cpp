@@ -17,8 +17,9 @@ void Destroyer::Destruction() { gameObject().scene().destroy(gameObject()); }
 
 namespace {
 const engine::TypeRegistration<Destroyer> reg("Destroyer", [](engine::TypeBuilder<Destroyer>& t) {
-    t.base<engine::Component>().field<&Destroyer::lifeTime>(
-        "Seconds before the object is destroyed");
+    t.base<engine::Component>()
+        .field<&Destroyer::lifeTime>("Seconds before the object is destroyed")
+        .atLeast(0);
 });
 }  // namespace
 

@@ -28,7 +28,8 @@ namespace {
 const engine::TypeRegistration<Marker> reg("Marker", [](engine::TypeBuilder<Marker>& t) {
     t.base<engine::Component>()
         .field<&Marker::moveToY>("Height the marker bobs up to, metres")
-        .field<&Marker::moveSpeed>("Seconds of one bob up");
+        .field<&Marker::moveSpeed>("Seconds of one bob up")
+        .atLeast(0);
 });
 }  // namespace
 

@@ -32,7 +32,8 @@ void Archer::describe(engine::TypeBuilder<Archer>& t) {
         .field<&Archer::_animatorWeapon>("The archer's animator; gets \"Fire\"")
         .field<&Archer::_damage>("Damage each arrow deals")
         .field<&Archer::_fireCount>("Set by the game: arrows shot since the last reset")
-        .field<&Archer::_fireMaxCount>("Arrows per feeding");
+        .field<&Archer::_fireMaxCount>("Arrows per feeding")
+        .atLeast(0);
     Archer::describeCycleFields(t);
     Archer::describeOperations(t);
 }

@@ -1,5 +1,9 @@
 #include "game/weapons/ballistic_weapon.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -137,7 +141,7 @@ void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchS
                                                        solutions[1])
                 : BallisticSolver::solve_ballistic_arc(muzzlePosition, launchSpeed, targetPos, g,
                                                        solutions[0], solutions[1]);
-        if (count == 0) return;
+        if (count == 0) return reportUnreachable(muzzlePosition);
         solved();
         motion = &launch(muzzlePosition, g, speed());
         // At the very edge of reach there is one arc only; the lob then falls back to it rather
@@ -150,16 +154,55 @@ void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchS
         if (!BallisticSolver::solve_ballistic_arc_lateral(muzzlePosition, launchSpeed, targetPos,
                                                           targetVelocity, arcPeak(), launchVelocity,
                                                           lateralGravity, impactPoint))
-            return;
+            return reportUnreachable(muzzlePosition);
         motion = &launch(muzzlePosition, lateralGravity, kLateralFlightSpeed);
     }
     motion->AddImpulse(launchVelocity);
+    unreachableTarget_.reset();
+    cannotReach_.clear();
     // The shot is counted before the gun's show, so a gun set up without its animator reports
     // that once per shot instead of firing again every frame.
     state = State::Firing;
     ++_fireCount;
     stopFire();
     launched();
+}
+
+std::string BallisticWeapon::outOfReach(const glm::vec3& from, const glm::vec3& to) const {
+    const glm::vec3 d = to - from;
+    const float across = glm::length(glm::vec2(d.x, d.z));
+    const float launchSpeed = velocity();
+    char why[256];
+    if (aimMode == AimMode::Lateral) {
+        // A lateral shot lands wherever it is sent, but not straight down.
+        if (across > 0.f) return "";
+        std::snprintf(why, sizeof why, "it lies straight %s the muzzle",
+                      d.y >= 0.f ? "above" : "below");
+        return why;
+    }
+    glm::vec3 low, high;
+    if (BallisticSolver::solve_ballistic_arc(from, launchSpeed, to, gravity(), low, high) > 0)
+        return "";
+    // The slowest launch that still lands on a resting target: v^2 = g (y + sqrt(x^2 + y^2)).
+    const float needed = std::sqrt(gravity() * (d.y + std::sqrt(across * across + d.y * d.y)));
+    std::snprintf(why, sizeof why,
+                  "it lies %.2f m away and %.2f m %s; that takes a launch speed of at least %.2f, "
+                  "this one launches at %.2f (_velocity %.3g maps 0..1 onto %g..%g)",
+                  static_cast<double>(across), static_cast<double>(std::abs(d.y)),
+                  d.y >= 0.f ? "up" : "down", static_cast<double>(needed),
+                  static_cast<double>(launchSpeed), static_cast<double>(_velocity),
+                  static_cast<double>(kVelocityLow), static_cast<double>(kVelocityHigh));
+    return why;
+}
+
+void BallisticWeapon::reportUnreachable(const glm::vec3& muzzlePosition) {
+    if (unreachableTarget_.get() == curTarget.get()) return;
+    unreachableTarget_ = curTarget;
+    std::string why = outOfReach(muzzlePosition, targetPos);
+    if (why.empty()) why = "it moves faster than any arc at this launch speed can follow";
+    cannotReach_ = gameObject().indexedPath() + " cannot reach " +
+                   curTarget->gameObject().indexedPath() + ": " + why;
+    engine::Log::info("warning: " + cannotReach_);
 }
 
 BallisticMotion& BallisticWeapon::launch(const glm::vec3& muzzlePosition, float g,

@@ -78,6 +78,12 @@ class BallisticWeapon : public engine::Component {
     const glm::vec3& aimPoint() const { return targetPos; }
     Target* currentTarget() const { return curTarget.get(); }
     float cooldownEnd() const { return cooldownTime; }
+    // Why no arc reaches the current target ("/Turret cannot reach /Castle: ..."); empty while
+    // one does or nothing is aimed at.
+    const std::string& cannotReach() const { return cannotReach_; }
+    // Why no shot from `from` lands on a resting target at `to` at this weapon's settings; ""
+    // when one does.
+    std::string outOfReach(const glm::vec3& from, const glm::vec3& to) const;
 
     // Resumes the cycle where it was paused.
     void startFire();
@@ -132,6 +138,11 @@ class BallisticWeapon : public engine::Component {
     BallisticMotion& launch(const glm::vec3& muzzlePosition, float gravity, float flightSpeed);
     // The allowance test.
     void stopFire();
+    // Logs, once per target until an arc is found again, why the target is out of reach.
+    void reportUnreachable(const glm::vec3& muzzlePosition);
+
+    engine::Ref<Target> unreachableTarget_;
+    std::string cannotReach_;
 };
 
 template <class T>
@@ -150,13 +161,19 @@ void BallisticWeapon::describeCycleFields(engine::TypeBuilder<T>& t) {
             "Tag of what projectiles may damage, when useDamageTag")
         .template field<&BallisticWeapon::targets>("Candidate targets")
         .template field<&BallisticWeapon::_velocity>("Launch speed, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::_gravity>("Gravity of the arc, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::_rateOfFire>(
             "Shots per second, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::_speed>("Flight speed, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::_arcPeak>(
             "Height of a lateral arc, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::_turnSpeed>("Turning speed, 0..1 of the working range")
+        .range(0, 1)
         .template field<&BallisticWeapon::aimMode>(
             "Normal: a fixed launch speed; Lateral: a fixed horizontal speed and arc height")
         .template field<&BallisticWeapon::solition>(

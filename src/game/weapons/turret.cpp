@@ -44,7 +44,9 @@ void Turret::describe(engine::TypeBuilder<Turret>& t) {
         .field<&Turret::_animationStoneObj>("Ammunition shown in the gun, hidden on each shot")
         .field<&Turret::_fireCount>("Set by the game: shots since the last reset")
         .field<&Turret::_fireMaxCount>("Shots per feeding")
-        .field<&Turret::_damage>("Damage each shot deals");
+        .atLeast(0)
+        .field<&Turret::_damage>("Damage each shot deals")
+        .atLeast(0);
     Turret::describeCycleFields(t);
     Turret::describeOperations(t);
     t.method<&Turret::stopTurret>("stopTurret", "Stops the turret");

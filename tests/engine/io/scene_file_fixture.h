@@ -189,7 +189,7 @@ inline std::vector<BadObject> badObjects() {
          true},
         {"missing prefab",
          {{"prefab", "prefabs/none.json"}},
-         "/objects/0/prefab: prefab \"prefabs/none.json\" does not load",
+         "/objects/0/prefab: prefab \"prefabs/none.json\": no such file",
          false},
         {"override of the wrong kind",
          {{"prefab", "prefabs/pair.json"}, {"overrides", {{"Widget", {{"count", "many"}}}}}},
