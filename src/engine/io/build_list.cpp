@@ -115,8 +115,8 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
         if (warnings) builder.collectEmptyRequired(*warnings);
     }
     if (errors.size() != before) return nullptr;
-    if (!warnings)
-        for (GameObject* root : scene->roots()) reportEmptyRequired(*root);
+    // Validation has warned of each already; its trial run must not crash on them either.
+    for (GameObject* root : scene->roots()) switchOffWhereRequiredIsEmpty(*root, !warnings);
     return scene;
 }
 

@@ -16,13 +16,18 @@ std::vector<const FieldInfo*> emptyRequiredFields(const Component& component) {
     return out;
 }
 
-void reportEmptyRequired(const GameObject& root) {
-    for (const auto& c : root.components())
-        for (const FieldInfo* f : emptyRequiredFields(*c))
-            Log::error(root.path() + " " + c->typeName() + "." + f->name +
-                       ": required reference is empty");
-    for (const Transform* child : root.transform().children())
-        reportEmptyRequired(child->gameObject());
+void switchOffWhereRequiredIsEmpty(GameObject& root, bool log) {
+    for (const auto& c : root.components()) {
+        const std::vector<const FieldInfo*> empty = emptyRequiredFields(*c);
+        if (empty.empty()) continue;
+        if (log)
+            for (const FieldInfo* f : empty)
+                Log::error(root.path() + " " + c->typeName() + "." + f->name +
+                           ": required reference is empty; the component is switched off");
+        c->setEnabled(false);
+    }
+    for (Transform* child : root.transform().children())
+        switchOffWhereRequiredIsEmpty(child->gameObject(), log);
 }
 
 }  // namespace engine

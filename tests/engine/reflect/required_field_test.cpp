@@ -83,7 +83,7 @@ TEST_F(RequiredFieldTest, ValidationWarnsWithThePointerAndTheFileStaysValid) {
                   "required reference is empty"}));
 }
 
-TEST_F(RequiredFieldTest, LoadingForPlayLogsOneLinePerEmptyFieldAndKeepsTheSceneAsItIs) {
+TEST_F(RequiredFieldTest, LoadingForPlayLogsOneLinePerEmptyFieldAndSwitchesOffThatComponent) {
     testing_support::LogCapture log;
     std::vector<std::string> errors;
     auto scene =
@@ -91,11 +91,18 @@ TEST_F(RequiredFieldTest, LoadingForPlayLogsOneLinePerEmptyFieldAndKeepsTheScene
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(log.errors(),
-              (std::vector<std::string>{"/Unset Gauge.target: required reference is empty",
-                                        "/NoBar Gauge.bar: required reference is empty",
-                                        "/Derived NamedGauge.target: required reference is empty",
-                                        "/FromPrefab Gauge.target: required reference is empty"}));
+              (std::vector<std::string>{
+                  "/Unset Gauge.target: required reference is empty; the component is switched off",
+                  "/NoBar Gauge.bar: required reference is empty; the component is switched off",
+                  "/Derived NamedGauge.target: required reference is empty; the component is "
+                  "switched off",
+                  "/FromPrefab Gauge.target: required reference is empty; the component is "
+                  "switched off"}));
     EXPECT_FALSE(scene->find("/Unset")->getComponent<Gauge>()->target);
+    for (const char* off : {"/Unset", "/NoBar", "/Derived", "/FromPrefab"})
+        EXPECT_FALSE(scene->find(off)->getComponent<Gauge>()->enabled()) << off;
+    for (const char* on : {"/Set", "/Overridden"})
+        EXPECT_TRUE(scene->find(on)->getComponent<Gauge>()->enabled()) << on;
 }
 
 // The command line, with game types the program knows: a game manager wired to nothing.
