@@ -7,8 +7,10 @@ build="$1"
 if [ -z "${DISPLAY:-}" ] && [ -z "${STACKFORT_UNDER_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
   STACKFORT_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-results="$(mktemp -d "${TMPDIR:-/tmp}/stackfort-bench.XXXXXX")"
-trap 'rm -rf "$results"' EXIT
+# The results stay beside the build, so the table can be printed again from the last run.
+results="$build/bench_results"
+rm -rf "$results"
+mkdir -p "$results"
 for b in "$build"/*_bench; do
   echo "== $(basename "$b")"
   "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

@@ -38,7 +38,8 @@ def main(paths):
             # Repeated runs report aggregates; the median stands for them.
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
-            name = b.get("run_name", b["name"])
+            # Fixed iteration counts are part of the name; they say nothing about the figure.
+            name = re.sub(r"/iterations:\d+", "", b.get("run_name", b["name"]))
             for pattern, counter, op, target, what in TARGETS:
                 if counter in b and re.fullmatch(pattern, f"{program} {name}"):
                     value = b[counter]
