@@ -31,16 +31,20 @@ std::optional<double> firstLoadMs(int level, const std::filesystem::path& cacheH
     if (child == 0) {
         close(out[0]);
         setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-        const app::HeadlessUserDir userDir(std::nullopt);
-        app::SessionOptions options;
-        options.level = level;
-        std::vector<std::string> errors;
-        const auto begin = std::chrono::steady_clock::now();
-        const bool loaded = app::GameSession::start(options, errors) != nullptr;
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-        if (loaded) (void)!write(out[1], &ms, sizeof ms);
+        bool loaded = false;
+        {
+            // Its own scope: the user-data folder is removed before the child exits.
+            const app::HeadlessUserDir userDir(std::nullopt);
+            app::SessionOptions options;
+            options.level = level;
+            std::vector<std::string> errors;
+            const auto begin = std::chrono::steady_clock::now();
+            loaded = app::GameSession::start(options, errors) != nullptr;
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                    .count();
+            if (loaded) (void)!write(out[1], &ms, sizeof ms);
+        }
         _exit(loaded ? 0 : 1);
     }
     close(out[1]);
