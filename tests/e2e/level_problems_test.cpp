@@ -139,6 +139,12 @@ TEST(LevelProblemsTest, ValidateNamesEachMistakeWhereItIsAndHowToFixIt) {
          "\"nmae\": \"Sawmill\"",
          2,
          {"unknown key \"nmae\" (did you mean name?)"}},
+        {"whole number too large",
+         kLevel,
+         "\"_fireMaxCount\": 3",
+         "\"_fireMaxCount\": 3e10",
+         2,
+         {"_fireMaxCount: number out of range (-2147483648..2147483647)"}},
         {"schema link in a scene",
          kLevel,
          "{\n",
@@ -293,6 +299,23 @@ TEST(LevelProblemsTest, ABotThatCannotWinFailsTheRunAndSaysWhy) {
             EXPECT_EQ(r.err.find("not won"), std::string::npos) << r.err;
         }
     }
+}
+
+TEST(LevelProblemsTest, HeadlessPlayFailsAndSaysWhyWhenTheBotIsHeldUp) {
+    const DataCopy copy;
+    const std::string file =
+        copy.edited(kLevel, kCastleAt, "\"position\": [0, 0, 24]", "scenes/case.json");
+    const testing_support::ScopedEnv noX("DISPLAY", std::nullopt),
+        noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const auto r =
+        runStackfort({"play", "--data", copy.data(), "--scene", file, "--seconds", "120"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("stackfort play: not won: the bot was held up in phase Wait"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("/Catapult/Model/Turret cannot reach /Castles/Castle/TargetPoint"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(LevelProblemsTest, ATurretWithoutAnArcWarnsOncePerTarget) {

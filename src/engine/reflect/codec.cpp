@@ -30,7 +30,7 @@ bool readFloats(const json& j, ReadContext& c, float* out, std::size_t n) {
 
 bool fitsFloat(double d, ReadContext& c) {
     if (std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())) return true;
-    c.error("number out of range");
+    c.error("number out of range (a 32-bit float: at most about 3.4e38 either way)");
     return false;
 }
 

@@ -66,7 +66,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         if (d != std::floor(d)) return c.error("expected a whole number");
         if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
             d > static_cast<double>(std::numeric_limits<T>::max()))
-            return c.error("number out of range");
+            return c.error("number out of range (" + std::to_string(std::numeric_limits<T>::min()) +
+                           ".." + std::to_string(std::numeric_limits<T>::max()) + ")");
         v = static_cast<T>(d);
     }
     static json write(T v, const WriteContext&) { return v; }
