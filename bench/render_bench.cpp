@@ -1,17 +1,15 @@
 // Frame cost of the GL renderer for a crowd of identical cubes: the draw calls must stay a
 // handful (one per mesh and pass) however many cubes there are.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "engine/mesh/mesh_registry.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
 
 namespace {
@@ -57,9 +55,9 @@ RenderFrame cubeCrowd(int count) {
     for (int i = 0; i < count; ++i) {
         DrawItem item;
         item.mesh = cube;
-        item.model = glm::translate(glm::mat4(1.0f),
-                                    {static_cast<float>(i % side) * 0.8f - 20.0f, 0.5f,
-                                     static_cast<float>(i / side) * 0.8f - 16.0f});
+        item.model =
+            glm::translate(glm::mat4(1.0f), {static_cast<float>(i % side) * 0.8f - 20.0f, 0.5f,
+                                             static_cast<float>(i / side) * 0.8f - 16.0f});
         item.color = {0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.6f, 0.4f, 1.0f};
         frame.items.push_back(item);
     }

@@ -198,8 +198,7 @@ TEST(HostileInputTest, TerminalEscapesInNamesArePrintedAsText) {
         EXPECT_EQ(r.exitCode, 2);
         // validate names the objects on the way to a problem.
         if (args[0] == "validate") {
-            EXPECT_NE(r.err.find("\\x1b[2J\\x1b]0;owned\\x07Evil\\u009b31m"),
-                      std::string::npos)
+            EXPECT_NE(r.err.find("\\x1b[2J\\x1b]0;owned\\x07Evil\\u009b31m"), std::string::npos)
                 << r.err;
         }
         for (const std::string& text : {r.out, r.err})

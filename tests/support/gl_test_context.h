@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/platform/window.h"
 #include "engine/render/imgui_layer.h"
@@ -40,11 +39,11 @@ inline ImGuiLayer* sharedImGui(std::string* error) {
 }
 
 // These tests need a display; `make test` provides one through Xvfb.
-#define REQUIRE_GL_WINDOW(var)                                                             \
-    std::string var##Error;                                                               \
-    ::engine::Window* var = ::engine::testing::sharedWindow(&var##Error);                 \
-    ASSERT_NE(var, nullptr) << "no GL window (" << var##Error                             \
-                            << "); run under xvfb-run -a or with a display";              \
+#define REQUIRE_GL_WINDOW(var)                                               \
+    std::string var##Error;                                                  \
+    ::engine::Window* var = ::engine::testing::sharedWindow(&var##Error);    \
+    ASSERT_NE(var, nullptr) << "no GL window (" << var##Error                \
+                            << "); run under xvfb-run -a or with a display"; \
     var->makeCurrent()
 
 struct Rgba {
@@ -53,7 +52,8 @@ struct Rgba {
 
 inline Rgba pixelAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) * 4;
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 

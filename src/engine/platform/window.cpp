@@ -112,9 +112,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     for (bool gles : tryOrder) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                         flags);
+        self->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
         if (self->window_ == nullptr) return fail("cannot create window");
         if (createContext(self->window_, gles, &self->context_)) {
             self->gles_ = gles;
@@ -123,7 +123,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         SDL_DestroyWindow(self->window_);
         self->window_ = nullptr;
     }
-    if (self->context_ == nullptr) return fail("cannot create an OpenGL 3.3 core or ES 3.0 context");
+    if (self->context_ == nullptr)
+        return fail("cannot create an OpenGL 3.3 core or ES 3.0 context");
 
     SDL_GL_MakeCurrent(self->window_, self->context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/platform/input_event.h"
 
@@ -30,9 +29,10 @@ bool hasDisplay();
 
 // An SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context made current on creation.
 class Window {
-public:
+  public:
     // Returns null and fills `error` when SDL or the GL context cannot be brought up.
-    static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
+    static std::unique_ptr<Window> create(const WindowOptions& options,
+                                          std::string* error = nullptr);
 
     ~Window();
     Window(const Window&) = delete;
@@ -61,7 +61,7 @@ public:
     using RawEventHook = void (*)(const void* sdlEvent, void* user);
     void setRawEventHook(RawEventHook hook, void* user);
 
-private:
+  private:
     Window() = default;
 
     SDL_Window* window_ = nullptr;

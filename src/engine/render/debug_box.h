@@ -1,15 +1,14 @@
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace engine {
 
 // A titled ImGui window at a fixed position and size for the debug overlay; ends itself when it
 // goes out of scope. Put the widgets inside while `visible()` holds.
 class DebugBox {
-public:
+  public:
     DebugBox(const std::string& title, glm::vec2 position, glm::vec2 size);
     ~DebugBox();
     DebugBox(const DebugBox&) = delete;
@@ -18,7 +17,7 @@ public:
     // False while the box is collapsed.
     bool visible() const { return visible_; }
 
-private:
+  private:
     bool visible_ = false;
 };
 

@@ -14,7 +14,8 @@ std::unique_ptr<GameView> GameView::open(const WindowOptions& options, std::stri
     view->hidden_ = options.hidden;
     view->window_ = Window::create(options, error);
     if (!view->window_) return nullptr;
-    view->renderer_ = GlRenderer::create(MeshRegistry::global(), view->window_->glslVersion(), error);
+    view->renderer_ =
+        GlRenderer::create(MeshRegistry::global(), view->window_->glslVersion(), error);
     if (!view->renderer_) return nullptr;
     view->imgui_ = ImGuiLayer::create(*view->window_, error);
     if (!view->imgui_) return nullptr;
@@ -53,7 +54,8 @@ void GameView::drawFrame(const Scene& scene, const Overlay& overlay) {
         return;
     }
     collector_.collect(scene, target_->size(), frame_);
-    if (showGizmos_) GizmoDrawer::appendSolids(Gizmos::shapes(), MeshRegistry::global(), frame_.items);
+    if (showGizmos_)
+        GizmoDrawer::appendSolids(Gizmos::shapes(), MeshRegistry::global(), frame_.items);
     renderer_->render(frame_);
 
     target_->bind();

@@ -22,8 +22,9 @@ class Scene;
 // screenshot reads exactly what was shown, and a hidden view (screenshots under Xvfb) works the
 // same way as a visible one.
 class GameView {
-public:
-    static std::unique_ptr<GameView> open(const WindowOptions& options, std::string* error = nullptr);
+  public:
+    static std::unique_ptr<GameView> open(const WindowOptions& options,
+                                          std::string* error = nullptr);
     ~GameView();
 
     // Window events since the last call; keeps the cameras' screen size in step with resizes.
@@ -49,7 +50,7 @@ public:
     SceneRenderCollector& collector() { return collector_; }
     const FrameStats& stats() const { return renderer_->stats(); }
 
-private:
+  private:
     GameView() = default;
     bool ensureTarget(std::string* error);
 

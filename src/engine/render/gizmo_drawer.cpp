@@ -1,10 +1,10 @@
 #include "engine/render/gizmo_drawer.h"
 
-#include <cmath>
+#include <imgui.h>
 
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <imgui.h>
 
 #include "engine/mesh/mesh_registry.h"
 #include "engine/render/ui_painter.h"
@@ -66,8 +66,8 @@ void GizmoDrawer::strokeWires(const std::vector<GizmoShape>& shapes,
         if (s.kind == GizmoShape::Kind::WireCube) {
             const glm::vec3 h = s.size * 0.5f;
             auto corner = [&](int i) {
-                return s.center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                            (i & 4) ? h.z : -h.z);
+                return s.center +
+                       glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
             };
             // Corners that differ in exactly one bit share an edge.
             for (int i = 0; i < 8; ++i) {

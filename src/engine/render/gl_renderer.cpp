@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -167,8 +166,7 @@ std::uint64_t batchKey(std::uint32_t mesh, std::size_t item) {
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const MeshRegistry& meshes,
-                                               const std::string& glslVersion,
-                                               std::string* error) {
+                                               const std::string& glslVersion, std::string* error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(meshes));
     if (!r->init(glslVersion, error)) return nullptr;
     return r;
@@ -181,14 +179,12 @@ bool GlRenderer::init(const std::string& glslVersion, std::string* error) {
     if (!depthProgram_) return false;
 
     const ShaderProgram& p = *litProgram_;
-    lit_ = LitUniforms{p.uniform("uViewProj"),      p.uniform("uLightViewProj"),
-                       p.uniform("uCameraPos"),     p.uniform("uLightDir"),
-                       p.uniform("uLightColor"),    p.uniform("uSkyAmbient"),
-                       p.uniform("uGroundAmbient"), p.uniform("uShadowsOn"),
-                       p.uniform("uShadowMap"),     p.uniform("uShadowTexel"),
-                       p.uniform("uShadowStrength"), p.uniform("uNormalOffset"),
-                       p.uniform("uFogOn"),         p.uniform("uFogColor"),
-                       p.uniform("uFogRange")};
+    lit_ = LitUniforms{
+        p.uniform("uViewProj"),      p.uniform("uLightViewProj"),  p.uniform("uCameraPos"),
+        p.uniform("uLightDir"),      p.uniform("uLightColor"),     p.uniform("uSkyAmbient"),
+        p.uniform("uGroundAmbient"), p.uniform("uShadowsOn"),      p.uniform("uShadowMap"),
+        p.uniform("uShadowTexel"),   p.uniform("uShadowStrength"), p.uniform("uNormalOffset"),
+        p.uniform("uFogOn"),         p.uniform("uFogColor"),       p.uniform("uFogRange")};
     depthViewProj_ = depthProgram_->uniform("uViewProj");
 
     glGenBuffers(1, &instanceBuffer_);
@@ -313,9 +309,9 @@ void GlRenderer::buildBatches(const RenderFrame& frame) {
         if (item.castShadows) casterKeys_.push_back(key);
 
         const glm::vec3 center = glm::vec3(item.model * glm::vec4(bounds->center(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(item.model[0])),
-                                      glm::length(glm::vec3(item.model[1])),
-                                      glm::length(glm::vec3(item.model[2]))});
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
         const float radius = glm::length(bounds->size()) * 0.5f * scale;
         if (frustum.outside(center, radius)) {
             ++stats_.culled;
@@ -429,8 +425,8 @@ void GlRenderer::render(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    const bool shadows = frame.light.shadows && frame.light.shadowStrength > 0.0f &&
-                         !casterBatches_.empty();
+    const bool shadows =
+        frame.light.shadows && frame.light.shadowStrength > 0.0f && !casterBatches_.empty();
     glm::mat4 lightViewProj(1.0f);
     float texelWorld = 0.0f;
     if (shadows) {

@@ -17,7 +17,7 @@ class RenderTarget;
 // with a PCF-filtered shadow map, optional distance fog, and one instanced draw per distinct mesh
 // and pass. Needs a current GL context for its whole life.
 class GlRenderer final : public Renderer {
-public:
+  public:
     static std::unique_ptr<GlRenderer> create(const MeshRegistry& meshes,
                                               const std::string& glslVersion,
                                               std::string* error = nullptr);
@@ -34,7 +34,7 @@ public:
 
     static constexpr int kShadowMapSize = 2048;
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0;
         unsigned vertexBuffer = 0;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/ui_painter.h"
 
@@ -17,8 +16,9 @@ class Window;
 // Dear ImGui on a window through its SDL2 and OpenGL3 backends, with DejaVu Sans loaded. The
 // screen UI paints into the background draw list, so debug windows stay on top of it.
 class ImGuiLayer {
-public:
-    static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  public:
+    static constexpr const char* kRegularFontPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontPath =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Glyphs are rasterised this large and scaled down when drawn smaller: UI text is big.
@@ -48,7 +48,7 @@ public:
     bool wantsPointer() const;
     bool wantsKeyboard() const;
 
-private:
+  private:
     explicit ImGuiLayer(Window& window) : window_(window) {}
 
     Window& window_;

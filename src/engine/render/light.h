@@ -11,7 +11,7 @@ class Scene;
 
 // The sun: a directional light shining along its object's forward.
 class Light : public Component {
-public:
+  public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     bool shadows = true;

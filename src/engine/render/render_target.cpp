@@ -36,8 +36,8 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, std::s
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        if (error != nullptr) *error = "offscreen framebuffer incomplete (status " +
-                                       std::to_string(status) + ")";
+        if (error != nullptr)
+            *error = "offscreen framebuffer incomplete (status " + std::to_string(status) + ")";
         return nullptr;
     }
     return t;

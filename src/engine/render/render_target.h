@@ -1,19 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 
 // An offscreen colour + depth framebuffer: screenshots and render tests draw here, so they work
 // with a hidden window whose own framebuffer may never be presented.
 class RenderTarget {
-public:
-    static std::unique_ptr<RenderTarget> create(int width, int height, std::string* error = nullptr);
+  public:
+    static std::unique_ptr<RenderTarget> create(int width, int height,
+                                                std::string* error = nullptr);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
@@ -30,7 +30,7 @@ public:
     // Binds the window's own framebuffer again.
     static void bindDefault();
 
-private:
+  private:
     RenderTarget() = default;
     int width_ = 0;
     int height_ = 0;

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void render(const RenderFrame& frame) = 0;

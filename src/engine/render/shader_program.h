@@ -10,7 +10,7 @@ namespace engine {
 // and carry no #version line: the version (and, on ES, default precisions) is put in front at
 // build time, so the same text serves the desktop and the phone.
 class ShaderProgram {
-public:
+  public:
     static std::unique_ptr<ShaderProgram> build(std::string_view glslVersion,
                                                 std::string_view vertexSource,
                                                 std::string_view fragmentSource,
@@ -26,7 +26,7 @@ public:
     // What goes in front of every source for a `#version` string such as "330 core".
     static std::string preamble(std::string_view glslVersion);
 
-private:
+  private:
     explicit ShaderProgram(unsigned program) : program_(program) {}
     unsigned program_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "engine/render/ui_painter.h"
 
-#include <algorithm>
-
 #include <imgui.h>
+
+#include <algorithm>
 
 namespace engine {
 

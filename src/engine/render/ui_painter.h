@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string_view>
 
 struct ImDrawList;
 struct ImFont;
@@ -15,7 +14,7 @@ enum class TextAlign { Left, Center, Right };
 // 2-D drawing of the screen UI into an ImGui draw list. Coordinates are window pixels with the
 // origin at the top left; colours are RGBA 0..1.
 class UiPainter {
-public:
+  public:
     UiPainter(ImDrawList* list, ImFont* regular, ImFont* bold);
 
     void fillRect(glm::vec2 min, glm::vec2 max, glm::vec4 color, float rounding = 0.0f);
@@ -42,7 +41,7 @@ public:
 
     ImDrawList* drawList() const { return list_; }
 
-private:
+  private:
     ImFont* font(bool bold) const;
 
     ImDrawList* list_;

@@ -1,13 +1,13 @@
+#include "engine/mesh/mesh_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <map>
 #include <tuple>
 
-#include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
-
-#include "engine/mesh/mesh_data.h"
 #include "engine/mesh/mesh_registry.h"
 
 namespace engine {
@@ -34,7 +34,11 @@ TEST(MeshDataTest, PrimitivesAreWellFormedClosedAndOutwardFacing) {
         {"cube", &MeshData::cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1.0f},
         {"sphere", &MeshData::sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, pi / 6},
         {"cylinder", &MeshData::cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, pi * 0.5f},
-        {"capsule", &MeshData::capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true,
+        {"capsule",
+         &MeshData::capsule,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         true,
          pi * 0.25f + pi / 6},
         {"cone", &MeshData::cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, pi / 12},
         {"plane", &MeshData::plane, {-5, 0, -5}, {5, 0, 5}, false, 0.0f},
@@ -101,7 +105,8 @@ TEST(MeshDataTest, FromArraysBuildsFlatNormalsOrRejectsBadArrays) {
     EXPECT_EQ(flat->vertexCount(), 6u);  // unshared, so each face keeps its own normal
     for (const glm::vec3& n : flat->normals) EXPECT_NEAR(glm::distance(n, {0, 1, 0}), 0.0f, 1e-6f);
 
-    auto given = MeshData::fromArrays(quad, {0, 1, 2}, {{0, 2, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    auto given =
+        MeshData::fromArrays(quad, {0, 1, 2}, {{0, 2, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
     ASSERT_TRUE(given.has_value());
     EXPECT_EQ(given->vertexCount(), 4u);
     EXPECT_NEAR(glm::length(given->normals[0]), 1.0f, 1e-6f);

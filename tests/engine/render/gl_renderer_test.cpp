@@ -1,8 +1,9 @@
+#include "engine/render/gl_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/gl_renderer.h"
 #include "engine/mesh/mesh_registry.h"
 #include "engine/render/render_target.h"
 #include "support/gl_test_context.h"
@@ -19,7 +20,7 @@ constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
 class GlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_GL_WINDOW(window);
         std::string error;
@@ -64,7 +65,8 @@ TEST_F(GlRendererTest, OneCubeShowsLitInItsColourOverTheClearColour) {
     EXPECT_GT(centre.r, 100) << centre;
     EXPECT_GT(centre.r, 2 * centre.g) << centre;
     EXPECT_GT(centre.r, 2 * centre.b) << centre;
-    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
         EXPECT_TRUE(near(pixelAt(pixels, kWidth, x, y), toRgba8(frame.camera.clearColor)))
             << x << "," << y << " " << pixelAt(pixels, kWidth, x, y);
     }
@@ -145,10 +147,8 @@ TEST_F(GlRendererTest, DrawCallsFollowDistinctMeshesNotObjects) {
             const glm::vec3 at{static_cast<float>(i % 50) * 0.6f - 15.0f, 0.0f,
                                static_cast<float>(i / 50) * 0.6f - 12.0f};
             frame.items.push_back(item(mesh, glm::translate(glm::mat4(1.0f), at), {1, 1, 1, 1}));
-            expectedTriangles += static_cast<long long>(meshes_.find(mesh).valid()
-                                                            ? meshes_.data(meshes_.find(mesh))
-                                                                  ->triangleCount()
-                                                            : 0);
+            expectedTriangles += static_cast<long long>(
+                meshes_.find(mesh).valid() ? meshes_.data(meshes_.find(mesh))->triangleCount() : 0);
         }
         renderer_->render(frame);
         const FrameStats& stats = renderer_->stats();

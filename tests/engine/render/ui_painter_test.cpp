@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include "engine/render/debug_box.h"
 #include "engine/render/imgui_layer.h"
@@ -19,7 +18,7 @@ constexpr int kHeight = 960;
 const Rgba kBackground{0, 0, 0, 255};
 
 class UiPainterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_GL_WINDOW(window);
         std::string error;
@@ -57,10 +56,14 @@ TEST_F(UiPainterTest, FilledRectLandsOnTheExpectedPixelsCountedFromTheTop) {
         Rgba expected;
     };
     const Probe probes[] = {
-        {100, 40, green}, {299, 99, green}, {200, 70, green},       // corners and middle
-        {99, 70, kBackground}, {300, 70, kBackground},               // just left, just right
-        {200, 39, kBackground}, {200, 100, kBackground},             // just above, just below
-        {200, kHeight - 70, kBackground},                            // the mirrored spot
+        {100, 40, green},
+        {299, 99, green},
+        {200, 70, green},  // corners and middle
+        {99, 70, kBackground},
+        {300, 70, kBackground},  // just left, just right
+        {200, 39, kBackground},
+        {200, 100, kBackground},           // just above, just below
+        {200, kHeight - 70, kBackground},  // the mirrored spot
     };
     for (const Probe& probe : probes) {
         EXPECT_TRUE(near(pixelAt(pixels, kWidth, probe.x, probe.y), probe.expected))
@@ -128,7 +131,8 @@ TEST_F(UiPainterTest, DebugBoxShowsItsTitleAndFieldAtItsPlace) {
     // Something is drawn inside the box and nothing right outside it.
     int inside = 0;
     for (int y = 605; y < 675; ++y) {
-        for (int x = 45; x < 235; ++x) inside += near(pixelAt(pixels, kWidth, x, y), kBackground) ? 0 : 1;
+        for (int x = 45; x < 235; ++x)
+            inside += near(pixelAt(pixels, kWidth, x, y), kBackground) ? 0 : 1;
     }
     EXPECT_GT(inside, 190 * 70 / 2);
     EXPECT_TRUE(near(pixelAt(pixels, kWidth, 260, 640), kBackground));
