@@ -115,6 +115,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) {
 void Transform::markMoved() {
     if (stale_) return;
     stale_ = true;
+    if (++poseVersion_ == 0) poseVersion_ = 1;
     for (Transform* child : children_) child->markMoved();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -49,6 +50,10 @@ class Transform final : public Component {
     void setEulerAngles(const glm::vec3& degrees);
 
     glm::mat4 localToWorldMatrix() const { return world().matrix; }
+    // Goes up whenever the world pose may have changed (a move of this transform or of an
+    // ancestor, a new parent). What is derived from the pose read along with this number stays
+    // valid while the number does. Never 0, so 0 can stand for "never read".
+    std::uint32_t poseVersion() const { return poseVersion_; }
     glm::mat4 worldToLocalMatrix() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -93,6 +98,9 @@ class Transform final : public Component {
     mutable WorldPose world_;
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
+    // Raised each time the pose turns stale: a pose that stays stale is not read between two
+    // moves, so nobody can hold a value from between them.
+    std::uint32_t poseVersion_ = 1;
 };
 
 // Euler angles in degrees, applied z, then x, then y, as level designers expect from the editor.

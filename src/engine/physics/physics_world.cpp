@@ -261,6 +261,7 @@ void PhysicsWorldImpl::addBody(Rigidbody& rb) {
     bodyOf_.insert(object, index);
     rb.world_ = &physics_;
     rb.slot_ = index;
+    ++bodiesEpoch_;
     structureChanged_ = true;
 }
 
@@ -283,6 +284,7 @@ void PhysicsWorldImpl::removeBody(Rigidbody& rb) {
     freeBodySlots_.push_back(index);
     rb.world_ = nullptr;
     rb.slot_ = -1;
+    ++bodiesEpoch_;
     structureChanged_ = true;
 }
 

@@ -81,6 +81,14 @@ struct PhysicsWorldImpl {
         // group's anchor.
         glm::vec3 pos{0.f};
         glm::quat rot{1.f, 0.f, 0.f, 0.f};
+        // What pos, rot and owner were derived from: the pose versions of the collider's
+        // transform and of its body's, the bodies' epoch and the collider's centre. While they
+        // hold, neither the pose nor the owner can differ and the sync skips working them out.
+        // A version of 0: never derived.
+        glm::vec3 center{0.f};
+        std::uint32_t poseVersion = 0;
+        std::uint32_t bodyPoseVersion = 0;
+        std::uint32_t bodiesEpoch = 0;
     };
     struct TriggerGroup {
         btCollisionObject* object = nullptr;  // null while the slot is free
@@ -330,6 +338,7 @@ struct PhysicsWorldImpl {
     std::array<std::uint32_t, 32> collidesWith_;
     bool refilter_ = false;  // the layer matrix changed: every pair must be found again
     bool structureChanged_ = true;
+    std::uint32_t bodiesEpoch_ = 1;  // raised whenever a body comes or goes
     long syncedFrame_ = -2;
     long syncedStep_ = -1;
     long stepCount_ = 0;

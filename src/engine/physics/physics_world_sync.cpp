@@ -110,17 +110,29 @@ void PhysicsWorldImpl::syncCollider(int index, bool stepping) {
     const Transform& t = col.transform();
     const glm::vec3 scale = t.lossyScale();
     const ShapeDesc desc = col.shapeDesc(scale);
-    const int owner = ownerOf(col);
+    // Most colliders stand still between steps: the owner and the pose found last time still
+    // hold unless a transform they came from moved or a body came or went.
+    const glm::vec3 center = col.localCenter();
+    const bool placed = c.poseVersion == t.poseVersion() && c.bodiesEpoch == bodiesEpoch_;
+    const int owner = placed ? c.owner : ownerOf(col);
+    const std::uint32_t bodyPoseVersion =
+        owner >= 0 ? bodies_[static_cast<std::size_t>(owner)].rb->transform().poseVersion() : 0;
     const bool trigger = col.isTrigger;
     const int layer = col.gameObject().layer;
     Role role = desc.kind == ShapeDesc::Kind::None ? Role::None
                 : trigger                          ? Role::Grouped
                 : owner >= 0                       ? Role::Child
                                                    : Role::Standalone;
+    const bool reshaped = role != c.role || owner != c.owner || trigger != c.trigger ||
+                          layer != c.layer || !(desc == c.desc);
+    if (!reshaped && placed && bodyPoseVersion == c.bodyPoseVersion && center == c.center) {
+        if (role == Role::Standalone && refilter_) refresh(c.object);
+        return;
+    }
 
     // The shape's pose: in the world for a standalone object, within the body for a child or a
     // trigger of a body, within its own object for a trigger of scenery.
-    glm::vec3 pos = col.localCenter() * scale;
+    glm::vec3 pos = center * scale;
     glm::quat rot(1.f, 0.f, 0.f, 0.f);
     if (role == Role::Child || (role == Role::Grouped && owner >= 0)) {
         const BodySlot& b = bodies_[static_cast<std::size_t>(owner)];
@@ -134,9 +146,12 @@ void PhysicsWorldImpl::syncCollider(int index, bool stepping) {
         rot = t.rotation();
         pos = t.position() + rot * pos;
     }
+    c.poseVersion = t.poseVersion();
+    c.bodyPoseVersion = bodyPoseVersion;
+    c.bodiesEpoch = bodiesEpoch_;
+    c.center = center;
 
-    if (role != c.role || owner != c.owner || trigger != c.trigger || layer != c.layer ||
-        !(desc == c.desc)) {
+    if (reshaped) {
         detach(c);
         c.owner = owner;
         c.trigger = trigger;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "physics_fixture.h"
@@ -198,6 +199,83 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     EXPECT_FALSE(
         Physics::raycast(glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, layers({1})));
 }
+
+// A box on a child object that has stood still for a while, then one change that moves or
+// re-homes it without touching its own transform's fields; the sync keeps a standing collider's
+// pose and owner from step to step, and must see each of these.
+struct StandingChange {
+    const char* name;
+    std::function<void(PhysicsRig&, engine::GameObject& root, BoxCollider& box)> apply;
+    glm::vec3 now;     // where the box is found afterwards
+    bool onRootsBody;  // a ray onto it reports the root's body
+};
+
+void PrintTo(const StandingChange& c, std::ostream* os) { *os << c.name; }
+
+class StandingColliderTest : public PhysicsTest,
+                             public ::testing::WithParamInterface<StandingChange> {};
+
+TEST_P(StandingColliderTest, IsFoundWhereTheChangePutsIt) {
+    engine::GameObject& root = object("Root");
+    engine::GameObject& middle = object("Middle", glm::vec3(0.f), &root.transform());
+    engine::GameObject& child = object("Child", glm::vec3(0.f), &middle.transform());
+    BoxCollider& box = collider<BoxCollider>(child);
+    steps(3);
+    GetParam().apply(*this, root, box);
+    steps(1);
+    EXPECT_EQ(names(Physics::overlapSphere(GetParam().now, 0.1f)),
+              (std::vector<std::string>{"Child"}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(GetParam().now + glm::vec3(0.f, 5.f, 0.f),
+                                 glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(), &hit));
+    EXPECT_EQ(hit.rigidbody,
+              GetParam().onRootsBody ? root.getComponent<engine::Rigidbody>() : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StandingColliderTest,
+    ::testing::Values(StandingChange{"RootMoved",
+                                     [](PhysicsRig&, engine::GameObject& root, BoxCollider&) {
+                                         root.transform().setPosition({5.f, 0.f, 0.f});
+                                     },
+                                     {5.f, 0.f, 0.f},
+                                     false},
+                      StandingChange{
+                          "RootTurned",
+                          [](PhysicsRig& rig, engine::GameObject& root, BoxCollider& box) {
+                              box.center = {3.f, 0.f, 0.f};
+                              rig.steps(2);
+                              root.transform().setEulerAngles({0.f, 90.f, 0.f});
+                          },
+                          {0.f, 0.f, -3.f},
+                          false},
+                      StandingChange{"RootGrown",
+                                     [](PhysicsRig&, engine::GameObject& root, BoxCollider&) {
+                                         root.transform().setLocalScale(glm::vec3(4.f));
+                                     },
+                                     {1.8f, 0.f, 0.f},
+                                     false},
+                      StandingChange{"CentreMoved",
+                                     [](PhysicsRig&, engine::GameObject&, BoxCollider& box) {
+                                         box.center = {0.f, 0.f, 4.f};
+                                     },
+                                     {0.f, 0.f, 4.f},
+                                     false},
+                      StandingChange{"RootGivenABody",
+                                     [](PhysicsRig& rig, engine::GameObject& root, BoxCollider&) {
+                                         rig.body(root, true, false);
+                                     },
+                                     {0.f, 0.f, 0.f},
+                                     true},
+                      StandingChange{"BodyOfTheRootMoved",
+                                     [](PhysicsRig& rig, engine::GameObject& root, BoxCollider&) {
+                                         rig.body(root, true, false);
+                                         rig.steps(2);
+                                         root.transform().setPosition({0.f, 0.f, -6.f});
+                                     },
+                                     {0.f, 0.f, -6.f},
+                                     true}),
+    [](const ::testing::TestParamInfo<StandingChange>& info) { return info.param.name; });
 
 TEST_F(QueryTest, IgnoredLayerPairsDoNotAffectQueries) {
     Physics::ignoreLayerCollision(0, 0);
