@@ -25,7 +25,9 @@ $(BUILD)/Makefile: CMakeLists.txt
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Playing needs only the game program, not the tests and benchmarks.
+run: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target stackfort
 	$(BUILD)/stackfort play
 
 test: build

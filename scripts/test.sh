@@ -7,7 +7,8 @@ build="$1"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/stackfort-test-run.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 export TMPDIR="$tmp"
-cmd=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
+# JOBS shares the machine with other work; every core by default.
+cmd=(ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}")
 fi

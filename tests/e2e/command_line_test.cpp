@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "support/test_support.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::runProgram;
 using testing_support::runStackfort;
 using testing_support::TempDir;
 
@@ -155,6 +157,26 @@ TEST(CommandLineTest, SchemaDescribesSceneFilesAndEveryComponent) {
     EXPECT_TRUE(schema["$defs"].contains("scene"));
     EXPECT_NE(r.out.find("\"GameManager\""), std::string::npos);
     EXPECT_NE(r.out.find("\"_resourceMaxCount\""), std::string::npos);
+}
+
+// `make run` is the quick way in: it builds the game program alone; `make test` builds everything.
+TEST(CommandLineTest, MakeRunBuildsOnlyTheGameProgram) {
+    TempDir build;
+    const std::string source = std::filesystem::path(STACKFORT_TEST_DIR).parent_path().string();
+    for (const auto& [goal, onlyTheGame] : {std::pair{"run", true}, std::pair{"test", false}}) {
+        const auto r =
+            runProgram("make", {"-n", "-C", source, goal, "BUILD=" + build.path().string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        int builds = 0;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("cmake --build") == std::string::npos) continue;
+            ++builds;
+            EXPECT_EQ(line.find("--target stackfort") != std::string::npos, onlyTheGame)
+                << goal << ": " << line;
+        }
+        EXPECT_EQ(builds, 1) << goal << ":\n" << r.out;
+    }
 }
 
 }  // namespace
