@@ -30,6 +30,16 @@ int runHelp(const std::vector<std::string>& args) {
     return app::kExitUsage;
 }
 
+int runVersion(const std::vector<std::string>& args) {
+    if (!args.empty()) return app::usageError("version", "unexpected argument " + args.front());
+    std::cout << "stackfort " << STACKFORT_VERSION;
+    // Empty when the build was configured outside a git checkout.
+    if (const std::string commit = STACKFORT_COMMIT; !commit.empty())
+        std::cout << " (commit " << commit << ")";
+    std::cout << "\n";
+    return app::kExitOk;
+}
+
 int runCommand(const std::string& command, const std::vector<std::string>& args);
 
 }  // namespace
@@ -38,6 +48,8 @@ int main(int argc, char** argv) {
     engine::PrintableOutput::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && isHelpOption(args.front())) return runHelp({});
+    if (!args.empty() && args.front() == "--version")
+        return runVersion({args.begin() + 1, args.end()});
     std::string command = "play";
     if (!args.empty() && args.front().rfind("-", 0) != 0) {
         command = args.front();
@@ -46,6 +58,7 @@ int main(int argc, char** argv) {
     if (command == "help") return runHelp(args);
     if (app::findCommand(command) && std::any_of(args.begin(), args.end(), isHelpOption))
         return runHelp({command});
+    if (command == "version") return runVersion(args);
     if (std::string error; !app::Settings::apply(error)) {
         std::cerr << "stackfort: " << error << '\n';
         return app::kExitUsage;

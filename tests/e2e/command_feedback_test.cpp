@@ -15,12 +15,13 @@ TEST(CommandHelpTest, ProgramAndEveryCommandExplainThemselves) {
          {std::vector<std::string>{"help"}, {"--help"}, {"-h"}}) {
         const auto r = runStackfort(args);
         EXPECT_EQ(r.exitCode, 0) << args.front();
-        for (const char* command : {"play", "sim", "validate", "schema", "screenshot", "help"})
+        for (const char* command :
+             {"play", "sim", "validate", "schema", "screenshot", "version", "help"})
             EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos)
                 << args.front() << " lists " << command << "\n"
                 << r.out;
     }
-    for (const char* command : {"play", "sim", "validate", "schema", "screenshot"}) {
+    for (const char* command : {"play", "sim", "validate", "schema", "screenshot", "version"}) {
         const auto viaHelp = runStackfort({"help", command});
         const auto viaOption = runStackfort({command, "--help"});
         const auto viaShort = runStackfort({command, "--level", "0", "-h"});

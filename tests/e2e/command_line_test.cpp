@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -177,6 +178,17 @@ TEST(CommandLineTest, MakeRunBuildsOnlyTheGameProgram) {
         }
         EXPECT_EQ(builds, 1) << goal << ":\n" << r.out;
     }
+}
+
+TEST(CommandLineTest, VersionNamesTheReleaseAndTheCommitBuiltFrom) {
+    const auto byOption = runStackfort({"--version"});
+    const auto byCommand = runStackfort({"version"});
+    ASSERT_EQ(byOption.exitCode, 0) << byOption.err;
+    EXPECT_TRUE(std::regex_match(
+        byOption.out, std::regex(R"(stackfort \d+\.\d+\.\d+( \(commit [0-9a-f]+\))?\n)")))
+        << byOption.out;
+    EXPECT_EQ(byCommand.out, byOption.out);
+    EXPECT_EQ(runStackfort({"version", "extra"}).exitCode, 2);
 }
 
 }  // namespace
