@@ -13,25 +13,38 @@ bool CommandLine::parse(const std::vector<std::string>& args, const CommandHelp&
                         std::string& error) {
     const std::vector<std::string> valued = command.valuedOptions();
     const std::vector<std::string> flags = command.flagOptions();
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<std::string> known;
+    for (const OptionHelp& o : command.options) known.push_back("--" + o.name);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
             positional_.push_back(a);
             continue;
         }
-        const std::string name = a.substr(2);
-        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-            values_[name] = "";
-        } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+        // "--name=value" is the same option as "--name value".
+        std::string name = a.substr(2);
+        std::optional<std::string> attached;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            attached = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (listed(flags, name)) {
+            if (attached) {
+                error = "--" + name + " takes no value, got \"" + a + "\"";
                 return false;
             }
-            values_[name] = args[++i];
+            values_[name] = "";
+        } else if (listed(valued, name)) {
+            if (!attached && i + 1 >= args.size()) {
+                error = "--" + name + " needs a value";
+                return false;
+            }
+            values_[name] = attached ? *attached : args[++i];
         } else {
-            std::vector<std::string> known;
-            for (const OptionHelp& o : command.options) known.push_back("--" + o.name);
-            error = "unknown option " + a + engine::didYouMean(a, known);
+            error = "unknown option --" + name + engine::didYouMean("--" + name, known);
             return false;
         }
     }

@@ -12,8 +12,9 @@ namespace app {
 // Parsed "--name value" options and positional arguments of one command.
 class CommandLine {
   public:
-    // Accepts the options `command` lists: those with a value take the next argument, flags
-    // (--bot) none. An unknown option is an error that names the closest known one.
+    // Accepts the options `command` lists: those with a value take the next argument or the text
+    // after "--name=", flags (--bot) none. An unknown option is an error that names the closest
+    // known one.
     bool parse(const std::vector<std::string>& args, const CommandHelp& command,
                std::string& error);
 

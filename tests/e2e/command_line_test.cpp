@@ -191,4 +191,20 @@ TEST(CommandLineTest, VersionNamesTheReleaseAndTheCommitBuiltFrom) {
     EXPECT_EQ(runStackfort({"version", "extra"}).exitCode, 2);
 }
 
+TEST(CommandLineTest, AnOptionsValueMayFollowAnEqualsSign) {
+    TempDir out;
+    const auto spaced = runStackfort(
+        {"sim", "--level", "0", "--frames", "30", "--dump", (out.path() / "spaced.json").string()});
+    const auto joined = runStackfort(
+        {"sim", "--level=0", "--frames=30", "--dump=" + (out.path() / "joined.json").string()});
+    ASSERT_EQ(spaced.exitCode, 0) << spaced.err;
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(json::parse(joined.out)["frames"], 30);
+    std::ifstream a(out.path() / "spaced.json"), b(out.path() / "joined.json");
+    const std::string ta((std::istreambuf_iterator<char>(a)), {}),
+        tb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_FALSE(ta.empty());
+    EXPECT_EQ(ta, tb);
+}
+
 }  // namespace
