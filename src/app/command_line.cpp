@@ -21,6 +21,19 @@ bool CommandLine::parse(const std::vector<std::string>& args, const CommandHelp&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
+            // A word the command has no use for would otherwise be dropped without a sign.
+            if (a.size() > 1 && a[0] == '-') {
+                error = "unknown option " + a + engine::didYouMean(a, known);
+                return false;
+            }
+            if (command.operands.empty()) {
+                // Most often an option whose dashes were left out.
+                const std::string option = "--" + a;
+                error = "unexpected argument \"" + a + "\"" +
+                        (listed(known, option) ? " (did you mean " + option + "?)"
+                                               : engine::didYouMean(option, known));
+                return false;
+            }
             positional_.push_back(a);
             continue;
         }

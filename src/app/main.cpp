@@ -31,7 +31,9 @@ int runHelp(const std::vector<std::string>& args) {
 }
 
 int runVersion(const std::vector<std::string>& args) {
-    if (!args.empty()) return app::usageError("version", "unexpected argument " + args.front());
+    app::CommandLine cl;
+    if (std::string error; !cl.parse(args, *app::findCommand("version"), error))
+        return app::usageError("version", error);
     std::cout << "stackfort " << STACKFORT_VERSION;
     // Empty when the build was configured outside a git checkout.
     if (const std::string commit = STACKFORT_COMMIT; !commit.empty())
