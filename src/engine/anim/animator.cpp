@@ -50,7 +50,6 @@ class AnimatorModule : public WorldModule {
             dirty_ = false;
         }
     }
-    int animateOrder() const override { return 10; }
     void sceneUnloading(Scene&) override { animators_.clear(); }
 
   private:

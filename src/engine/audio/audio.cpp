@@ -7,9 +7,7 @@
 namespace engine {
 
 namespace {
-const ModuleRegistration reg("audio", [](World& w) -> std::unique_ptr<WorldModule> {
-    return std::make_unique<Audio>(w);
-});
+const ModuleRegistration reg("audio", [](World& w) { return std::make_unique<Audio>(w); });
 }  // namespace
 
 Audio& Audio::of(World& world) { return *world.module<Audio>(); }

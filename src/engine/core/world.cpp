@@ -21,23 +21,31 @@ World::Running::~Running() { worlds().pop_back(); }
 World::World(WorldConfig config)
     : config_(std::move(config)), random_(config_.seed), scene_(std::make_unique<Scene>()) {
     clock_.fixedDeltaTime = config_.fixedDeltaTime;
+    const auto& entries = ModuleRegistry::instance().entries();
+    for (const auto& e : entries)
+        if (std::string problem = misplacedModule(e.name, e.stages); !problem.empty())
+            throw std::logic_error(problem);
     worlds().push_back(this);
-    for (auto& [name, factory] : ModuleRegistry::instance().factories())
-        if (auto m = factory(*this)) modules_.push_back(std::move(m));
-    for (auto& m : modules_) animateOrder_.push_back(m.get());
+    std::vector<std::pair<std::string_view, WorldModule*>> named;
+    for (const auto& e : entries)
+        if (auto m = e.factory(*this)) {
+            named.emplace_back(e.name, m.get());
+            modules_.push_back(std::move(m));
+        }
     // A module that looked another up while the list was still being built may have found none.
     moduleSlots_.clear();
-    std::stable_sort(
-        animateOrder_.begin(), animateOrder_.end(),
-        [](WorldModule* a, WorldModule* b) { return a->animateOrder() < b->animateOrder(); });
+    for (const StageOrder& s : frameOrder())
+        for (std::string_view name : s.modules)
+            for (auto& [n, m] : named)
+                if (n == name) staged_[static_cast<std::size_t>(s.stage)].push_back(m);
 }
 
 World::~World() {
     {
         Running running(*this);
-        for (auto& m : modules_) m->sceneUnloading(*scene_);
+        runStage(Stage::SceneUnloading, [&](WorldModule& m) { m.sceneUnloading(*scene_); });
         scene_->teardown();
-        for (auto& m : modules_) m->sceneTornDown();
+        runStage(Stage::SceneTornDown, [](WorldModule& m) { m.sceneTornDown(); });
         scene_.reset();
         moduleSlots_.clear();
         modules_.clear();
@@ -59,17 +67,17 @@ bool World::hasCurrent() { return !worlds().empty(); }
 
 void World::setScene(std::unique_ptr<Scene> scene) {
     Running running(*this);
-    for (auto& m : modules_) m->sceneUnloading(*scene_);
+    runStage(Stage::SceneUnloading, [&](WorldModule& m) { m.sceneUnloading(*scene_); });
     scene_->teardown();
-    for (auto& m : modules_) m->sceneTornDown();
+    runStage(Stage::SceneTornDown, [](WorldModule& m) { m.sceneTornDown(); });
     scene_ = std::move(scene);
     scene_->activateAll();
-    for (auto& m : modules_) m->sceneLoaded(*scene_);
+    runStage(Stage::SceneLoaded, [&](WorldModule& m) { m.sceneLoaded(*scene_); });
     sceneLoaded.raise(*scene_);
 }
 
 void World::componentDisabled(const Component& component) {
-    for (auto& m : modules_) m->componentDisabled(component);
+    runStage(Stage::ComponentDisabled, [&](WorldModule& m) { m.componentDisabled(component); });
 }
 
 void World::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
@@ -116,27 +124,27 @@ void World::frame(float dt) {
         scene_->runFixedUpdate();
         {
             Scene::Pass pass(*scene_);
-            for (auto& m : modules_) m->physicsStep(step);
+            runStage(Stage::PhysicsStep, [&](WorldModule& m) { m.physicsStep(step); });
         }
         c.inFixedStep = false;
         Scene::Pass pass(*scene_);
-        for (auto& m : modules_) m->afterPhysicsStep();
+        runStage(Stage::AfterPhysicsStep, [](WorldModule& m) { m.afterPhysicsStep(); });
     }
     // 4. Input.
     {
         Scene::Pass pass(*scene_);
         if (onInputStage) onInputStage();
-        for (auto& m : modules_) m->input();
+        runStage(Stage::Input, [](WorldModule& m) { m.input(); });
     }
     // 5-8.
     scene_->runUpdate();
     {
         Scene::Pass pass(*scene_);
-        for (auto& m : modules_) m->afterUpdate();
+        runStage(Stage::AfterUpdate, [](WorldModule& m) { m.afterUpdate(); });
     }
     {
         Scene::Pass pass(*scene_);
-        for (WorldModule* m : animateOrder_) m->animate(c.deltaTime);
+        runStage(Stage::Animate, [&](WorldModule& m) { m.animate(c.deltaTime); });
     }
     scene_->runLateUpdate();
     // 9. End of frame.

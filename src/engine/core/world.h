@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/frame_order.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -96,8 +98,13 @@ class World {
     Clock clock_;
     Random random_;
     std::unique_ptr<Scene> scene_;
+    void runStage(Stage stage, auto&& call) {
+        for (WorldModule* m : staged_[static_cast<std::size_t>(stage)]) call(*m);
+    }
+
     std::vector<std::unique_ptr<WorldModule>> modules_;
-    std::vector<WorldModule*> animateOrder_;
+    // Per stage, its modules in the frame order's sequence.
+    std::array<std::vector<WorldModule*>, kStageCount> staged_;
     mutable std::vector<ModuleSlot> moduleSlots_;
     std::optional<int> pendingLoad_;
     SceneFactory sceneFactory_;

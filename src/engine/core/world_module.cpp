@@ -7,8 +7,6 @@ ModuleRegistry& ModuleRegistry::instance() {
     return registry;
 }
 
-void ModuleRegistry::add(std::string name, Factory factory) {
-    factories_.emplace_back(std::move(name), std::move(factory));
-}
+void ModuleRegistry::add(Entry entry) { entries_.push_back(std::move(entry)); }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-const ModuleRegistration assetsPerWorld("assets", [](World& world) -> std::unique_ptr<WorldModule> {
+const ModuleRegistration assetsPerWorld("assets", [](World& world) {
     return std::make_unique<AssetCache>(world.config().dataDir);
 });
 

@@ -45,7 +45,6 @@ class NavigationModule final : public WorldModule {
     void warp(NavAgent& agent, const glm::vec3& position);
 
     void animate(float dt) override;
-    int animateOrder() const override { return -10; }
     void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene&) override;
     void sceneTornDown() override;

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-const ModuleRegistration routinesPerWorld("routines", [](World& w) -> std::unique_ptr<WorldModule> {
+const ModuleRegistration routinesPerWorld("routines", [](World& w) {
     return std::make_unique<RoutineScheduler>(w.clock());
 });
 }  // namespace

@@ -77,7 +77,6 @@ class TweenManager final : public WorldModule {
     void setOnComplete(int id, std::function<void()> fn);
 
     void animate(float dt) override;
-    int animateOrder() const override { return 0; }
     void sceneUnloading(Scene&) override { cancelAll(); }
 
   private:

@@ -32,7 +32,7 @@ struct BetterWaitForSeconds::Pools final : engine::WorldModule {
 };
 
 const engine::ModuleRegistration BetterWaitForSeconds::poolsPerWorld(
-    "waitPools", [](engine::World&) -> std::unique_ptr<engine::WorldModule> {
+    "waitPools", [](engine::World&) {
         return std::make_unique<Pools>();
     });
 
