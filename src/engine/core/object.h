@@ -13,6 +13,23 @@ namespace engine {
 // that references held elsewhere test false instead of dangling.
 struct Liveness {
     bool alive = true;
+    // Counts the times the object was disabled: what it owns under an earlier count is over.
+    std::uint32_t disables = 0;
+};
+
+// The hold of an owner on something that calls back into it (a tween's callbacks, an event
+// handler): it lapses when the owner is disabled or destroyed, as the owner's routines stop then.
+class Lease {
+  public:
+    Lease() = default;
+    explicit Lease(std::shared_ptr<Liveness> owner)
+        : owner_(std::move(owner)), disables_(owner_->disables) {}
+    // True when no owner was given, or while the owner is as it was when the lease was taken.
+    bool held() const { return !owner_ || (owner_->alive && owner_->disables == disables_); }
+
+  private:
+    std::shared_ptr<Liveness> owner_;
+    std::uint32_t disables_ = 0;
 };
 
 // Base of everything the scene owns and other objects may refer to: game objects and components.
@@ -37,6 +54,9 @@ class Object {
 
     // Called by the scene when destruction takes effect; references start testing false.
     void markDestroyed() { liveness_->alive = false; }
+    // Called by the scene when the object is disabled: leases taken before lapse.
+    void endLeases() { ++liveness_->disables; }
+    Lease lease() const { return Lease(liveness_); }
 
   private:
     std::uint32_t id_;

@@ -94,6 +94,7 @@ void Scene::disable(Component& c) {
     if (!c.life_.enabledCalled) return;
     c.life_.enabledCalled = false;
     guarded(&c, "onDisable", [&] { c.onDisable(); });
+    c.endLeases();
     if (World::hasCurrent()) World::current().componentDisabled(c);
 }
 

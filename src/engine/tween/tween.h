@@ -8,7 +8,8 @@ namespace engine {
 
 // Game code's entry to the current world's tween manager (see TweenManager for the timing rules).
 //   ltID = Tween::value(obj, 0.f, 1.f, waitTime, [this](float v) { bar->fillAmount = v; })
-//              .setOnComplete([this] { stopWaitProgress(); });
+//              .setOnComplete([this] { stopWaitProgress(); })
+//              .setOwner(*this);  // callbacks that reach into a component end with it
 //   Tween::cancel(ltID);  // harmless once it has ended
 class Tween {
   public:

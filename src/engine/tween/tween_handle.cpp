@@ -29,4 +29,9 @@ TweenHandle TweenHandle::setOnComplete(std::function<void()> fn) const {
     return *this;
 }
 
+TweenHandle TweenHandle::setOwner(const Component& owner) const {
+    if (manager_) manager_->setOwner(id_, owner);
+    return *this;
+}
+
 }  // namespace engine

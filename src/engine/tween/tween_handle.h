@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Component;
 class TweenManager;
 
 // What starting a tween returns: the tween's id plus setters for its options, meant to be chained
@@ -31,6 +32,9 @@ class TweenHandle {
     // Runs once, after the final values are applied. Never for a cancelled tween or one whose
     // object was destroyed.
     TweenHandle setOnComplete(std::function<void()> fn) const;
+    // Ends the tween silently, callbacks and all, once `owner` is disabled or destroyed, as its
+    // routines end: for tweens whose callbacks reach into a component.
+    TweenHandle setOwner(const Component& owner) const;
 
   private:
     TweenManager* manager_ = nullptr;

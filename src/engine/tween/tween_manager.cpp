@@ -50,6 +50,7 @@ TweenManager::Record& TweenManager::start(Kind kind, GameObject* target, float s
     r.ease = EaseType::linear;
     r.hasTarget = target != nullptr;
     r.target.reset(target);
+    r.owner = Lease();
     r.pingPong = 0;
     r.startFrame = Time::frameCount();
     r.delay = 0.f;
@@ -148,7 +149,8 @@ const TweenManager::Record* TweenManager::find(int id) const {
 }
 
 bool TweenManager::alive(const Record& r) const {
-    return (r.state == State::Waiting || r.state == State::Running) && (!r.hasTarget || r.target);
+    return (r.state == State::Waiting || r.state == State::Running) && (!r.hasTarget || r.target) &&
+           r.owner.held();
 }
 
 void TweenManager::cancel(int id) {
@@ -208,6 +210,10 @@ void TweenManager::setOnStart(int id, std::function<void()> fn) {
 
 void TweenManager::setOnComplete(int id, std::function<void()> fn) {
     if (Record* r = find(id)) r->onComplete = std::move(fn);
+}
+
+void TweenManager::setOwner(int id, const Component& owner) {
+    if (Record* r = find(id)) r->owner = owner.lease();
 }
 
 template <class F>

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 // A cubic Bézier curve in curve order: start, the control point near the start, the control
@@ -30,7 +31,8 @@ using BezierPoints = std::array<glm::vec3, 4>;
 //
 // Tweens are kept in a pool and run in the order they were started. A steady frame allocates
 // nothing; the callbacks are stored when a tween starts. Tweens run whether or not their object
-// is active, and end silently (no completion) once it is destroyed. Everything is dropped when
+// is active, and end silently (no completion) once it is destroyed, or once the component that
+// owns them is disabled or destroyed. Everything is dropped when
 // the scene is replaced, because callbacks may point into the old scene.
 class TweenManager final : public WorldModule {
   public:
@@ -75,6 +77,7 @@ class TweenManager final : public WorldModule {
     void setLoopPingPong(int id, int count);
     void setOnStart(int id, std::function<void()> fn);
     void setOnComplete(int id, std::function<void()> fn);
+    void setOwner(int id, const Component& owner);
 
     void animate(float dt) override;
     void sceneUnloading(Scene&) override { cancelAll(); }
@@ -106,6 +109,7 @@ class TweenManager final : public WorldModule {
         float duration = 0.f;
         double elapsed = 0.0;  // since the tween was started, delay included
         Ref<GameObject> target;
+        Lease owner;
         glm::vec4 from{0.f};
         glm::vec4 to{0.f};
         BezierPoints curve{};

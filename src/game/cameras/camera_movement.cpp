@@ -58,8 +58,11 @@ void CameraMovement::showTarget(engine::GameObject& showObject, float waitTime) 
         .setEase(engine::EaseType::easeInOutCubic)
         .setOnStart([this] { playerReset(); })
         .setOnComplete([this, waitTime] {
-            engine::Tween::delayedCall(gameObject(), waitTime, [this] { showTargetGetBack(); });
-        });
+            engine::Tween::delayedCall(gameObject(), waitTime, [this] {
+                showTargetGetBack();
+            }).setOwner(*this);
+        })
+        .setOwner(*this);
 }
 
 void CameraMovement::showTargetAt(const std::string& showObjectPath, float waitTime) {
@@ -77,7 +80,8 @@ void CameraMovement::playerReset() {
 void CameraMovement::showTargetGetBack() {
     engine::Tween::move(gameObject(), originalPosition, kReturnSeconds)
         .setEase(engine::EaseType::easeInOutCubic)
-        .setOnComplete([this] { playerGetBack(); });
+        .setOnComplete([this] { playerGetBack(); })
+        .setOwner(*this);
 }
 
 void CameraMovement::playerGetBack() {

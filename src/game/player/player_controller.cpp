@@ -50,16 +50,9 @@ void PlayerController::onEnable() {
 }
 
 void PlayerController::subscribeToHealth() {
-    if (Health* health = playerHealth.get(); health && !healthSubscribed_) {
-        health->OnTakeDamage.subscribe<&PlayerController::PlayerHealth_OnTakeDamage>(this);
-        healthSubscribed_ = true;
-    }
-}
-
-void PlayerController::onDisable() {
-    if (Health* health = playerHealth.get(); health && healthSubscribed_)
-        health->OnTakeDamage.unsubscribe<&PlayerController::PlayerHealth_OnTakeDamage>(this);
-    healthSubscribed_ = false;
+    if (Health* health = playerHealth.get(); health && !healthConnection_.connected())
+        healthConnection_ =
+            health->OnTakeDamage.connect<&PlayerController::PlayerHealth_OnTakeDamage>(this);
 }
 
 void PlayerController::PlayerHealth_OnTakeDamage() {

@@ -44,21 +44,17 @@ class PlayerController : public engine::Component {
     void stopPlayerController();
     void AnimControllerSet();
 
-    // Death notification (the carried stack drops and empties on it).
+    // Death notification (the carried stack drops and empties on it), for as long as the
+    // listening component stays enabled.
     template <auto Method, class T>
-    void subscribeOnDeath(T* target) {
-        OnDeath.subscribe<Method>(target);
-    }
-    template <auto Method, class T>
-    void unsubscribeOnDeath(T* target) {
-        OnDeath.unsubscribe<Method>(target);
+    [[nodiscard]] engine::Connection connectOnDeath(T* target) {
+        return OnDeath.connect<Method>(target);
     }
 
     void awake() override;
     void start() override;
     void fixedUpdate() override;
     void onEnable() override;
-    void onDisable() override;
 
     // Read access for the camera, dumps and tests.
     const glm::vec3& moveDirection() const { return direction; }
@@ -93,7 +89,7 @@ class PlayerController : public engine::Component {
     engine::Ref<Health> playerHealth;
     engine::Event<> OnDeath;
     engine::Ref<engine::VirtualJoystick> subscribedJoystick_;
-    bool healthSubscribed_ = false;
+    engine::Connection healthConnection_;
 };
 
 }  // namespace game

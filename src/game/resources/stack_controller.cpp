@@ -44,16 +44,8 @@ void StackController::onEnable() {
 }
 
 void StackController::subscribeToPlayer() {
-    if (PlayerController* p = playerController.get(); p && !subscribed_) {
-        p->subscribeOnDeath<&StackController::PlayerController_OnDeath>(this);
-        subscribed_ = true;
-    }
-}
-
-void StackController::onDisable() {
-    if (PlayerController* p = playerController.get(); p && subscribed_)
-        p->unsubscribeOnDeath<&StackController::PlayerController_OnDeath>(this);
-    subscribed_ = false;
+    if (PlayerController* p = playerController.get(); p && !playerDeath_.connected())
+        playerDeath_ = p->connectOnDeath<&StackController::PlayerController_OnDeath>(this);
 }
 
 void StackController::PlayerController_OnDeath() {
@@ -131,7 +123,9 @@ void StackController::startWaitProgress(float waitTime) {
     if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(true);
     ltID = engine::Tween::value(gameObject(), 0.f, 1.f, waitTime, [this](float v) {
                if (engine::UIImage* fill = waiterProgressBar.get()) fill->fillAmount = v;
-           }).setOnComplete([this] { stopWaitProgress(); });
+           }).setOnComplete([this] {
+                 stopWaitProgress();
+             }).setOwner(*this);
 }
 
 void StackController::stopWaitProgress() {

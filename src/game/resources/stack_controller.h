@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/game_object.h"
 #include "engine/io/prefab.h"
 #include "engine/reflect/type_builder_fwd.h"
@@ -65,7 +66,6 @@ class StackController : public engine::Component, public ICarriedStack {
     void awake() override;
     void start() override;
     void onEnable() override;
-    void onDisable() override;
 
     int ltIDValue() const { return ltID; }
 
@@ -78,7 +78,7 @@ class StackController : public engine::Component, public ICarriedStack {
 
     int ltID = 0;
     engine::Ref<PlayerController> playerController;
-    bool subscribed_ = false;
+    engine::Connection playerDeath_;
     // Snapshots of the container's and a column's children while remapping moves them; kept so
     // that a remap allocates nothing once they have grown.
     std::vector<engine::Transform*> columns_, items_;

@@ -82,7 +82,9 @@ void FedStation::stopFireAndWork(bool) {
 void FedStation::WorkerSet(const std::string& animation) {
     if (animation == "Work") {
         _workerAnimator->setTrigger("Work");
-        engine::Tween::delayedCall(gameObject(), kWorkerIdleAfter, [this] { WorkerSet("Idle"); });
+        engine::Tween::delayedCall(gameObject(), kWorkerIdleAfter, [this] {
+            WorkerSet("Idle");
+        }).setOwner(*this);
     } else if (animation == "Idle") {
         _workerAnimator->setTrigger("Idle");
     }

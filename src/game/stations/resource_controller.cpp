@@ -93,7 +93,9 @@ engine::Routine ResourceController::SpawnResource() {
     }
     ltID = engine::Tween::value(gameObject(), 0.f, 1.f, spawnDelay, [this](float v) {
                updateProgressBar(v);
-           }).setOnComplete([this] { Spawn(spawnCount); });
+           }).setOnComplete([this] {
+                 Spawn(spawnCount);
+             }).setOwner(*this);
     co_await BetterWaitForSeconds::WaitRealtime(spawnDelay);
     if (isActive) spawnCoroutine = engine::Routines::start(*this, SpawnResource());
 }

@@ -28,7 +28,9 @@ void TechBuildController::levelUP() {
                             nullptr);
     IncreaseResources();
     // The building shows its new needs only after the level-up has had its moment.
-    engine::Tween::delayedCall(gameObject(), kReopenAfterLevelUp, [this] { stopFire(); });
+    engine::Tween::delayedCall(gameObject(), kReopenAfterLevelUp, [this] {
+        stopFire();
+    }).setOwner(*this);
 }
 
 void TechBuildController::IncreaseResources() {

@@ -36,10 +36,11 @@ struct Field : game_rig::PlayerField {
         background = s.find("/Canvas/Joystick/Background")->getComponent<engine::UIImage>();
         handle = s.find("/Canvas/Joystick/Background/Handle")->getComponent<engine::UIImage>();
         animator = s.find("/Player/Model/Body")->getComponent<engine::Animator>();
-        controller->subscribeOnDeath<&Field::noteDeath>(this);
+        deathConnection = controller->connectOnDeath<&Field::noteDeath>(this);
         runFor(world, 0.5f);  // settle on the ground
     }
     void noteDeath() { ++deaths; }
+    engine::Connection deathConnection;
     glm::vec3 horizontalVelocity() const { return {body->velocity.x, 0.f, body->velocity.z}; }
 };
 
