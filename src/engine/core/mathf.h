@@ -4,8 +4,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
-#include "engine/core/time.h"
-
 namespace engine {
 
 class Random;
@@ -37,15 +35,15 @@ class Mathf {
 
     // Critically damped follow toward `target` that never overshoots it. `smoothTime` sets the
     // pace (about 60% of the gap is closed after it); `velocity` carries the motion between calls
-    // and must be kept by the caller.
+    // and must be kept by the caller; `deltaTime` is the step, the caller's world's frame time.
     static float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed = kInfinity, float deltaTime = Time::deltaTime());
+                            float maxSpeed, float deltaTime);
     static glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target,
-                                glm::vec3& velocity, float smoothTime, float maxSpeed = kInfinity,
-                                float deltaTime = Time::deltaTime());
+                                glm::vec3& velocity, float smoothTime, float maxSpeed,
+                                float deltaTime);
     // As smoothDamp on degrees, taking the short way round.
     static float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                                 float maxSpeed = kInfinity, float deltaTime = Time::deltaTime());
+                                 float maxSpeed, float deltaTime);
 
     // Angle between two directions in degrees (0..180); 0 when either is (near) zero.
     static float angle(const glm::vec3& from, const glm::vec3& to);

@@ -28,7 +28,8 @@ void CameraFollowMultiTarget::lateUpdate() {
 
     const glm::vec3 centre = count == 1 ? box.min : box.center();
     transform().setPosition(
-        engine::Mathf::smoothDamp(transform().position(), centre + offset, velocity, smoothTime));
+        engine::Mathf::smoothDamp(transform().position(), centre + offset, velocity, smoothTime,
+                                  engine::Mathf::kInfinity, engine::Time::deltaTime()));
 
     engine::Camera* camera = cam.get();
     if (!camera) return;

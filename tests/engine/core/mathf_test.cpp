@@ -103,15 +103,6 @@ TEST(MathfSmoothDamp, ZeroFrameTimeChangesNothing) {
     EXPECT_FALSE(std::isnan(pv.x));
 }
 
-TEST(MathfSmoothDamp, DefaultFrameTimeIsTheGameClocks) {
-    engine::World world;
-    world.frame(0.f);
-    world.frame(0.1f);
-    float v1 = 0.f, v2 = 0.f;
-    EXPECT_EQ(Mathf::smoothDamp(0.f, 1.f, v1, 0.3f),
-              Mathf::smoothDamp(0.f, 1.f, v2, 0.3f, Mathf::kInfinity, 0.1f));
-}
-
 TEST(MathfSmoothDamp, AngleTakesTheShortWayRound) {
     float a = 350.f, v = 0.f;
     for (int i = 0; i < 120; ++i) {
