@@ -80,7 +80,7 @@ struct Field {
                 unit.rallyPoint = &rally[side]->transform();
                 units.push_back(&unit);
             }
-        engine::NavigationModule::current()->bake(scene);
+        world.module<engine::NavigationModule>()->bake(scene);
         // Let every pool (routines, crowd, query lists) reach its working size.
         for (int i = 0; i < 600; ++i) world.frame(kDt);
     }
@@ -109,7 +109,7 @@ void BM_HundredUnitsOnAMesh(benchmark::State& state) {
     state.counters["set_up_allocs"] = static_cast<double>(setUpAllocs);
     state.counters["units_seeing_a_target"] = seeing;
     state.counters["units_walking"] = walking;
-    state.counters["mesh_baked"] = engine::NavigationModule::current()->mesh() ? 1 : 0;
+    state.counters["mesh_baked"] = field.world.module<engine::NavigationModule>()->mesh() ? 1 : 0;
     state.SetLabel("target: 0 allocs_per_frame");
 }
 BENCHMARK(BM_HundredUnitsOnAMesh)->Unit(benchmark::kMicrosecond);
@@ -128,8 +128,8 @@ void BM_LoadThirdLevel(benchmark::State& state) {
             return;
         }
         world.setScene(std::move(scene));
-        benchmark::DoNotOptimize(engine::NavigationModule::current()->mesh());
-        bakes += engine::NavigationModule::current()->bakeCount();
+        benchmark::DoNotOptimize(world.module<engine::NavigationModule>()->mesh());
+        bakes += world.module<engine::NavigationModule>()->bakeCount();
     }
     // Bakes asked for per load, cache hits included: one, once all of the scene is on.
     state.counters["bakes_per_load"] =

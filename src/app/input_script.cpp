@@ -282,7 +282,7 @@ void InputScript::fire(Entry& e) {
         } else if (e.kind == "timeScale") {
             engine::Time::setTimeScale(e.body.get<float>());
         } else if (e.kind == "key") {
-            engine::Keyboard::setHeld(e.body.get<std::string>(), true);
+            engine::Keyboard::of(world).setHeld(e.body.get<std::string>(), true);
         } else if (e.kind == "drag") {
             pointer(e, engine::InputEvent::Type::PointerDown, 0.f);
         } else if (e.kind == "stick") {
@@ -336,7 +336,7 @@ void InputScript::fail(const Entry& e, const std::string& what) {
 
 void InputScript::release(Entry& e) {
     if (e.kind == "key")
-        engine::Keyboard::setHeld(e.body.get<std::string>(), false);
+        engine::Keyboard::of(engine::World::current()).setHeld(e.body.get<std::string>(), false);
     else if (e.kind == "drag")
         pointer(e, engine::InputEvent::Type::PointerUp, 1.f);
     else if (auto* j = sceneStick())

@@ -90,7 +90,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             // game, so none stays held.
             if (e.type == Type::KeyDown && view->imgui().wantsKeyboard()) continue;
             if (e.type == Type::KeyDown || e.type == Type::KeyUp)
-                engine::Keyboard::setHeld(e.key, e.type == Type::KeyDown);
+                engine::Keyboard::of(world).setHeld(e.key, e.type == Type::KeyDown);
             if (overlay.takesPointer(e, size)) continue;
             ui.handle(e, world.scene(), size);
         }
@@ -209,7 +209,7 @@ int runScreenshot(const std::vector<std::string>& args) {
                     [&](const engine::InputEvent& e) { return overlay.takesPointer(e, size); });
     for (long f = 0; f <= frames; ++f) {
         world.frame(dt);
-        overlay.followKeyboard();
+        overlay.followKeyboard(engine::Keyboard::of(world));
     }
     overlay.beginFrame(world.scene(), *view);
     view->drawFrame(world.scene(), [&](engine::UiPainter& p) {

@@ -5,6 +5,7 @@
 #include "app/game_session.h"
 #include "app/scripted_input.h"
 #include "engine/editor/debug_overlay.h"
+#include "engine/platform/keyboard.h"
 #include "support/test_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ float walkedWhileDragging(const DragCase& c) {
     auto runUntil = [&](float realtime) {
         while (world.clock().realtimeSinceStartup < realtime) {
             world.frame(1.f / 60.f);
-            overlay.followKeyboard();
+            overlay.followKeyboard(engine::Keyboard::of(world));
         }
     };
     runUntil(0.9f);

@@ -61,10 +61,6 @@ class AnimatorModule : public WorldModule {
 const ModuleRegistration animatorModule("animator",
                                         [](World&) { return std::make_unique<AnimatorModule>(); });
 
-AnimatorModule* module() {
-    return World::hasCurrent() ? World::current().module<AnimatorModule>() : nullptr;
-}
-
 // The additive offset a pose puts on the rest transform at `phase` (0..1 through the state) for a
 // blend weight `w`.
 struct PoseOffset {
@@ -142,11 +138,11 @@ void Animator::awake() {
 }
 
 void Animator::onEnable() {
-    if (AnimatorModule* m = module()) m->add(this);
+    if (AnimatorModule* m = moduleOf<AnimatorModule>(gameObject().scene())) m->add(this);
 }
 
 void Animator::onDisable() {
-    if (AnimatorModule* m = module()) m->remove(this);
+    if (AnimatorModule* m = moduleOf<AnimatorModule>(gameObject().scene())) m->remove(this);
 }
 
 void Animator::bind() {

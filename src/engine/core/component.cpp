@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <stdexcept>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_names.h"
@@ -20,6 +22,11 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     owner_->scene().refreshEnabled(*this);
+}
+
+World& Component::world() const {
+    if (World* w = owner_->scene().world()) return *w;
+    throw std::logic_error(owner_->path() + ": its scene runs in no world");
 }
 
 std::string Component::typeName() const {

@@ -15,6 +15,7 @@ class GameObject;
 class Transform;
 class Collider;
 class Collision;
+class World;
 
 // The contact hooks a component class overrides, as bits. Physics calls a component only for the
 // hooks it has, so the colliders, renderers and transforms of an object cost nothing per contact.
@@ -54,6 +55,9 @@ class Component : public Object {
     const std::string& name() const;
     const std::string& tag() const;
     bool compareTag(const std::string& tag) const;
+
+    // The world running this component's scene; std::logic_error when it runs in none.
+    World& world() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -95,7 +95,7 @@ void Scene::disable(Component& c) {
     c.life_.enabledCalled = false;
     guarded(&c, "onDisable", [&] { c.onDisable(); });
     c.endLeases();
-    if (World::hasCurrent()) World::current().componentDisabled(c);
+    if (world_) world_->componentDisabled(c);
 }
 
 void Scene::activate(GameObject& root) {

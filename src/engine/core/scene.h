@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class World;
+
 // Owns the game objects of one loaded level and runs their life cycle. Destruction is deferred to
 // the end of the frame; objects built by loading or instantiation get their life cycle only when
 // the whole copy exists, so that references inside it are already set when `awake` runs.
@@ -28,6 +30,9 @@ class Scene {
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The world running this scene; none while it is being built, or for a scene of its own.
+    World* world() const { return world_; }
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
@@ -132,6 +137,7 @@ class Scene {
     const ComponentIndex& enabledComponents() const { return index_; }
 
   private:
+    friend class World;
     void beginPass();
     void endPass();
     void enlist(Component& c);
@@ -170,6 +176,7 @@ class Scene {
 
     std::string name_;
     int buildIndex_;
+    World* world_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Per pass, in the order the components joined: only those whose class has that hook.
     std::array<std::vector<Component*>, StageHooks::Count> staged_;

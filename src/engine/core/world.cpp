@@ -21,6 +21,7 @@ World::Running::~Running() { worlds().pop_back(); }
 World::World(WorldConfig config)
     : config_(std::move(config)), random_(config_.seed), scene_(std::make_unique<Scene>()) {
     clock_.fixedDeltaTime = config_.fixedDeltaTime;
+    scene_->world_ = this;
     const auto& entries = ModuleRegistry::instance().entries();
     for (const auto& e : entries)
         if (std::string problem = misplacedModule(e.name, e.stages); !problem.empty())
@@ -71,6 +72,7 @@ void World::setScene(std::unique_ptr<Scene> scene) {
     scene_->teardown();
     runStage(Stage::SceneTornDown, [](WorldModule& m) { m.sceneTornDown(); });
     scene_ = std::move(scene);
+    scene_->world_ = this;
     scene_->activateAll();
     runStage(Stage::SceneLoaded, [&](WorldModule& m) { m.sceneLoaded(*scene_); });
     sceneLoaded.raise(*scene_);

@@ -114,4 +114,11 @@ class World {
     double gameTime_ = 0.0;
 };
 
+// A module of the world running `scene`; null when no world runs it or it has no such module.
+template <class M>
+M* moduleOf(const Scene& scene) {
+    World* world = scene.world();
+    return world ? world->module<M>() : nullptr;
+}
+
 }  // namespace engine

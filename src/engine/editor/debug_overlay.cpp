@@ -26,9 +26,9 @@ bool DebugOverlay::handle(const InputEvent& event) {
     return false;
 }
 
-void DebugOverlay::followKeyboard() {
-    if (Keyboard::getKeyDown("F1")) enabled_ = !enabled_;
-    if (Keyboard::getKeyDown("F2")) inspectorOpen_ = !inspectorOpen_;
+void DebugOverlay::followKeyboard(const Keyboard& keys) {
+    if (keys.getKeyDown("F1")) enabled_ = !enabled_;
+    if (keys.getKeyDown("F2")) inspectorOpen_ = !inspectorOpen_;
 }
 
 bool DebugOverlay::takesPointer(const InputEvent& event, glm::vec2 windowSize) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameView;
+class Keyboard;
 class Scene;
 
 // The developer overlay over the running game. The components' immediate-mode panels (onGUI, e.g.
@@ -31,7 +32,7 @@ class DebugOverlay {
     bool handle(const InputEvent& event);
     // The same for runs without a window: F1 and F2 pressed this frame in the keyboard state
     // (an input script) toggle the overlay and the inspector.
-    void followKeyboard();
+    void followKeyboard(const Keyboard& keys);
     // Whether a pointer event belongs to the inspector rather than the game. A press on the
     // inspector's window is the inspector's until it lifts, one anywhere else the game's, even
     // when it is dragged over the window, so a drag on the joystick beside the open inspector

@@ -1,6 +1,7 @@
 #include "engine/nav/nav_agent.h"
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/nav/navigation_module.h"
 #include "engine/reflect/type_builder.h"
 
@@ -35,7 +36,8 @@ const TypeRegistration<NavAgent> navAgentType("NavAgent", [](TypeBuilder<NavAgen
 }  // namespace
 
 bool NavAgent::setDestination(const glm::vec3& target) {
-    if (NavigationModule* m = NavigationModule::current(); m && isActiveAndEnabled())
+    if (NavigationModule* m = moduleOf<NavigationModule>(gameObject().scene());
+        m && isActiveAndEnabled())
         return m->requestDestination(*this, target);
     // Not walking yet (being loaded, or disabled): the module resolves it once enabled.
     destination_ = target;
@@ -61,7 +63,8 @@ void NavAgent::setIsStopped(bool stopped) {
 }
 
 void NavAgent::warp(const glm::vec3& position) {
-    if (NavigationModule* m = NavigationModule::current(); m && isActiveAndEnabled()) {
+    if (NavigationModule* m = moduleOf<NavigationModule>(gameObject().scene());
+        m && isActiveAndEnabled()) {
         m->warp(*this, position);
         return;
     }
@@ -71,11 +74,11 @@ void NavAgent::warp(const glm::vec3& position) {
 }
 
 void NavAgent::onEnable() {
-    if (NavigationModule* m = NavigationModule::current()) m->add(*this);
+    if (NavigationModule* m = moduleOf<NavigationModule>(gameObject().scene())) m->add(*this);
 }
 
 void NavAgent::onDisable() {
-    if (NavigationModule* m = NavigationModule::current()) m->remove(*this);
+    if (NavigationModule* m = moduleOf<NavigationModule>(gameObject().scene())) m->remove(*this);
     velocity_ = glm::vec3(0.f);
 }
 

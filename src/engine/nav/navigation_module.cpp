@@ -60,10 +60,6 @@ NavigationModule::~NavigationModule() {
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
 }
 
-NavigationModule* NavigationModule::current() {
-    return World::hasCurrent() ? World::current().module<NavigationModule>() : nullptr;
-}
-
 void NavigationModule::bake(Scene& scene) {
     for (NavAgent* a : agents_) unplace(*a);
     crowd_.reset();

@@ -49,9 +49,6 @@ class NavigationModule final : public WorldModule {
     void sceneUnloading(Scene&) override;
     void sceneTornDown() override;
 
-    // The module of the current world, if one is running.
-    static NavigationModule* current();
-
   private:
     // The mesh point nearest `target`, remembered per agent while the target and the bake stay.
     bool nearestForAgent(NavAgent& agent, const glm::vec3& target, glm::vec3& onMesh);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
@@ -47,7 +48,7 @@ Collider::~Collider() {
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->addCollider(*this);
+    if (PhysicsWorld* w = moduleOf<PhysicsWorld>(gameObject().scene())) w->addCollider(*this);
 }
 
 void Collider::onDisable() {

@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/reflect/type_builder.h"
 
@@ -78,7 +79,7 @@ glm::vec3 Rigidbody::position() const { return transform().position(); }
 glm::quat Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->addBody(*this);
+    if (PhysicsWorld* w = moduleOf<PhysicsWorld>(gameObject().scene())) w->addBody(*this);
 }
 
 void Rigidbody::onDisable() {

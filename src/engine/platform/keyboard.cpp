@@ -1,47 +1,37 @@
 #include "engine/platform/keyboard.h"
 
+#include <stdexcept>
+
 #include "engine/core/world.h"
 
 namespace engine {
 
-Keyboard::State& Keyboard::state() {
-    static State s;
-    return s;
-}
-
-bool Keyboard::getKey(const std::string& name) { return state().held.count(name) > 0; }
-bool Keyboard::getKeyDown(const std::string& name) { return state().down.count(name) > 0; }
-bool Keyboard::getKeyUp(const std::string& name) { return state().up.count(name) > 0; }
+namespace {
+const ModuleRegistration keyboardModule("keyboard",
+                                        [](World&) { return std::make_unique<Keyboard>(); });
+}  // namespace
 
 void Keyboard::setHeld(const std::string& name, bool held) {
     if (held)
-        state().driven.insert(name);
+        driven_.insert(name);
     else
-        state().driven.erase(name);
+        driven_.erase(name);
 }
 
-void Keyboard::beginFrame() {
-    State& s = state();
-    s.down.clear();
-    s.up.clear();
-    for (auto& k : s.driven)
-        if (!s.held.count(k)) s.down.insert(k);
-    for (auto& k : s.held)
-        if (!s.driven.count(k)) s.up.insert(k);
-    s.held = s.driven;
+void Keyboard::input() {
+    down_.clear();
+    up_.clear();
+    for (auto& k : driven_)
+        if (!held_.count(k)) down_.insert(k);
+    for (auto& k : held_)
+        if (!driven_.count(k)) up_.insert(k);
+    held_ = driven_;
 }
 
-void Keyboard::reset() { state() = State{}; }
-
-namespace {
-// Runs after the runner's and window's input drivers have spoken for the frame.
-class KeyboardModule : public WorldModule {
-  public:
-    KeyboardModule() { Keyboard::reset(); }
-    void input() override { Keyboard::beginFrame(); }
-};
-const ModuleRegistration keyboardModule("keyboard",
-                                        [](World&) { return std::make_unique<KeyboardModule>(); });
-}  // namespace
+Keyboard& Keyboard::of(const World& world) {
+    Keyboard* k = world.module<Keyboard>();
+    if (!k) throw std::logic_error("the world has no keyboard");
+    return *k;
+}
 
 }  // namespace engine

@@ -3,25 +3,28 @@
 #include <set>
 #include <string>
 
+#include "engine/core/world_module.h"
+
 namespace engine {
 
-// Key states for the frame, by key name ("Space", "Left", "W"). Drivers (the window, input
-// scripts) say which keys are held; `beginFrame` turns that into pressed/released edges.
-class Keyboard {
+// One world's key states for the frame, by key name ("Space", "Left", "W"). Drivers (the window,
+// input scripts) say which keys are held; the input stage turns that into pressed/released edges.
+// Each world has its own, so a key held in one is not held in another.
+class Keyboard final : public WorldModule {
   public:
-    static bool getKey(const std::string& name);
-    static bool getKeyDown(const std::string& name);
-    static bool getKeyUp(const std::string& name);
+    bool getKey(const std::string& name) const { return held_.count(name) > 0; }
+    bool getKeyDown(const std::string& name) const { return down_.count(name) > 0; }
+    bool getKeyUp(const std::string& name) const { return up_.count(name) > 0; }
 
-    static void setHeld(const std::string& name, bool held);
-    static void beginFrame();
-    static void reset();
+    void setHeld(const std::string& name, bool held);
+    // Runs after the runner's and window's input drivers have spoken for the frame.
+    void input() override;
+
+    // The keyboard of `world`.
+    static Keyboard& of(const World& world);
 
   private:
-    struct State {
-        std::set<std::string> driven, held, down, up;
-    };
-    static State& state();
+    std::set<std::string> driven_, held_, down_, up_;
 };
 
 }  // namespace engine

@@ -21,11 +21,6 @@ const glm::mat4 kFlipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f
 
 }  // namespace
 
-Camera* Camera::main() {
-    if (!World::hasCurrent()) return nullptr;
-    return main(World::current().scene());
-}
-
 Camera* Camera::main(const Scene& scene) {
     // Labels ask for it every frame: the scene's index holds the few enabled cameras, earliest
     // created first.

@@ -78,9 +78,13 @@ class Routine {
     Handle handle_;
 };
 
-// Identifies a started routine so that it can be stopped; 0 is "none".
+class RoutineScheduler;
+
+// Identifies a started routine so that it can be stopped; 0 is "none". It names the scheduler of
+// the world the routine runs in, which outlives the components that hold handles.
 struct RoutineHandle {
     std::uint64_t id = 0;
+    RoutineScheduler* scheduler = nullptr;
     explicit operator bool() const { return id != 0; }
 };
 

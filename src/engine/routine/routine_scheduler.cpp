@@ -26,7 +26,7 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     // Like the engines designers know, a routine runs up to its first wait at once.
     resume(entries_.back());
     compact();
-    return RoutineHandle{id};
+    return RoutineHandle{id, this};
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {

@@ -8,21 +8,15 @@
 
 namespace engine {
 
-namespace {
-RoutineScheduler& runningScheduler() {
-    RoutineScheduler* s = World::current().module<RoutineScheduler>();
-    if (!s) throw std::logic_error("the world has no routine scheduler");
-    return *s;
-}
-}  // namespace
-
 RoutineHandle Routines::start(Component& owner, Routine routine) {
     if (!owner.isActiveAndEnabled()) return {};
-    return runningScheduler().start(&owner, std::move(routine));
+    RoutineScheduler* s = owner.world().module<RoutineScheduler>();
+    if (!s) throw std::logic_error("the world has no routine scheduler");
+    return s->start(&owner, std::move(routine));
 }
 
 void Routines::stop(RoutineHandle& handle) {
-    if (handle) runningScheduler().stop(handle);
+    if (handle) handle.scheduler->stop(handle);
     handle = {};
 }
 

@@ -6,8 +6,8 @@ namespace engine {
 
 class Component;
 
-// Game code's entry to the current world's routine scheduler. Routines belong to their component:
-// the scheduler stops them when the scene disables or destroys it.
+// Game code's entry to the routine scheduler of its component's world. Routines belong to their
+// component: the scheduler stops them when the scene disables or destroys it.
 //   spawnCoroutine = Routines::start(*this, SpawnResource());
 //   Routines::stop(spawnCoroutine);  // harmless once it has ended
 class Routines {

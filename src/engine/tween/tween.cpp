@@ -16,54 +16,61 @@ namespace {
 TweenManager* managerIfAny() {
     return World::hasCurrent() ? World::current().module<TweenManager>() : nullptr;
 }
+
+// The tween manager of the world running `object`.
+TweenManager& managerOf(const GameObject& object) {
+    TweenManager* m = moduleOf<TweenManager>(object.scene());
+    if (!m) throw std::logic_error(object.path() + ": its scene runs in no world with tweens");
+    return *m;
+}
 }  // namespace
 
 TweenHandle Tween::move(GameObject& object, const glm::vec3& worldPosition, float seconds) {
-    return manager().move(object, worldPosition, seconds);
+    return managerOf(object).move(object, worldPosition, seconds);
 }
 
 TweenHandle Tween::moveLocal(GameObject& object, const glm::vec3& localPosition, float seconds) {
-    return manager().moveLocal(object, localPosition, seconds);
+    return managerOf(object).moveLocal(object, localPosition, seconds);
 }
 
 TweenHandle Tween::moveLocalBezier(GameObject& object, const BezierPoints& localPoints,
                                    float seconds) {
-    return manager().moveLocalBezier(object, localPoints, seconds);
+    return managerOf(object).moveLocalBezier(object, localPoints, seconds);
 }
 
 TweenHandle Tween::moveLocalY(GameObject& object, float y, float seconds) {
-    return manager().moveLocalY(object, y, seconds);
+    return managerOf(object).moveLocalY(object, y, seconds);
 }
 
 TweenHandle Tween::scale(GameObject& object, const glm::vec3& localScale, float seconds) {
-    return manager().scale(object, localScale, seconds);
+    return managerOf(object).scale(object, localScale, seconds);
 }
 
 TweenHandle Tween::scaleZ(GameObject& object, float z, float seconds) {
-    return manager().scaleZ(object, z, seconds);
+    return managerOf(object).scaleZ(object, z, seconds);
 }
 
 TweenHandle Tween::value(GameObject& object, float from, float to, float seconds,
                          std::function<void(float)> onUpdate) {
-    return manager().value(object, from, to, seconds, std::move(onUpdate));
+    return managerOf(object).value(object, from, to, seconds, std::move(onUpdate));
 }
 
 TweenHandle Tween::value(GameObject& object, const Color& from, const Color& to, float seconds,
                          std::function<void(const Color&)> onUpdate) {
-    return manager().value(object, from, to, seconds, std::move(onUpdate));
+    return managerOf(object).value(object, from, to, seconds, std::move(onUpdate));
 }
 
 TweenHandle Tween::rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
                                      float seconds) {
-    return manager().rotateAroundLocal(object, localAxis, degrees, seconds);
+    return managerOf(object).rotateAroundLocal(object, localAxis, degrees, seconds);
 }
 
 TweenHandle Tween::delayedCall(GameObject& owner, float seconds, std::function<void()> fn) {
-    return manager().delayedCall(&owner, seconds, std::move(fn));
+    return managerOf(owner).delayedCall(&owner, seconds, std::move(fn));
 }
 
 TweenHandle Tween::delayedCall(GameObject* owner, float seconds, std::function<void()> fn) {
-    return manager().delayedCall(owner, seconds, std::move(fn));
+    return (owner ? managerOf(*owner) : manager()).delayedCall(owner, seconds, std::move(fn));
 }
 
 TweenHandle Tween::delayedCall(float seconds, std::function<void()> fn) {
@@ -75,7 +82,7 @@ void Tween::cancel(int id) {
 }
 
 void Tween::cancel(GameObject& object) {
-    if (TweenManager* m = managerIfAny()) m->cancel(object);
+    if (TweenManager* m = moduleOf<TweenManager>(object.scene())) m->cancel(object);
 }
 
 bool Tween::isTweening(int id) {

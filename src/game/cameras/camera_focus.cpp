@@ -12,7 +12,8 @@ CameraFocus::Cam CameraFocus::cameraFocus(engine::GameObject& showObject, float 
     Cam cam;
     cam.waitTime = engine::Time::time() + waitTime;
     // A level without a game camera still reveals its stations, only without the show.
-    if (CameraMovement* camera = GameContext::camera()) camera->showTarget(showObject, waitTime);
+    if (CameraMovement* camera = GameContext::camera(showObject.scene()))
+        camera->showTarget(showObject, waitTime);
     return cam;
 }
 

@@ -16,8 +16,8 @@ namespace game {
 namespace {
 constexpr float kReturnSeconds = 0.5f;
 
-void withPlayer(void (PlayerController::*step)()) {
-    if (PlayerController* player = GameContext::player()) (player->*step)();
+void withPlayer(const engine::Scene& scene, void (PlayerController::*step)()) {
+    if (PlayerController* player = GameContext::player(scene)) (player->*step)();
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ void CameraMovement::follow(const glm::vec3& goal) {
 }
 
 void CameraMovement::showTarget(engine::GameObject& showObject, float waitTime) {
-    const GameSettingsData* found = GameContext::settings();
+    const GameSettingsData* found = GameContext::settings(gameObject().scene());
     if (!found)
         throw engine::MissingReference(gameObject().path() + ": the show needs the game settings");
     const GameSettingsData& settings = *found;
@@ -74,7 +74,7 @@ void CameraMovement::showTargetAt(const std::string& showObjectPath, float waitT
 void CameraMovement::playerReset() {
     tutorialMode = enabled();
     originalPosition = transform().position();
-    withPlayer(&PlayerController::stopPlayerMove);
+    withPlayer(gameObject().scene(), &PlayerController::stopPlayerMove);
 }
 
 void CameraMovement::showTargetGetBack() {
@@ -85,7 +85,7 @@ void CameraMovement::showTargetGetBack() {
 }
 
 void CameraMovement::playerGetBack() {
-    withPlayer(&PlayerController::startPlayerMove);
+    withPlayer(gameObject().scene(), &PlayerController::startPlayerMove);
     tutorialMode = false;
 }
 

@@ -13,15 +13,14 @@ namespace game {
 
 // A piece lost is one of the game's moments, heard as its sound.
 void CameraShake::start() {
-    engine::Audio::of(engine::World::current())
-        .played.subscribe(this, [this](const std::string& name) {
-            if (name == "piece" || name == "collapse") left_ = duration;
-        });
+    engine::Audio::of(world()).played.subscribe(this, [this](const std::string& name) {
+        if (name == "piece" || name == "collapse") left_ = duration;
+    });
 }
 
 void CameraShake::onDestroy() {
-    if (engine::World::hasCurrent())
-        engine::Audio::of(engine::World::current()).played.unsubscribe(this);
+    if (engine::World* w = gameObject().scene().world())
+        engine::Audio::of(*w).played.unsubscribe(this);
 }
 
 void CameraShake::lateUpdate() {

@@ -11,7 +11,7 @@ namespace game {
 
 void CastleManager::awake() {
     // Without a game manager or its panels the bar stays empty, and setting it up reports that.
-    if (UIController* ui = GameContext::ui()) HPBarSlider = ui->HPBarSlider;
+    if (UIController* ui = GameContext::ui(gameObject().scene())) HPBarSlider = ui->HPBarSlider;
 }
 
 void CastleManager::start() { setupHPBar(); }
@@ -36,7 +36,7 @@ void CastleManager::updateHPBar() {
 
 void CastleManager::checkCastleTotalHP() {
     if (totalCastleHP > 0) return;
-    GameContext::winGame();
+    GameContext::winGame(gameObject().scene());
 }
 
 void CastleManager::describe(engine::TypeBuilder<CastleManager>& t) {

@@ -32,9 +32,7 @@ struct BetterWaitForSeconds::Pools final : engine::WorldModule {
 };
 
 const engine::ModuleRegistration BetterWaitForSeconds::poolsPerWorld(
-    "waitPools", [](engine::World&) {
-        return std::make_unique<Pools>();
-    });
+    "waitPools", [](engine::World&) { return std::make_unique<Pools>(); });
 
 BetterWaitForSeconds::Pools& BetterWaitForSeconds::pools() {
     return *engine::World::current().module<Pools>();

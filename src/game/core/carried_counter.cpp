@@ -17,8 +17,8 @@ namespace game {
 
 namespace {
 
-StackController* carriedStack() {
-    GameManager* gm = Managers::Game();
+StackController* carriedStack(const engine::World& world) {
+    GameManager* gm = Managers::Game(world);
     PlayerController* player = gm ? gm->playerController.get() : nullptr;
     return player ? player->gameObject().getComponent<StackController>() : nullptr;
 }
@@ -32,7 +32,7 @@ T* onChild(engine::GameObject& row, int index) {
 }  // namespace
 
 void CarriedCounter::start() {
-    StackController* stack = carriedStack();
+    StackController* stack = carriedStack(world());
     if (!stack || !rowTemplate) return;
     for (std::size_t i = 0; i < stack->_stack.size(); ++i) {
         engine::GameObject& row = engine::instantiate(rowTemplate, &transform());
@@ -58,7 +58,7 @@ void CarriedCounter::start() {
 }
 
 void CarriedCounter::lateUpdate() {
-    StackController* stack = carriedStack();
+    StackController* stack = carriedStack(world());
     if (!stack) return;
     const float dt = engine::Time::deltaTime();
     for (std::size_t i = 0; i < rows_.size() && i < stack->_stack.size(); ++i) {

@@ -8,38 +8,38 @@
 
 namespace game {
 
-const GameSettingsData* GameContext::settings() {
-    GameManager* gm = GameManager::Instance();
+const GameSettingsData* GameContext::settings(const engine::Scene& scene) {
+    GameManager* gm = GameManager::Instance(scene);
     return gm ? gm->gameSettings.get() : nullptr;
 }
 
-PlayerController* GameContext::player() {
-    GameManager* gm = GameManager::Instance();
+PlayerController* GameContext::player(const engine::Scene& scene) {
+    GameManager* gm = GameManager::Instance(scene);
     return gm ? gm->playerController.get() : nullptr;
 }
 
-StackController* GameContext::playerStack() {
-    PlayerController* p = player();
+StackController* GameContext::playerStack(const engine::Scene& scene) {
+    PlayerController* p = player(scene);
     return p ? p->getComponent<StackController>() : nullptr;
 }
 
-bool GameContext::isGameStart() {
-    GameManager* gm = GameManager::Instance();
+bool GameContext::isGameStart(const engine::Scene& scene) {
+    GameManager* gm = GameManager::Instance(scene);
     return gm && gm->IsGameStart();
 }
 
-CameraMovement* GameContext::camera() {
-    GameManager* gm = GameManager::Instance();
+CameraMovement* GameContext::camera(const engine::Scene& scene) {
+    GameManager* gm = GameManager::Instance(scene);
     return gm ? gm->cameraMovement.get() : nullptr;
 }
 
-UIController* GameContext::ui() {
-    GameManager* gm = GameManager::Instance();
+UIController* GameContext::ui(const engine::Scene& scene) {
+    GameManager* gm = GameManager::Instance(scene);
     return gm ? gm->uiController.get() : nullptr;
 }
 
-void GameContext::winGame() {
-    if (GameManager* gm = GameManager::Instance()) gm->WinGame();
+void GameContext::winGame(const engine::Scene& scene) {
+    if (GameManager* gm = GameManager::Instance(scene)) gm->WinGame();
 }
 
 }  // namespace game

@@ -17,17 +17,11 @@ namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
 
-namespace {
-const engine::Scene& activeScene() { return engine::World::current().scene(); }
-}  // namespace
-
-GameManager* GameManager::Instance() {
-    engine::Scene* scene =
-        engine::World::hasCurrent() ? &engine::World::current().scene() : nullptr;
+GameManager* GameManager::Instance(const engine::Scene& scene) {
     // The cached one counts only in its own scene: another world or a reloaded level searches.
-    if (GameManager* live = instance.get(); live && &live->gameObject().scene() == scene)
+    if (GameManager* live = instance.get(); live && &live->gameObject().scene() == &scene)
         return live;
-    instance.reset(scene ? scene->findObjectOfType<GameManager>() : nullptr);
+    instance.reset(scene.findObjectOfType<GameManager>());
     if (!instance)
         engine::Log::error("SingletoneBase<T>: Could not found GameObject of type GameManager");
     return instance.get();
@@ -52,15 +46,15 @@ bool GameManager::IsGameStart() const {
 
 void GameManager::GameStart_EnterState() {
     if (PlayerController* player = playerController.get()) player->isControl = true;
-    if (LevelManager* level = Managers::Level()) level->startAllResourceCenters();
-    if (AS) AS->levelStart(activeScene().name(), activeScene().buildIndex());
+    if (LevelManager* level = Managers::Level(world())) level->startAllResourceCenters();
+    if (AS) AS->levelStart(gameObject().scene().name(), gameObject().scene().buildIndex());
     GameSounds::startLoop();
 }
 
 void GameManager::GameStart_ExitState() {
     GameSounds::stopLoop();
     const bool isForWin = currentState() && *currentState() == StateValue::of(GameStates::GameWin);
-    if (LevelManager* level = Managers::Level()) {
+    if (LevelManager* level = Managers::Level(world())) {
         level->stopAllResourceCenters();
         level->stopAllWeapons(isForWin);
     }
@@ -72,14 +66,14 @@ void GameManager::GameWin_EnterState() {
     if (PlayerController* player = playerController.get()) player->stopPlayerMove();
     if (uiController) uiController->UIProcess("Win");
     if (PlayerController* player = playerController.get()) player->winPlayer();
-    if (AS) AS->levelSuccess(activeScene().name(), 100);
+    if (AS) AS->levelSuccess(gameObject().scene().name(), 100);
     // Saved at once: a player who quits on the win panel goes on at the next level.
-    if (LevelManager* level = Managers::Level())
-        Progress::recordWin(activeScene().buildIndex(), level->nextLevelIndex);
+    if (LevelManager* level = Managers::Level(world()))
+        Progress::recordWin(gameObject().scene().buildIndex(), level->nextLevelIndex);
 }
 
 void GameManager::GameLose_EnterState() {
-    if (AS) AS->levelFail(activeScene().name(), 0);
+    if (AS) AS->levelFail(gameObject().scene().name(), 0);
 }
 
 const SimpleStateMachine::HookTable& GameManager::hookTable() const {

@@ -7,6 +7,10 @@
 #include "game/core/simple_state_machine.h"
 #include "game/player/player_controller.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace game {
 
 class Analytics;
@@ -29,7 +33,7 @@ class GameManager : public SimpleStateMachine {
     engine::Ref<CameraMovement> cameraMovement;
 
     // The running scene's game manager, searched for once per scene.
-    static GameManager* Instance();
+    static GameManager* Instance(const engine::Scene& scene);
 
     void StartGame();
     void WinGame();

@@ -19,8 +19,8 @@ namespace game {
 
 namespace {
 
-StackController* carriedStack() {
-    GameManager* gm = Managers::Game();
+StackController* carriedStack(const engine::World& world) {
+    GameManager* gm = Managers::Game(world);
     PlayerController* player = gm ? gm->playerController.get() : nullptr;
     return player ? player->gameObject().getComponent<StackController>() : nullptr;
 }
@@ -58,7 +58,7 @@ void Guide::start() {
     // Every station, hidden ones too: a station revealed later becomes a target then.
     for (const auto& o : gameObject().scene().objects())
         for (Station* s : o->getComponents<Station>()) stations_.emplace_back(s);
-    if (StackController* stack = carriedStack()) {
+    if (StackController* stack = carriedStack(world())) {
         carriedBefore_ = carriedCount(*stack);
         playerWas_ = stack->transform().position();
     }
@@ -66,7 +66,7 @@ void Guide::start() {
 }
 
 const engine::GameObject* Guide::chooseTarget(bool& delivering) const {
-    StackController* stack = carriedStack();
+    StackController* stack = carriedStack(world());
     if (!stack) return nullptr;
     const glm::vec3 from = stack->transform().position();
     const engine::GameObject* best = nullptr;
@@ -94,8 +94,8 @@ const engine::GameObject* Guide::chooseTarget(bool& delivering) const {
 
 void Guide::lateUpdate() {
     if (!marker) return;
-    StackController* stack = carriedStack();
-    GameManager* gm = Managers::Game();
+    StackController* stack = carriedStack(world());
+    GameManager* gm = Managers::Game(world());
     if (!stack || !gm) return;
     // What the player has done: more carried is a gathering, less is a delivery (or a loss).
     const int carried = carriedCount(*stack);

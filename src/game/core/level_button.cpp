@@ -5,7 +5,7 @@
 
 namespace game {
 
-void LevelButton::Choose() { engine::World::current().requestLoad(buildIndex); }
+void LevelButton::Choose() { world().requestLoad(buildIndex); }
 
 namespace {
 const engine::TypeRegistration<LevelButton> reg(

@@ -10,10 +10,10 @@
 namespace game {
 
 namespace {
-std::vector<engine::Ref<engine::GameObject>> tagged(const std::string& tag) {
+std::vector<engine::Ref<engine::GameObject>> tagged(const engine::Scene& scene,
+                                                    const std::string& tag) {
     std::vector<engine::Ref<engine::GameObject>> out;
-    for (engine::GameObject* o : engine::World::current().scene().findGameObjectsWithTag(tag))
-        out.emplace_back(o);
+    for (engine::GameObject* o : scene.findGameObjectsWithTag(tag)) out.emplace_back(o);
     return out;
 }
 
@@ -41,8 +41,8 @@ void callEach(const std::vector<engine::Ref<Station>>& list, Call call) {
 }  // namespace
 
 void LevelManager::awake() {
-    resourceGobj = tagged(TagManager::RESOURCE_CENTER_TAG);
-    weaponGobj = tagged(TagManager::WEAPON_TAG);
+    resourceGobj = tagged(gameObject().scene(), TagManager::RESOURCE_CENTER_TAG);
+    weaponGobj = tagged(gameObject().scene(), TagManager::WEAPON_TAG);
 }
 
 void LevelManager::start() {
@@ -67,12 +67,9 @@ void LevelManager::stopAllWeapons(bool isForWin) {
     callEach(weaponControllers, [isForWin](WeaponController& w) { w.stopFireAndWork(isForWin); });
 }
 
-void LevelManager::loadNextLevel() { engine::World::current().requestLoad(nextLevelIndex); }
+void LevelManager::loadNextLevel() { world().requestLoad(nextLevelIndex); }
 
-void LevelManager::restartLevel() {
-    engine::World& w = engine::World::current();
-    w.requestLoad(w.scene().buildIndex());
-}
+void LevelManager::restartLevel() { world().requestLoad(gameObject().scene().buildIndex()); }
 
 namespace {
 const engine::TypeRegistration<LevelManager> reg(

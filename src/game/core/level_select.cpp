@@ -16,7 +16,7 @@
 namespace game {
 
 int LevelSelect::levelsOffered() const {
-    engine::World& world = engine::World::current();
+    engine::World& world = this->world();
     engine::BuildList build;
     std::vector<std::string> errors;
     const int levels = build.load(engine::AssetCache::of(world).dataDir().string(), errors)

@@ -1,23 +1,40 @@
 #include "game/core/managers.h"
 
+#include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 
 namespace game {
 
-engine::Ref<GameManager> Managers::game_;
-engine::Ref<LevelManager> Managers::level_;
-
-void Managers::awake() {
-    game_.reset(getComponent<GameManager>());
-    level_.reset(getComponent<LevelManager>());
-}
-
 namespace {
+// What the Managers of the world's scene found when it woke.
+struct ManagersOfWorld final : engine::WorldModule {
+    engine::Ref<GameManager> game;
+    engine::Ref<LevelManager> level;
+};
+
+const engine::ModuleRegistration managersPerWorld("managers", [](engine::World&) {
+    return std::make_unique<ManagersOfWorld>();
+});
+
 const engine::TypeRegistration<Managers> reg("Managers", [](engine::TypeBuilder<Managers>& t) {
     t.base<engine::Component>();
 });
+}  // namespace
+
+GameManager* Managers::Game(const engine::World& world) {
+    return world.module<ManagersOfWorld>()->game.get();
+}
+
+LevelManager* Managers::Level(const engine::World& world) {
+    return world.module<ManagersOfWorld>()->level.get();
+}
+
+void Managers::awake() {
+    ManagersOfWorld& found = *world().module<ManagersOfWorld>();
+    found.game.reset(getComponent<GameManager>());
+    found.level.reset(getComponent<LevelManager>());
 }
 
 }  // namespace game

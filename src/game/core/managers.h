@@ -3,22 +3,23 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class GameManager;
 class LevelManager;
 
-// Makes the scene's game and level managers reachable from anywhere.
+// Makes the game and level managers of a world's scene reachable from anywhere in that world.
+// Each world keeps its own, so worlds side by side never reach each other's.
 class Managers : public engine::Component {
   public:
-    static GameManager* Game() { return game_.get(); }
-    static LevelManager* Level() { return level_.get(); }
+    static GameManager* Game(const engine::World& world);
+    static LevelManager* Level(const engine::World& world);
 
     void awake() override;
-
-  private:
-    static engine::Ref<GameManager> game_;
-    static engine::Ref<LevelManager> level_;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 void RespawnNotice::update() {
     if (!message) return;
-    GameManager* gm = Managers::Game();
+    GameManager* gm = Managers::Game(world());
     PlayerController* player = gm ? gm->playerController.get() : nullptr;
     const Health* health = player ? player->gameObject().getComponent<Health>() : nullptr;
     std::string text;

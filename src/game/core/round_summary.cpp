@@ -13,20 +13,19 @@ namespace game {
 
 // The game's sounds are its moments: every shot and every pickup plays one.
 void RoundSummary::start() {
-    engine::Audio::of(engine::World::current())
-        .played.subscribe(this, [this](const std::string& name) {
-            if (name == "shot") ++shots_;
-            if (name == "pickup") ++items_;
-        });
+    engine::Audio::of(world()).played.subscribe(this, [this](const std::string& name) {
+        if (name == "shot") ++shots_;
+        if (name == "pickup") ++items_;
+    });
 }
 
 void RoundSummary::onDestroy() {
-    if (engine::World::hasCurrent())
-        engine::Audio::of(engine::World::current()).played.unsubscribe(this);
+    if (engine::World* w = gameObject().scene().world())
+        engine::Audio::of(*w).played.unsubscribe(this);
 }
 
 void RoundSummary::update() {
-    GameManager* gm = Managers::Game();
+    GameManager* gm = Managers::Game(world());
     if (!gm || written_) return;
     if (startedAt_ < 0.f && gm->IsGameStart()) startedAt_ = engine::Time::time();
     if (!gm->currentState() || *gm->currentState() != StateValue::of(GameStates::GameWin)) return;

@@ -85,7 +85,7 @@ void Health::RegenerateHealth() {
 }
 
 void Health::update() {
-    if (GameContext::isGameStart() && lastDamagesTime >= 0.f &&
+    if (GameContext::isGameStart(gameObject().scene()) && lastDamagesTime >= 0.f &&
         engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate &&
         _hitPoints != 0) {
         RegenerateHealth();

@@ -21,8 +21,8 @@ namespace {
 
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 
-engine::GameObject* gamePlayer() {
-    PlayerController* player = GameContext::player();
+engine::GameObject* gamePlayer(const engine::Scene& scene) {
+    PlayerController* player = GameContext::player(scene);
     return player ? &player->gameObject() : nullptr;
 }
 
@@ -33,14 +33,14 @@ void Collectable::awake() {
 }
 
 void Collectable::start() {
-    if (engine::GameObject* player = gamePlayer())
+    if (engine::GameObject* player = gamePlayer(gameObject().scene()))
         if (StackController* s = player->getComponent<StackController>())
             _playerStackController = s;
     PrepareItem(collectResource);
 }
 
 void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData) {
-    const GameSettingsData* settings = GameContext::settings();
+    const GameSettingsData* settings = GameContext::settings(gameObject().scene());
     if (!resourceData || !settings) return;
     engine::Transform& container = modelContainer.require();
     for (const std::shared_ptr<ResourceData>& r : settings->gameResources) {
@@ -100,7 +100,7 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
     collected_ = true;
 
     if (collectEffectPrefab) {
-        engine::GameObject* player = gamePlayer();
+        engine::GameObject* player = gamePlayer(gameObject().scene());
         engine::Transform& at = player ? player->transform() : stackController.transform();
         engine::instantiate(collectEffectPrefab, at.position(), kNoRotation, &at);
     }

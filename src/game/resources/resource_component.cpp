@@ -19,9 +19,9 @@ namespace {
 constexpr float kLift = 4.f;
 const glm::vec3 kSecondControlPoint{0.f, 2.f, 0.f};
 
-const GameSettingsData& settings() {
+const GameSettingsData& settings(const engine::Scene& scene) {
     static const GameSettingsData defaults;
-    const GameSettingsData* s = GameContext::settings();
+    const GameSettingsData* s = GameContext::settings(scene);
     return s ? *s : defaults;
 }
 
@@ -29,11 +29,12 @@ const GameSettingsData& settings() {
 
 void ResourceComponent::start() {
     // Pickups hand their item the stack before it starts; keep that when no player is known.
-    if (StackController* s = GameContext::playerStack()) _playerStackController = s;
+    if (StackController* s = GameContext::playerStack(gameObject().scene()))
+        _playerStackController = s;
 }
 
 void ResourceComponent::Initialization() {
-    const GameSettingsData& s = settings();
+    const GameSettingsData& s = settings(gameObject().scene());
     if (!s.useAnimation || !isAnimationControl) return;
     if (transform().childCount() == 0) return;
     engine::GameObject& model = transform().getChild(0)->gameObject();
@@ -48,7 +49,7 @@ void ResourceComponent::Initialization() {
 }
 
 void ResourceComponent::resizeResource() {
-    transform().setLocalScale(settings().resourceStackedScale);
+    transform().setLocalScale(settings(gameObject().scene()).resourceStackedScale);
 }
 
 void ResourceComponent::sendToPlayer(int posIndex) {
@@ -60,7 +61,7 @@ void ResourceComponent::sendToPlayer(int posIndex) {
     transform().setParent(column, true);
     const float L = static_cast<float>(stack._activeStackOffsetter);
     const float s = transform().localScale().y;
-    const float g = settings().resourceHeightOffset;
+    const float g = settings(gameObject().scene()).resourceHeightOffset;
     flyTo(L * s + kLift, glm::vec3(0.f, L * s + g * L, 0.f), true);
 }
 

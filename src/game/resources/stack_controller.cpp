@@ -24,8 +24,8 @@ bool isItem(const engine::Transform* t) {
     return t->gameObject().getComponent<ResourceComponent>() != nullptr;
 }
 
-float heightOffset() {
-    const GameSettingsData* settings = GameContext::settings();
+float heightOffset(const engine::Scene& scene) {
+    const GameSettingsData* settings = GameContext::settings(scene);
     return settings ? settings->resourceHeightOffset : 0.f;
 }
 }  // namespace
@@ -75,7 +75,8 @@ engine::Transform* StackController::advanceColumnFor(int itemIndex) {
 }
 
 glm::vec3 StackController::stackPlace(int level, float itemHeight) const {
-    return {0.f, static_cast<float>(level) * (itemHeight + heightOffset()), 0.f};
+    return {0.f, static_cast<float>(level) * (itemHeight + heightOffset(gameObject().scene())),
+            0.f};
 }
 
 void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource,

@@ -34,7 +34,9 @@ void FedStation::Initialization() {
 
 void FedStation::awake() { Initialization(); }
 
-void FedStation::start() { _playerStackController.reset(GameContext::playerStack()); }
+void FedStation::start() {
+    _playerStackController.reset(GameContext::playerStack(gameObject().scene()));
+}
 
 void FedStation::playerStays(StackController& player) {
     if (isActive && !isFire && !isBuild) startHandOvers(player, false);

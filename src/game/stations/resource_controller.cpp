@@ -114,7 +114,7 @@ void ResourceController::Spawn(int spawnPointAddress) {
         product.resourceModel, stackPoint->position() + p + glm::vec3(0.f, h * 0.5f, 0.f),
         kNoRotation, &*stackPoint);
     item.name = product.resourceName + "-" + std::to_string(spawnCount);
-    const GameSettingsData* settings = GameContext::settings();
+    const GameSettingsData* settings = GameContext::settings(gameObject().scene());
     if (settings && settings->useAnimation && settings->scaleAnim &&
         item.transform().childCount() > 0)
         item.transform().getChild(0)->setLocalScale(glm::vec3(0.f));

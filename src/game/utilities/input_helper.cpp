@@ -6,16 +6,16 @@ namespace game {
 
 bool InputHelper::IsKeySupported(const std::string&) { return true; }
 
-bool InputHelper::GetKey(const std::string& key) {
-    return IsKeySupported(key) && engine::Keyboard::getKey(key);
+bool InputHelper::GetKey(const engine::World& world, const std::string& key) {
+    return IsKeySupported(key) && engine::Keyboard::of(world).getKey(key);
 }
 
-bool InputHelper::GetKeyDown(const std::string& key) {
-    return IsKeySupported(key) && engine::Keyboard::getKeyDown(key);
+bool InputHelper::GetKeyDown(const engine::World& world, const std::string& key) {
+    return IsKeySupported(key) && engine::Keyboard::of(world).getKeyDown(key);
 }
 
-bool InputHelper::GetKeyUp(const std::string& key) {
-    return IsKeySupported(key) && engine::Keyboard::getKeyUp(key);
+bool InputHelper::GetKeyUp(const engine::World& world, const std::string& key) {
+    return IsKeySupported(key) && engine::Keyboard::of(world).getKeyUp(key);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ const glm::vec3 kAimAbove(0.f, 1.f, 0.f);
 
 bool Archer::ready() const {
     if (paused) return false;
-    const PlayerController* player = GameContext::player();
+    const PlayerController* player = GameContext::player(gameObject().scene());
     return player != nullptr && player->IsLive();
 }
 

@@ -243,16 +243,16 @@ TEST_F(CameraTest, ProjectsAndCastsRaysConsistently) {
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsDisabledOnes) {
-    EXPECT_EQ(Camera::main(), camera_);
+    EXPECT_EQ(Camera::main(world_.scene()), camera_);
     GameObject& other = world_.scene().createObject("Other");
     Camera& tagged = other.addComponent<Camera>();
-    EXPECT_EQ(Camera::main(), camera_);  // no tags yet: the first
+    EXPECT_EQ(Camera::main(world_.scene()), camera_);  // no tags yet: the first
     other.tag = "MainCamera";
-    EXPECT_EQ(Camera::main(), &tagged);
+    EXPECT_EQ(Camera::main(world_.scene()), &tagged);
     tagged.setEnabled(false);
-    EXPECT_EQ(Camera::main(), camera_);
+    EXPECT_EQ(Camera::main(world_.scene()), camera_);
     camera_->gameObject().setActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world_.scene()), nullptr);
 }
 
 TEST_F(CameraTest, GameCameraViewDrawsCubesFacingItAndUnmirrored) {

@@ -35,7 +35,7 @@ struct CastleSiegeTest : station_rig::StationRig {
         auto& canvas = engine::instantiate(
             *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ui/play_ui.json"));
         auto* ui = canvas.getComponent<game::UIController>();
-        game::GameManager::Instance()->uiController.reset(ui);
+        game::GameManager::Instance(world.scene())->uiController.reset(ui);
         bar = ui->HPBarSlider.get();
         s.createObject("Projectiles").tag = "Projectiles";
 
@@ -99,8 +99,8 @@ TEST_F(CastleSiegeTest, AFedStationsTurretBringsThePrefabCastleDown) {
     EXPECT_TRUE(turret->paused);
     EXPECT_EQ(merlons(), 7);
     EXPECT_EQ(count([](engine::GameObject& o) { return o.getComponent<game::Collectable>(); }), 3);
-    EXPECT_TRUE(game::GameManager::Instance()->currentState() &&
-                *game::GameManager::Instance()->currentState() ==
+    EXPECT_TRUE(game::GameManager::Instance(world.scene())->currentState() &&
+                *game::GameManager::Instance(world.scene())->currentState() ==
                     game::StateValue::of(game::GameStates::GameWin));
 
     // The collapse: the rubble fell under physics and froze; the target point is switched off,

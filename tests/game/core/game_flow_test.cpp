@@ -108,8 +108,8 @@ TEST_F(GameFlowTest, AfterCreationOnlyTheStartPanelShowsInGameAwake) {
     EXPECT_TRUE(in(GameStates::GameAwake));
     EXPECT_FALSE(gm->IsGameStart());
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(game::GameManager::Instance(), gm);
-    EXPECT_EQ(game::Managers::Game(), gm);
+    EXPECT_EQ(game::GameManager::Instance(world.scene()), gm);
+    EXPECT_EQ(game::Managers::Game(world), gm);
 }
 
 TEST_F(GameFlowTest, StartGameTwiceStartsCentresAndReportsTheLevelOnce) {
@@ -189,12 +189,12 @@ TEST_F(GameFlowTest, AnalyticsPassesTheBuildIndexAsTextAndScoresAsFloats) {
 }
 
 TEST_F(GameFlowTest, WithoutAGameManagerInstanceLogsAndSearchesAgainLater) {
-    EXPECT_EQ(game::GameManager::Instance(), nullptr);
+    EXPECT_EQ(game::GameManager::Instance(world.scene()), nullptr);
     EXPECT_TRUE(log.hasError("SingletoneBase<T>: Could not found"));
     const std::size_t errorsBefore = log.errors().size();
     build(0, 0);
     go();
-    EXPECT_EQ(game::GameManager::Instance(), gm);
+    EXPECT_EQ(game::GameManager::Instance(world.scene()), gm);
     EXPECT_EQ(log.errors().size(), errorsBefore);
 }
 
@@ -207,7 +207,7 @@ TEST_F(GameFlowTest, LoadingOperationsAskForTheRightBuildIndex) {
         error = "not in this test";
         return nullptr;
     });
-    auto* level = game::Managers::Level();
+    auto* level = game::Managers::Level(world);
     level->loadNextLevel();  // nextLevelIndex left at 0
     world.frame(0.f);
     level->nextLevelIndex = 1;

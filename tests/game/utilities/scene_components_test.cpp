@@ -231,19 +231,19 @@ TEST(InertComponentsTest, DamagableTakesHitsWithoutEffect) {
 TEST(InputHelperTest, ForwardsHeldPressedAndReleased) {
     engine::World world;
     world.frame(0.f);
-    engine::Keyboard::setHeld("U", true);
+    engine::Keyboard::of(world).setHeld("U", true);
     world.frame(1.f / 60.f);
-    EXPECT_TRUE(game::InputHelper::GetKey("U"));
-    EXPECT_TRUE(game::InputHelper::GetKeyDown("U"));
-    EXPECT_FALSE(game::InputHelper::GetKeyUp("U"));
-    EXPECT_FALSE(game::InputHelper::GetKey("F"));
+    EXPECT_TRUE(game::InputHelper::GetKey(world, "U"));
+    EXPECT_TRUE(game::InputHelper::GetKeyDown(world, "U"));
+    EXPECT_FALSE(game::InputHelper::GetKeyUp(world, "U"));
+    EXPECT_FALSE(game::InputHelper::GetKey(world, "F"));
     world.frame(1.f / 60.f);
-    EXPECT_TRUE(game::InputHelper::GetKey("U"));
-    EXPECT_FALSE(game::InputHelper::GetKeyDown("U"));
-    engine::Keyboard::setHeld("U", false);
+    EXPECT_TRUE(game::InputHelper::GetKey(world, "U"));
+    EXPECT_FALSE(game::InputHelper::GetKeyDown(world, "U"));
+    engine::Keyboard::of(world).setHeld("U", false);
     world.frame(1.f / 60.f);
-    EXPECT_FALSE(game::InputHelper::GetKey("U"));
-    EXPECT_TRUE(game::InputHelper::GetKeyUp("U"));
+    EXPECT_FALSE(game::InputHelper::GetKey(world, "U"));
+    EXPECT_TRUE(game::InputHelper::GetKeyUp(world, "U"));
 }
 
 // ---- SetPhysicsLayersMatrix ------------------------------------------------------------------

@@ -374,7 +374,7 @@ TEST_F(TurretTest, AnArcherShootsOnlyWhileThePlayerLivesAndAimsAboveItsTarget) {
     auto& archer = *object.getComponent<game::Archer>();
     archer.targetTag = "Player";
     archer.setFireMaxCount(2);
-    auto* player = game::GameManager::Instance()->playerController.get();
+    auto* player = game::GameManager::Instance(world.scene())->playerController.get();
     player->transform().setPosition({0.f, 0.f, 12.f});
     player->setIsLive(false);
     testing_support::runFrames(world, 10, kStep);
