@@ -80,7 +80,7 @@ TEST(DurableOutputTest, ADumpIsReplacedWholeOrLeftAsItWas) {
 // file aside, says so once, and the run goes on as if nothing had happened.
 TEST(DurableOutputTest, AQueueDamagedInsideIsSetAsideOnceAndTheRunIsUnaffected) {
     TempDir dir;
-    testing_support::analyticsQueueWithDamagedPages(dir.path() / "user", true);
+    testing_support::analyticsQueueWithDamagedPages(dir.path() / "user");
     const auto r = runStackfort(startThenWin(dir));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(json::parse(r.out)["result"], "won");

@@ -137,8 +137,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
             slurp(io.path() / "err")};
 }
 
-std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder,
-                                                     bool lastPage) {
+std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder) {
     const auto file = folder / engine::AnalyticsQueue::kFileName;
     {
         engine::AnalyticsQueue queue;
@@ -151,7 +150,7 @@ std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path
     const auto pages = std::filesystem::file_size(file) / 4096;
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     const std::string garbage(4096, '\x5a');
-    for (auto page = lastPage ? pages - 1 : 2; page < (lastPage ? pages : pages / 2); ++page) {
+    for (std::uintmax_t page = 1; page < pages; ++page) {
         f.seekp(static_cast<std::streamoff>(page * 4096));
         f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     }

@@ -112,9 +112,9 @@ struct ScenarioRun {
     ProcessResult result;
 };
 
-// An analytics queue of many pages in `folder` with some overwritten, as a bad sector would: the
-// last page (where the next event goes) or the first half (the oldest events). Its path.
-std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder,
-                                                     bool lastPage);
+// An analytics queue of many events in `folder` with every page but the first overwritten, as a
+// bad stretch of disk would: open() reads only the first page (the schema), so the damage shows
+// when the first read or write reaches the table. Its path.
+std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path& folder);
 
 }  // namespace testing_support

@@ -113,7 +113,7 @@ TEST(AnalyticsQueueTest, ADamagedQueueIsKeptAsideAndANewOneStarted) {
 
 TEST(AnalyticsQueueTest, DamageFoundByAReadIsNotedAndTheQueueStartsAfreshOnRequest) {
     TempDir dir;
-    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path(), false);
+    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path());
     engine::AnalyticsQueue queue;
     std::string error;
     ASSERT_TRUE(queue.open(file, error)) << error;
@@ -131,7 +131,7 @@ TEST(AnalyticsQueueTest, DamageFoundByAReadIsNotedAndTheQueueStartsAfreshOnReque
 
 TEST(AnalyticsQueueTest, AnEventThatMeetsADamagedPageGoesIntoANewQueue) {
     TempDir dir;
-    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path(), true);
+    const auto file = testing_support::analyticsQueueWithDamagedPages(dir.path());
     engine::AnalyticsQueue queue;
     std::string error;
     ASSERT_TRUE(queue.open(file, error)) << error;
