@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, and only those missing.
 # `deps.sh sanitizers` adds the clang toolchain the sanitizer suite and the fuzzers build with;
-# the everyday build and tests do not need it.
+# the everyday build and tests do not need it. `deps.sh web` adds what the browser build and its
+# tests need: emscripten, Chromium, node's package manager, and the tools that unpack Debian's
+# source packages (the web build compiles the libraries from them).
 set -euo pipefail
 
 packages=(
@@ -13,9 +15,15 @@ packages=(
   libsqlite3-dev libcpp-httplib-dev
   python3-jsonschema
 )
-if [ "${1:-}" = "sanitizers" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  sanitizers) packages+=(clang libclang-rt-14-dev) ;;
+  web)
+    packages+=(emscripten chromium dpkg-dev xz-utils tcl ccache)
+    # A machine may bring its own node and npm; Debian's are only the fallback.
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
