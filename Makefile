@@ -1,5 +1,6 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Progress lines only, not make's directory bookkeeping.
@@ -11,7 +12,7 @@ FUZZ_PARALLEL ?= 2
 ASAN_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DSTACKFORT_SANITIZE=ON -DSTACKFORT_FUZZ=ON \
 	-DSTACKFORT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-sanitizers build run test bench check-asan fuzz clean
+.PHONY: deps deps-sanitizers deps-web build web run test bench check-asan fuzz clean
 
 deps:
 	./scripts/deps.sh
@@ -19,18 +20,26 @@ deps:
 deps-sanitizers:
 	./scripts/deps.sh sanitizers
 
+deps-web:
+	./scripts/deps.sh web
+
 $(BUILD)/Makefile: CMakeLists.txt
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The browser game (site and node command line), with emscripten from Debian.
+web: deps-web
+	JOBS=$(JOBS) ./scripts/web_build.sh $(WEB_BUILD)
+
 # Playing needs only the game program, not the tests and benchmarks.
 run: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target stackfort
 	$(BUILD)/stackfort play
 
-test: build
+# The suite includes the browser build's tests, so it builds that too.
+test: build web
 	./scripts/test.sh $(BUILD)
 
 bench: build
@@ -45,4 +54,4 @@ fuzz: deps-sanitizers
 	./fuzz/run.sh build-asan $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

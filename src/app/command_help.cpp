@@ -20,6 +20,8 @@ const OptionHelp kSeed{"seed", "N", "1", "seed of the game's random numbers"};
 const OptionHelp kInput{"input", "FILE", "none", "input script of timed clicks, keys and calls"};
 const OptionHelp kBot{"bot", "", "off",
                       "let the autoplay bot play (exit 1 when it is held up and has not won)"};
+const OptionHelp kTrace{"trace", "FILE", "none",
+                        "write log lines, analytics, scene loads and sounds as JSON lines"};
 
 std::vector<CommandHelp> buildCommands() {
     return {
@@ -34,6 +36,8 @@ std::vector<CommandHelp> buildCommands() {
           {"watch", "", "off",
            "reload the scene when its files change on disk (headless too, until Ctrl-C)"},
           {"seconds", "S", "300", "game seconds the headless bot plays before giving up"},
+          {"bot", "", "off", "let the autoplay bot play in the window"},
+          kTrace,
           kData,
           {"user-dir", "DIR", "$XDG_DATA_HOME/stackfort",
            "where progress and analytics are written"}},
@@ -58,8 +62,7 @@ std::vector<CommandHelp> buildCommands() {
            "stop at the first trace event of this type (game_finished, scene_loaded, ...)"},
           {"dump", "FILE", "none", "write the scene of the last frame (or --dump-at frames)"},
           {"dump-at", "F1,F2,...", "the last frame", "frames to dump, counted from 0"},
-          {"trace", "FILE", "none",
-           "write log lines, analytics, scene loads and sounds as JSON lines"},
+          kTrace,
           {"audio-out", "FILE.wav", "none",
            "record the game's mixed sound (16-bit PCM, 48 kHz, mono)"},
           kData,

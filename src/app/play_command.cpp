@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
@@ -10,10 +12,13 @@
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
+#include "app/trace.h"
+#include "bot/autoplay_bot.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/editor/debug_overlay.h"
 #include "engine/platform/audio_device.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
@@ -58,29 +63,25 @@ bool parseSize(const std::string& text, engine::WindowOptions& w) {
     return w.width >= 64 && w.height >= 64;
 }
 
-int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions,
-                 bool watch) {
-    std::string error;
-    auto view = engine::GameView::open(windowOptions, &error);
-    if (!view) {
-        std::cerr << "stackfort play: " << error << '\n';
-        return kExitFailure;
-    }
-    auto session = GameSession::startOrReport(options);
-    if (!session) return kExitUsage;
-    engine::World& world = session->world();
-    // No sound card is no reason not to play.
-    if (auto device = engine::AudioDevice::open(error))
-        engine::Audio::of(world).setOutput(std::move(device));
-    else
-        std::cerr << "stackfort play: no sound (" << error << ")\n";
+// Everything a windowed game needs between frames, in one place the frame loop can own: in the
+// browser the loop outlives the call that started it.
+struct WindowPlay {
+    std::unique_ptr<engine::GameView> view;
+    Trace trace;  // before the session: it follows the world's scene loads
+    std::unique_ptr<GameSession> session;
+    SessionOptions options;
     engine::ScreenUi ui;
     engine::DebugOverlay overlay;
     std::vector<engine::InputEvent> events;
+    std::optional<SceneWatcher> watcher;
+    std::chrono::steady_clock::time_point nextWatch;
+    std::optional<bot::AutoplayBot> bot;
     bool quit = false;
-    world.onInputStage = [&] {
+
+    void readInput() {
         events.clear();
         view->pollEvents(events);
+        engine::World& world = session->world();
         const glm::vec2 size = view->window().size();
         for (const engine::InputEvent& e : events) {
             using Type = engine::InputEvent::Type;
@@ -95,16 +96,13 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             ui.handle(e, world.scene(), size);
         }
         if (view->window().quitRequested()) quit = true;
-    };
-    std::optional<SceneWatcher> watcher;
-    if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
-    auto last = std::chrono::steady_clock::now();
-    auto nextWatch = last;
-    while (!quit) {
-        const auto now = std::chrono::steady_clock::now();
+        if (bot) bot->step();
+    }
+
+    bool frame(float elapsed) {
         // A stalled frame (a dragged window) must not fling the game forward.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
+        const float dt = std::min(elapsed, 0.1f);
+        const auto now = std::chrono::steady_clock::now();
         // A look at the files twice a second is quick enough for an editor's save.
         if (watcher && now >= nextWatch) {
             nextWatch = now + std::chrono::milliseconds(500);
@@ -113,6 +111,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
                 Reload::Unchanged)
                 overlay.setProblems(std::move(problems));
         }
+        engine::World& world = session->world();
         world.frame(dt);
         // The level may have moved on to the next one: the inspector saves into the file shown.
         overlay.inspector().setSceneFile(session->sceneFilePath(), options.dataDir);
@@ -122,7 +121,36 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
             ui.paint(world.scene(), painter, size);
             overlay.draw(world.scene(), *view, size);
         });
+        return !quit;
     }
+};
+
+int playInWindow(const SessionOptions& options, const engine::WindowOptions& windowOptions,
+                 const CommandLine& cl) {
+    auto play = std::make_shared<WindowPlay>();
+    std::string error;
+    if (auto t = cl.get("trace"); t && !play->trace.open(*t, error))
+        return usageError("play", error);
+    play->view = engine::GameView::open(windowOptions, &error);
+    if (!play->view) {
+        std::cerr << "stackfort play: " << error << '\n';
+        return kExitFailure;
+    }
+    play->session = GameSession::startOrReport(options);
+    if (!play->session) return kExitUsage;
+    play->options = options;
+    engine::World& world = play->session->world();
+    // No sound card is no reason not to play.
+    if (auto device = engine::AudioDevice::open(error))
+        engine::Audio::of(world).setOutput(std::move(device));
+    else
+        std::cerr << "stackfort play: no sound (" << error << ")\n";
+    play->trace.followScenes(world);
+    world.onInputStage = [p = play.get()] { p->readInput(); };
+    if (cl.has("bot")) play->bot.emplace();
+    if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
+    play->nextWatch = std::chrono::steady_clock::now();
+    engine::FrameLoop::run([play](float dt) { return play->frame(dt); });
     return kExitOk;
 }
 
@@ -154,7 +182,7 @@ int runPlay(const std::vector<std::string>& args) {
     options.continueSaved = true;
     if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
     if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.has("watch"));
-    return playInWindow(options, windowOptions, cl.has("watch"));
+    return playInWindow(options, windowOptions, cl);
 }
 
 int runScreenshot(const std::vector<std::string>& args) {

@@ -109,13 +109,7 @@ int runSim(const std::vector<std::string>& args) {
     if (!session) return kExitUsage;
     engine::World& world = session->world();
     world.clock().timeScale = static_cast<float>(o.timeScale);
-    world.sceneLoaded.subscribe(&trace, [&trace](engine::Scene& s) {
-        trace.record(
-            {{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
-    });
-    trace.record({{"type", "scene_loaded"},
-                  {"buildIndex", world.scene().buildIndex()},
-                  {"name", world.scene().name()}});
+    trace.followScenes(world);
     // Only what happens while running can stop the run, not the first scene's load.
     if (stopOn) trace.setStopOn(*stopOn);
 

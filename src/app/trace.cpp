@@ -5,6 +5,7 @@
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/platform/write_failures.h"
 
 namespace app {
@@ -55,6 +56,14 @@ void Trace::record(nlohmann::json event) {
         engine::WriteFailures::report(path_, why);
         out_.close();
     }
+}
+
+void Trace::followScenes(engine::World& world) {
+    auto loaded = [this](engine::Scene& s) {
+        record({{"type", "scene_loaded"}, {"buildIndex", s.buildIndex()}, {"name", s.name()}});
+    };
+    world.sceneLoaded.subscribe(this, loaded);
+    loaded(world.scene());
 }
 
 }  // namespace app

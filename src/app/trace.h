@@ -7,6 +7,10 @@
 
 #include "engine/platform/append_file.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 // The run's event record: log lines, analytics events and scene loads as JSON lines, each
@@ -25,6 +29,8 @@ class Trace {
     bool stopRequested() const { return stopRequested_; }
 
     void record(nlohmann::json event);
+    // Records the running scene, and every scene the world loads after it.
+    void followScenes(engine::World& world);
 
   private:
     engine::AppendFile out_;

@@ -104,7 +104,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
 
     // The profile must be chosen before the window exists on some drivers (EGL), so a failed
     // desktop context means starting again with a new window for ES.
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // Phones and browsers (WebGL2) offer only ES 3.0.
     const bool tryOrder[] = {true};
 #else
     const bool tryOrder[] = {false, true};

@@ -1,8 +1,7 @@
 #include "engine/render/game_view.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/log.h"
+#include "engine/platform/gl.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmo_drawer.h"
 #include "engine/render/png_writer.h"

@@ -1,7 +1,5 @@
 #include "engine/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/mesh/mesh_registry.h"
+#include "engine/platform/gl.h"
 #include "engine/render/render_target.h"
 
 namespace engine {

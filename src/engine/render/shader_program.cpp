@@ -1,8 +1,8 @@
 #include "engine/render/shader_program.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "engine/platform/gl.h"
 
 namespace engine {
 

@@ -1,0 +1,36 @@
+# The browser build's two programs, linked from the same objects:
+#   stackfort.js       the command line under node, on the host's file system (the suite plays
+#                      levels in wasm with it, as it does with the native program);
+#   site/stackfort.js  the game in a page, with the data folder and fonts packed beside it.
+# Both link the renderer and the uploader, though under node neither a window nor a request is
+# ever made.
+set(WEB_COMMON_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+                            -sFETCH=1)
+
+target_link_options(stackfort PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
+                    -sEXIT_RUNTIME=1)
+
+set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+add_executable(stackfort_site src/app/main.cpp)
+link_stackfort(stackfort_site)
+target_compile_definitions(stackfort_site PRIVATE STACKFORT_VERSION="${PROJECT_VERSION}"
+                                                  STACKFORT_COMMIT="${STACKFORT_COMMIT}")
+set_target_properties(stackfort_site PROPERTIES OUTPUT_NAME stackfort
+                                                RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}")
+target_link_options(stackfort_site PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
+  "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js"
+  "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
+  "--preload-file=${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
+  "--preload-file=${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
+# A data file edited, added or removed repacks the site.
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
+set_property(TARGET stackfort_site APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES}
+             "${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js")
+
+# The page, its manifest, service worker and icon are copied as they are.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+foreach(file ${WEB_PAGE_FILES})
+  get_filename_component(name ${file} NAME)
+  configure_file(${file} "${WEB_SITE_DIR}/${name}" COPYONLY)
+endforeach()
