@@ -20,13 +20,17 @@ set_target_properties(stackfort_site PROPERTIES OUTPUT_NAME stackfort
                                                 RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}")
 target_link_options(stackfort_site PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
   "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js"
+  "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/platform/window_web.js"
+  "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/analytics/analytics_settings_web.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
   "--preload-file=${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
   "--preload-file=${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
 # A data file edited, added or removed repacks the site.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
 set_property(TARGET stackfort_site APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES}
-             "${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js")
+             "${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js"
+             "${CMAKE_SOURCE_DIR}/src/engine/platform/window_web.js"
+             "${CMAKE_SOURCE_DIR}/src/engine/analytics/analytics_settings_web.js")
 
 # The page, its manifest, service worker and icon are copied as they are.
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")

@@ -1,6 +1,9 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <utility>
@@ -10,7 +13,12 @@ namespace engine {
 namespace {
 
 bool desktopDisplayVariablesSet() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    // Under node (the command line in wasm) there is no page to draw in.
+    // clang-format off
+    return EM_ASM_INT({ return typeof document !== 'undefined'; }) != 0;
+    // clang-format on
+#elif defined(__linux__) && !defined(__ANDROID__)
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
