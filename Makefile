@@ -38,11 +38,17 @@ run: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target stackfort
 	$(BUILD)/stackfort play
 
+# The browser tests' driver, puppeteer-core from the npm registry (it drives Debian's Chromium and
+# downloads no browser of its own).
+tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
+
 # The suite includes the browser build's tests, so it builds that too.
-test: build web
+test: build web tests/web/node_modules
 	./scripts/test.sh $(BUILD)
 
-bench: build
+bench: build web tests/web/node_modules
 	@./scripts/bench.sh $(BUILD)
 
 check-asan: deps-sanitizers

@@ -14,3 +14,10 @@ foreach(level RANGE ${last_level})
                    $<TARGET_FILE:stackfort> ${STACKFORT_WEB_BUILD}/stackfort.js ${level})
   set_tests_properties(WebSim.WinsLikeNative.Level${level} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The game in headless Chromium; puppeteer-core comes from the npm registry (tests/web/package.json)
+# and drives Debian's browser.
+add_test(NAME WebPage COMMAND ${NODE_PROGRAM} --test --test-concurrency=1
+                              ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs)
+set_tests_properties(WebPage PROPERTIES TIMEOUT 600 ENVIRONMENT
+  "STACKFORT_SITE=${STACKFORT_WEB_BUILD}/site;STACKFORT_SHOTS=${CMAKE_BINARY_DIR}/web-shots")

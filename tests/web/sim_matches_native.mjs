@@ -7,8 +7,15 @@ const [nativeProgram, wasmProgram, level] = process.argv.slice(2);
 const simArgs = ['sim', '--level', level, '--bot', '--seconds', '300', '--stop-on', 'game_finished'];
 
 function summary(command, args) {
-  const out = execFileSync(command, [...args, ...simArgs], { encoding: 'utf8' });
-  return JSON.parse(out.trim().split('\n').pop());
+  try {
+    const out = execFileSync(command, [...args, ...simArgs], { encoding: 'utf8', stdio: 'pipe' });
+    return JSON.parse(out.trim().split('\n').pop());
+  } catch (e) {
+    // A crashed wasm loader prints its whole minified source; the end says what went wrong.
+    const said = String(e.stderr ?? e.message).split('\n').map((l) => l.slice(0, 300));
+    console.error(`${[command, ...args].join(' ')} failed:\n${said.slice(-10).join('\n')}`);
+    process.exit(1);
+  }
 }
 
 const native = summary(nativeProgram, []);
