@@ -16,5 +16,11 @@ for b in "$build"/*_bench; do
   "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/$(basename "$b").json" --benchmark_out_format=json
 done
+# The browser build's budgets (`make bench` builds it first).
+web="${WEB_BUILD:-build-web}"
+if [ -f "$web/stackfort.js" ]; then
+  echo "== web_bench"
+  node "$(dirname "$0")/../bench/web_bench.mjs" "$build/stackfort" "$web"
+fi
 echo
 "$(dirname "$0")/bench_table.py" "$results"/*.json
