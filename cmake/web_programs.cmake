@@ -6,6 +6,12 @@
 # ever made.
 set(WEB_COMMON_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                             -sFETCH=1)
+# SDL's browser audio calls these helpers of emscripten's JS library, which emscripten links only
+# for its own SDL port. Their names start with a dollar sign, which no escaping carries through
+# CMake's link line intact, so they reach emcc in a response file.
+file(WRITE "${CMAKE_BINARY_DIR}/sdl_audio_helpers.rsp"
+     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
+list(APPEND WEB_COMMON_LINK_OPTIONS "@${CMAKE_BINARY_DIR}/sdl_audio_helpers.rsp")
 
 target_link_options(stackfort PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
                     -sEXIT_RUNTIME=1)
