@@ -25,7 +25,8 @@ const std::vector<StageOrder>& frameOrder() {
 std::string misplacedModule(std::string_view module, StageSet stages) {
     std::string problems;
     for (const StageOrder& s : frameOrder()) {
-        const bool placed = std::ranges::find(s.modules, module) != s.modules.end();
+        const bool placed =
+            std::find(s.modules.begin(), s.modules.end(), module) != s.modules.end();
         const bool hooked = (stages & stageBit(s.stage)) != 0;
         if (placed == hooked) continue;
         if (!problems.empty()) problems += "; ";
