@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.h"
 
@@ -12,8 +13,26 @@ const ModuleRegistration reg("audio", [](World& w) { return std::make_unique<Aud
 
 Audio& Audio::of(World& world) { return *world.module<Audio>(); }
 
+void Audio::addClip(const std::string& name, ClipSource source) {
+    clips_[name] = Clip{std::move(source), nullptr};
+}
+
 void Audio::addClip(const std::string& name, SoundClip clip) {
-    clips_[name] = std::make_shared<const SoundClip>(std::move(clip));
+    auto made = std::make_shared<const SoundClip>(std::move(clip));
+    clips_[name] = Clip{[made] { return made; }, made};
+}
+
+const std::shared_ptr<const SoundClip>& Audio::samplesOf(Clip& clip) {
+    if (!clip.made) clip.made = clip.source();
+    return clip.made;
+}
+
+void Audio::setOutput(std::shared_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    if (output_ && !pendingLoop_.empty()) {
+        const std::string name = std::exchange(pendingLoop_, {});
+        loop(name, pendingLoopVolume_);
+    }
 }
 
 std::size_t Audio::nowInSamples() const {
@@ -28,11 +47,23 @@ void Audio::play(const std::string& name, float volume) {
     // Nothing is mixed without an output, so nothing would ever end either.
     if (!output_) return;
     const std::size_t now = nowInSamples();
-    mixer_.play(it->second, volume, now > mixed_ ? now - mixed_ : 0);
+    mixer_.play(samplesOf(it->second), volume, now > mixed_ ? now - mixed_ : 0);
 }
 
 void Audio::loop(const std::string& name, float volume) {
-    if (const auto it = clips_.find(name); it != clips_.end()) mixer_.setLoop(it->second, volume);
+    const auto it = clips_.find(name);
+    if (it == clips_.end()) return;
+    if (!output_) {
+        pendingLoop_ = name;
+        pendingLoopVolume_ = volume;
+        return;
+    }
+    mixer_.setLoop(samplesOf(it->second), volume);
+}
+
+void Audio::stopLoop() {
+    pendingLoop_.clear();
+    mixer_.stopLoop();
 }
 
 void Audio::mixUntilNow() {

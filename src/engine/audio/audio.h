@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,18 +18,23 @@ namespace engine {
 // effect starts at the moment of real time it was asked for, whatever stage of the frame asked.
 class Audio : public WorldModule {
   public:
+    // Makes a clip's samples. Asked the first time the clip is mixed, so a run without an output
+    // never spends the time synthesising sounds nobody hears.
+    using ClipSource = std::function<std::shared_ptr<const SoundClip>()>;
+
     explicit Audio(World& world) : world_(world) {}
     static Audio& of(World& world);
 
+    void addClip(const std::string& name, ClipSource source);
     void addClip(const std::string& name, SoundClip clip);
     bool hasClip(const std::string& name) const { return clips_.count(name) > 0; }
     // Unknown names play nothing and announce nothing.
     void play(const std::string& name, float volume = 1.f);
     void loop(const std::string& name, float volume = 1.f);
-    void stopLoop() { mixer_.stopLoop(); }
+    void stopLoop();
     void setMuted(bool muted) { mixer_.setMuted(muted); }
     bool muted() const { return mixer_.muted(); }
-    void setOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
+    void setOutput(std::shared_ptr<AudioOutput> output);
 
     // Each effect started, by name (the trace records them).
     Event<const std::string&> played;
@@ -38,10 +44,18 @@ class Audio : public WorldModule {
     void mixUntilNow();
 
   private:
+    struct Clip {
+        ClipSource source;
+        std::shared_ptr<const SoundClip> made;
+    };
     std::size_t nowInSamples() const;
+    const std::shared_ptr<const SoundClip>& samplesOf(Clip& clip);
 
     World& world_;
-    std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
+    std::map<std::string, Clip> clips_;
+    // The loop asked for while there was no output to mix it into.
+    std::string pendingLoop_;
+    float pendingLoopVolume_ = 1.f;
     Mixer mixer_;
     std::shared_ptr<AudioOutput> output_;
     std::size_t mixed_ = 0;  // samples already sent to the output

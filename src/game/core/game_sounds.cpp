@@ -1,5 +1,9 @@
 #include "game/core/game_sounds.h"
 
+#include <iterator>
+#include <memory>
+#include <utility>
+
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
 #include "engine/core/world.h"
@@ -76,15 +80,25 @@ engine::Audio* runningAudio() {
 
 void GameSounds::install(engine::Audio& audio) {
     if (audio.hasClip("pickup")) return;
-    audio.addClip("pickup", blip(660.f, 990.f, 0.09f, Wave::Sine, 0.4f));
-    audio.addClip("delivery", blip(520.f, 390.f, 0.1f, Wave::Triangle, 0.45f));
-    audio.addClip("build", chord(0.35f));
-    audio.addClip("shot", thud(0.25f, 0.15f, 0.5f, 140.f));
-    audio.addClip("hit", thud(0.15f, 0.6f, 0.45f, 220.f));
-    audio.addClip("piece", thud(0.3f, 0.35f, 0.5f, 300.f));
-    audio.addClip("collapse", thud(1.1f, 0.1f, 0.8f, 90.f));
-    audio.addClip("win", fanfare());
-    audio.addClip("loop", pad());
+    // Made once per process, and only when a world first mixes them: every world of a test
+    // program, and every headless run without an output, would otherwise synthesise them all.
+    static const std::pair<const char*, SoundClip (*)()> kEffects[] = {
+        {"pickup", [] { return blip(660.f, 990.f, 0.09f, Wave::Sine, 0.4f); }},
+        {"delivery", [] { return blip(520.f, 390.f, 0.1f, Wave::Triangle, 0.45f); }},
+        {"build", [] { return chord(0.35f); }},
+        {"shot", [] { return thud(0.25f, 0.15f, 0.5f, 140.f); }},
+        {"hit", [] { return thud(0.15f, 0.6f, 0.45f, 220.f); }},
+        {"piece", [] { return thud(0.3f, 0.35f, 0.5f, 300.f); }},
+        {"collapse", [] { return thud(1.1f, 0.1f, 0.8f, 90.f); }},
+        {"win", fanfare},
+        {"loop", pad},
+    };
+    static std::shared_ptr<const SoundClip> made[std::size(kEffects)];
+    for (std::size_t i = 0; i < std::size(kEffects); ++i)
+        audio.addClip(kEffects[i].first, [i] {
+            if (!made[i]) made[i] = std::make_shared<const SoundClip>(kEffects[i].second());
+            return made[i];
+        });
     audio.setMuted(!Progress::load(true).sound);
 }
 

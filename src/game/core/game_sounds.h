@@ -6,7 +6,7 @@ class Audio;
 
 namespace game {
 
-// The game's sound effects, made in code the first time a world plays one (no sample files), and
+// The game's sound effects, made in code the first time one is mixed (no sample files), and
 // the calls that play them on the running world: "pickup", "delivery", "build", "shot", "hit",
 // "piece", "collapse", "win", and the soft loop under a round. Sound starts on or off as the saved
 // progress says.
