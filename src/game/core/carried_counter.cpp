@@ -8,7 +8,6 @@
 #include "engine/core/transform.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
-#include "game/core/game_manager.h"
 #include "game/core/managers.h"
 #include "game/resources/resource_data.h"
 #include "game/resources/stack_controller.h"
@@ -16,12 +15,6 @@
 namespace game {
 
 namespace {
-
-StackController* carriedStack(const engine::World& world) {
-    GameManager* gm = Managers::Game(world);
-    PlayerController* player = gm ? gm->playerController.get() : nullptr;
-    return player ? player->gameObject().getComponent<StackController>() : nullptr;
-}
 
 template <class T>
 T* onChild(engine::GameObject& row, int index) {
@@ -32,7 +25,7 @@ T* onChild(engine::GameObject& row, int index) {
 }  // namespace
 
 void CarriedCounter::start() {
-    StackController* stack = carriedStack(world());
+    StackController* stack = Managers::CarriedStack(world());
     if (!stack || !rowTemplate) return;
     for (std::size_t i = 0; i < stack->_stack.size(); ++i) {
         engine::GameObject& row = engine::instantiate(rowTemplate, &transform());
@@ -58,7 +51,7 @@ void CarriedCounter::start() {
 }
 
 void CarriedCounter::lateUpdate() {
-    StackController* stack = carriedStack(world());
+    StackController* stack = Managers::CarriedStack(world());
     if (!stack) return;
     const float dt = engine::Time::deltaTime();
     for (std::size_t i = 0; i < rows_.size() && i < stack->_stack.size(); ++i) {

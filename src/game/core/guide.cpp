@@ -19,12 +19,6 @@ namespace game {
 
 namespace {
 
-StackController* carriedStack(const engine::World& world) {
-    GameManager* gm = Managers::Game(world);
-    PlayerController* player = gm ? gm->playerController.get() : nullptr;
-    return player ? player->gameObject().getComponent<StackController>() : nullptr;
-}
-
 int carriedCount(const StackController& stack) {
     int n = 0;
     for (const Stack& s : stack._stack) n += s.resourceCount();
@@ -58,7 +52,7 @@ void Guide::start() {
     // Every station, hidden ones too: a station revealed later becomes a target then.
     for (const auto& o : gameObject().scene().objects())
         for (Station* s : o->getComponents<Station>()) stations_.emplace_back(s);
-    if (StackController* stack = carriedStack(world())) {
+    if (StackController* stack = Managers::CarriedStack(world())) {
         carriedBefore_ = carriedCount(*stack);
         playerWas_ = stack->transform().position();
     }
@@ -66,7 +60,7 @@ void Guide::start() {
 }
 
 const engine::GameObject* Guide::chooseTarget(bool& delivering) const {
-    StackController* stack = carriedStack(world());
+    StackController* stack = Managers::CarriedStack(world());
     if (!stack) return nullptr;
     const glm::vec3 from = stack->transform().position();
     const engine::GameObject* best = nullptr;
@@ -94,7 +88,7 @@ const engine::GameObject* Guide::chooseTarget(bool& delivering) const {
 
 void Guide::lateUpdate() {
     if (!marker) return;
-    StackController* stack = carriedStack(world());
+    StackController* stack = Managers::CarriedStack(world());
     GameManager* gm = Managers::Game(world());
     if (!stack || !gm) return;
     // What the player has done: more carried is a gathering, less is a delivery (or a loss).

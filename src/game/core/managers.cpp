@@ -4,6 +4,8 @@
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/player/player_controller.h"
+#include "game/resources/stack_controller.h"
 
 namespace game {
 
@@ -29,6 +31,12 @@ GameManager* Managers::Game(const engine::World& world) {
 
 LevelManager* Managers::Level(const engine::World& world) {
     return world.module<ManagersOfWorld>()->level.get();
+}
+
+StackController* Managers::CarriedStack(const engine::World& world) {
+    GameManager* gm = Game(world);
+    PlayerController* player = gm ? gm->playerController.get() : nullptr;
+    return player ? player->gameObject().getComponent<StackController>() : nullptr;
 }
 
 void Managers::awake() {

@@ -11,6 +11,7 @@ namespace game {
 
 class GameManager;
 class LevelManager;
+class StackController;
 
 // Makes the game and level managers of a world's scene reachable from anywhere in that world.
 // Each world keeps its own, so worlds side by side never reach each other's.
@@ -18,6 +19,8 @@ class Managers : public engine::Component {
   public:
     static GameManager* Game(const engine::World& world);
     static LevelManager* Level(const engine::World& world);
+    // The stack the game's player carries; null without a game manager or a player, silently.
+    static StackController* CarriedStack(const engine::World& world);
 
     void awake() override;
 };
