@@ -15,8 +15,8 @@
 
 #include "app/game_session.h"
 #include "app/headless_user_dir.h"
-#include "engine/io/build_list.h"
 #include "engine/platform/user_data.h"
+#include "per_level.h"
 
 namespace {
 
@@ -83,17 +83,6 @@ void LevelFirstLoad(benchmark::State& state) {
     state.SetLabel("target: first_load_ms <= 10");
 }
 
-const bool registered = [] {
-    engine::BuildList build;
-    std::vector<std::string> errors;
-    build.load(STACKFORT_DATA_DIR, errors);
-    const int levels = static_cast<int>(build.scenes().size());
-    benchmark::RegisterBenchmark("LevelFirstLoad", LevelFirstLoad)
-        ->ArgName("build_index")
-        ->DenseRange(0, std::max(0, levels - 1))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    return true;
-}();
+const bool registered = bench_levels::registerPerLevel("LevelFirstLoad", LevelFirstLoad);
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "app/game_session.h"
 #include "app/headless_user_dir.h"
 #include "bot/autoplay_bot.h"
-#include "engine/io/build_list.h"
 #include "game/core/game_manager.h"
+#include "per_level.h"
 
 namespace {
 
@@ -77,18 +77,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
     state.counters["worst_frame_allocs"] = static_cast<double>(worstFrame);
     state.SetLabel("targets: game_s_per_wall_s >= 2000, allocs_per_warm_frame 0");
 }
-// One benchmark per level of the build list, so a new level is measured without a change here.
-const bool registered = [] {
-    engine::BuildList build;
-    std::vector<std::string> errors;
-    build.load(STACKFORT_DATA_DIR, errors);
-    const int levels = static_cast<int>(build.scenes().size());
-    benchmark::RegisterBenchmark("LevelPlayedByTheBot", LevelPlayedByTheBot)
-        ->ArgName("build_index")
-        ->DenseRange(0, std::max(0, levels - 1))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    return true;
-}();
+
+const bool registered = bench_levels::registerPerLevel("LevelPlayedByTheBot", LevelPlayedByTheBot);
 
 }  // namespace

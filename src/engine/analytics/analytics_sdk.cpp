@@ -37,9 +37,11 @@ void closeQueue() {
     state().queue.close();
 }
 
-void sayNewQueue(const AnalyticsQueue& queue) {
+// A new queue took a damaged one's place: said once, and the uploader follows it there.
+void startedAfresh(const AnalyticsQueue& queue) {
     std::cerr << "stackfort: " << queue.file().string() << " was damaged; kept as "
               << queue.setAsideCopy().string() << " and a new queue started\n";
+    if (state().upload) state().uploader.start(queue.file(), *state().upload);
 }
 
 // The queue follows the user-data folder, which a runner or a test may point elsewhere.
@@ -52,8 +54,10 @@ AnalyticsQueue* openQueue() {
         WriteFailures::report(file.string(), error);
         return nullptr;
     }
-    if (!s.queue.setAsideCopy().empty()) sayNewQueue(s.queue);
-    if (s.upload) s.uploader.start(file, *s.upload);
+    if (!s.queue.setAsideCopy().empty())
+        startedAfresh(s.queue);
+    else if (s.upload)
+        s.uploader.start(file, *s.upload);
     return &s.queue;
 }
 
@@ -68,8 +72,7 @@ void recoverFromDamage(AnalyticsQueue& queue) {
         WriteFailures::report(queue.file().string(), error);
         return;
     }
-    sayNewQueue(queue);
-    if (s.upload) s.uploader.start(queue.file(), *s.upload);
+    startedAfresh(queue);
 }
 
 void appendToLog(const nlohmann::json& event) {
@@ -89,11 +92,8 @@ void send(const nlohmann::json& event) {
     const std::filesystem::path setAsideBefore = queue->setAsideCopy();
     std::string error;
     const bool pushed = queue->push(event, error);
-    if (queue->setAsideCopy() != setAsideBefore) {
-        // push() found the damage itself and went on in a new queue.
-        sayNewQueue(*queue);
-        if (state().upload) state().uploader.start(queue->file(), *state().upload);
-    }
+    // push() found the damage itself and went on in a new queue.
+    if (queue->setAsideCopy() != setAsideBefore) startedAfresh(*queue);
     if (!pushed)
         WriteFailures::report(queue->file().string(), error);
     else
