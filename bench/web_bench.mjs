@@ -33,7 +33,7 @@ const wall = (command, args) => {
   return Math.min(...runs);
 };
 const nativeWall = wall(nativeProgram, []);
-const wasmWall = wall(process.execPath, ['--no-experimental-fetch', join(webBuild, 'stackfort.js')]);
+const wasmWall = wall(process.execPath, [join(webBuild, 'stackfort.js')]);
 report('sim level 1, native', nativeWall.toFixed(3), 's');
 report('sim level 1, wasm under node', wasmWall.toFixed(3), 's');
 report('wasm / native sim time', (wasmWall / nativeWall).toFixed(2), 'x');

@@ -13,8 +13,10 @@ file(WRITE "${CMAKE_BINARY_DIR}/sdl_audio_helpers.rsp"
      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 list(APPEND WEB_COMMON_LINK_OPTIONS "@${CMAKE_BINARY_DIR}/sdl_audio_helpers.rsp")
 
+# The wasm rides inside the script: node 20's own fetch makes the loader fetch a file path and fail,
+# so a separate .wasm would need every caller to pass --no-experimental-fetch.
 target_link_options(stackfort PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
-                    -sEXIT_RUNTIME=1)
+                    -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)

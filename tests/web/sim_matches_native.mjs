@@ -19,8 +19,7 @@ function summary(command, args) {
 }
 
 const native = summary(nativeProgram, []);
-// node 20's fetch cannot read the .wasm from a file path; the loader falls back to the file system.
-const wasm = summary(process.execPath, ['--no-experimental-fetch', wasmProgram]);
+const wasm = summary(process.execPath, [wasmProgram]);
 console.log(`native: ${JSON.stringify(native)}`);
 console.log(`wasm:   ${JSON.stringify(wasm)}`);
 const problems = [];
