@@ -19,7 +19,30 @@ target_link_options(stackfort PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=n
                     -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+
+# The page packs only the glyphs the game bakes (ImGuiLayer's Latin-1 range): the whole of DejaVu
+# Sans in two weights is more than half the site, for alphabets no text of the game uses. Outlines
+# and metrics are kept as they are, so text is drawn exactly as from the full fonts. The subsets
+# keep the system path the game opens.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
 set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONT_UNICODES "U+0020-00FF")
+set(WEB_FONT_SUBSET_DIR "${CMAKE_BINARY_DIR}/font-subsets")
+set(WEB_FONT_PRELOADS "")
+set(WEB_FONT_SUBSETS "")
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  set(subset "${WEB_FONT_SUBSET_DIR}/${font}")
+  add_custom_command(OUTPUT "${subset}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${WEB_FONT_SUBSET_DIR}"
+    COMMAND ${PYFTSUBSET} "${WEB_FONT_DIR}/${font}" "--unicodes=${WEB_FONT_UNICODES}"
+            "--output-file=${subset}"
+    DEPENDS "${WEB_FONT_DIR}/${font}" VERBATIM
+    COMMENT "Keeping the game's glyphs of ${font}")
+  list(APPEND WEB_FONT_SUBSETS "${subset}")
+  list(APPEND WEB_FONT_PRELOADS "--preload-file=${subset}@${WEB_FONT_DIR}/${font}")
+endforeach()
+add_custom_target(web_font_subsets DEPENDS ${WEB_FONT_SUBSETS})
+
 add_executable(stackfort_site src/app/main.cpp)
 link_stackfort(stackfort_site)
 target_compile_definitions(stackfort_site PRIVATE STACKFORT_VERSION="${PROJECT_VERSION}"
@@ -30,12 +53,11 @@ target_link_options(stackfort_site PRIVATE ${WEB_COMMON_LINK_OPTIONS} -sENVIRONM
   "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js"
   "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/platform/window_web.js"
   "--pre-js=${CMAKE_SOURCE_DIR}/src/engine/analytics/analytics_settings_web.js"
-  "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
-  "--preload-file=${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
-  "--preload-file=${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
+  "--preload-file=${CMAKE_SOURCE_DIR}/data@/data" ${WEB_FONT_PRELOADS})
+add_dependencies(stackfort_site web_font_subsets)
 # A data file edited, added or removed repacks the site.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
-set_property(TARGET stackfort_site APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES}
+set_property(TARGET stackfort_site APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES} ${WEB_FONT_SUBSETS}
              "${CMAKE_SOURCE_DIR}/src/engine/platform/user_data_web.js"
              "${CMAKE_SOURCE_DIR}/src/engine/platform/window_web.js"
              "${CMAKE_SOURCE_DIR}/src/engine/analytics/analytics_settings_web.js")

@@ -2,8 +2,9 @@
 # Installs the Debian packages the build, the game and the tests need, and only those missing.
 # `deps.sh sanitizers` adds the clang toolchain the sanitizer suite and the fuzzers build with;
 # the everyday build and tests do not need it. `deps.sh web` adds what the browser build and its
-# tests need: emscripten, Chromium, node's package manager, and the tools that unpack Debian's
-# source packages (the web build compiles the libraries from them).
+# tests need: emscripten, Chromium, node's package manager, the tools that unpack Debian's
+# source packages (the web build compiles the libraries from them), and fonttools, which cuts the
+# page's fonts down to the glyphs the game draws.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,7 @@ packages=(
 case "${1:-}" in
   sanitizers) packages+=(clang libclang-rt-14-dev) ;;
   web)
-    packages+=(emscripten chromium dpkg-dev xz-utils tcl ccache)
+    packages+=(emscripten chromium dpkg-dev xz-utils tcl ccache fonttools)
     # A machine may bring its own node and npm; Debian's are only the fallback.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
