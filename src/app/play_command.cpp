@@ -33,18 +33,22 @@ constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
 
 // Without a display the game is played headless by the bot, from the saved level on; --watch
-// then reloads the level on edits as the window does.
-int playHeadless(const SessionOptions& options, double seconds, bool watch) {
+// then reloads the level on edits as the window does, and --trace records the run as in it.
+int playHeadless(const SessionOptions& options, double seconds, const CommandLine& cl) {
+    Trace trace;  // before the session: its load's log lines belong in the trace
+    std::string error;
+    if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usageError("play", error);
     // The log would interleave with the progress lines; the summary lines say what happened.
     engine::Log::setEchoToStderr(false);
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
+    trace.followScenes(session->world());
     std::cout << "No display: playing "
               << (options.scene ? *options.scene
                                 : "level " + std::to_string(session->world().scene().buildIndex()))
               << " headless with the bot.\n";
     std::optional<SceneWatcher> watcher;
-    if (watch) watcher.emplace(session->sceneFilePath(), options.dataDir);
+    if (cl.has("watch")) watcher.emplace(session->sceneFilePath(), options.dataDir);
     HeadlessPlay play(*session, seconds, std::cout, std::cerr);
     play.run(watcher ? &*watcher : nullptr);
     // A level that failed to load mid-run has said why on stderr.
@@ -181,7 +185,7 @@ int runPlay(const std::vector<std::string>& args) {
     // A player's game goes on where it was left, whether or not --continue says so.
     options.continueSaved = true;
     if (auto u = cl.get("user-dir")) engine::UserData::setDirectory(*u);
-    if (!engine::hasDisplay()) return playHeadless(options, seconds, cl.has("watch"));
+    if (!engine::hasDisplay()) return playHeadless(options, seconds, cl);
     return playInWindow(options, windowOptions, cl);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -40,6 +41,33 @@ TEST(HeadlessRunTest, PlayWithoutADisplayReportsProgressInGameTimeAndEndsWithThe
     const json summary = json::parse(lines[4]);
     EXPECT_EQ(summary["result"], "running");
     EXPECT_NEAR(summary["gameTime"].get<double>(), 25.0, 0.05);
+}
+
+TEST(HeadlessRunTest, PlayWithoutADisplayWritesTheTraceItIsGiven) {
+    const ScopedEnv noX("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
+    TempDir out;
+    const auto trace = out.path() / "trace.jsonl";
+    const auto r = runStackfort({"play", "--level", "0", "--seconds", "12", "--user-dir",
+                                 out.path().string(), "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(trace);
+    std::vector<json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
+    ASSERT_FALSE(events.empty()) << "no trace written";
+    EXPECT_EQ(events.front()["type"], "scene_loaded");
+    EXPECT_EQ(events.front()["buildIndex"], 0);
+    // The bot's tap on start is in it, stamped with the frame it happened in.
+    const auto started = std::find_if(events.begin(), events.end(), [](const json& e) {
+        return e["type"] == "analytics" && e["event"] == "game_started";
+    });
+    ASSERT_NE(started, events.end());
+    EXPECT_GT((*started)["frame"].get<long>(), 0);
+
+    const auto unwritable =
+        runStackfort({"play", "--level", "0", "--seconds", "1", "--user-dir", out.path().string(),
+                      "--trace", (out.path() / "missing" / "trace.jsonl").string()});
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.err.find("cannot write the trace"), std::string::npos) << unwritable.err;
 }
 
 TEST(HeadlessRunTest, UserDataGoesWhereToldAndNothingOutlivesTheRunInTheTemporaryFolder) {
