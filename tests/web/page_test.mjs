@@ -2,11 +2,13 @@
 // played by touch as on a phone. STACKFORT_SITE names the site folder; the screenshots go to
 // STACKFORT_SHOTS for a person to look at.
 import assert from 'node:assert/strict';
+import { randomUUID } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
+import { startCollector } from './collector.mjs';
 import { GamePage, orangeCentre } from './game_page.mjs';
 import { changedShare, colourCount } from './png.mjs';
 import { serveSite } from './site_server.mjs';
@@ -79,4 +81,108 @@ test("the page's bot wins the first level, and the game keeps what it wrote acro
   assert.equal(loaded.buildIndex, 1, 'the reload continues at the second level');
   assert.deepEqual(game.errors, []);
   await game.page.close();
+});
+
+test('the game stands still while its tab is hidden and goes on where it was when shown', async () => {
+  const game = await GamePage.open(chromium.browser, `${site.url}?level=0&trace=1`);
+  await game.waitForEvent(isSceneLoad(0), 'load of the first level');
+  // How many frames the page ran and how many seconds they handed the game.
+  const progress = () => game.page.evaluate(() => ({ ...Module.frameLoop }));
+  await sleep(1000);
+  assert.ok((await progress()).frames > 0, 'frames run while the tab is shown');
+
+  // Another tab in front hides this one, as switching apps on a phone does.
+  const other = await chromium.browser.newPage();
+  await other.bringToFront();
+  await game.page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+  const hidden = await progress();
+  await sleep(2000);
+  assert.deepEqual(await progress(), hidden, 'no frame and no game time while hidden');
+
+  await game.page.bringToFront();
+  const shownAt = performance.now();
+  await sleep(1000);
+  const shown = await progress();
+  const sinceShown = (performance.now() - shownAt) / 1000;
+  assert.ok(shown.frames > hidden.frames, 'frames run again once shown');
+  // The two seconds away are not played as one long frame on return.
+  const played = shown.seconds - hidden.seconds;
+  assert.ok(played > 0 && played <= sinceShown + 0.1,
+            `${played.toFixed(2)} s played in the ${sinceShown.toFixed(2)} s since the tab came back`);
+  assert.deepEqual(game.errors, []);
+  await other.close();
+  await game.page.close();
+});
+
+test('after a first visit the game loads and plays with the site unreachable', async () => {
+  // A site and a browser profile of its own: stopping the server must not take the other tests'
+  // site down, and nothing kept by earlier visits may stand in for the first one.
+  const own = await serveSite(siteDir);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const game = await GamePage.open(context, `${own.url}?level=0&trace=1`);
+    await game.waitForEvent(isSceneLoad(0), 'load of the first level online');
+    // The service worker has kept the site once it is active and in charge of the page.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+
+    own.close();
+    await assert.rejects(fetch(own.url), 'the site is really gone');
+    const mark = game.trace.length;
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.stackfortStarted !== undefined, { timeout: 60000 });
+    await game.waitForEvent((e) => isSceneLoad(0)(e) && game.trace.indexOf(e) >= mark, 'load of the first level offline');
+    await sleep(1000);
+    const offline = await game.screenshot(join(shots, 'offline.png'));
+    assert.ok(colourCount(offline) > 50, 'the canvas shows the level offline');
+    const start = orangeCentre(offline);
+    assert.ok(start, 'the start button is on screen offline');
+    await game.tap(start.x, start.y);
+    await game.waitForEvent((e) => e.event === 'game_started' && game.trace.indexOf(e) >= mark, 'game_started offline', 5000);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+    own.close();
+  }
+});
+
+test('the canvas draws at the screen\'s pixel ratio up to twice its CSS size', async (t) => {
+  for (const { ratio, drawn } of [{ ratio: 1, drawn: 1 }, { ratio: 3, drawn: 2 }]) {
+    await t.test(`at ${ratio} device pixels to the CSS pixel`, async () => {
+      const page = await chromium.browser.newPage();
+      await page.setViewport({ width: 540, height: 960, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+      await page.goto(`${site.url}?level=0`);
+      await page.waitForFunction(() => window.stackfortFirstFrame !== undefined, { timeout: 60000 });
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+      });
+      assert.ok(Math.abs(canvas.width - canvas.cssWidth * drawn) <= 1 &&
+                Math.abs(canvas.height - canvas.cssHeight * drawn) <= 1,
+                `${canvas.width}x${canvas.height} backing for ${canvas.cssWidth}x${canvas.cssHeight} CSS pixels`);
+      await page.close();
+    });
+  }
+});
+
+test('a deployment\'s analytics.json has the events posted to its collector with its key, which no page holds', async () => {
+  const collector = await startCollector();
+  // A key made for this run: found in an upload, it came from the deployment's file, not the build.
+  const key = `key-${randomUUID()}`;
+  const settings = JSON.stringify({ endpoint: `${collector.url}/events`, key });
+  const deployed = await serveSite(siteDir, { extraFiles: { '/analytics.json': settings } });
+  try {
+    const game = await GamePage.open(chromium.browser, `${deployed.url}?level=0&bot=1&trace=1`);
+    await game.waitForEvent((e) => e.event === 'game_started', 'game_started by the bot', 30000);
+    const batch = await collector.waitForBatch(
+      (b) => b.events?.some((e) => e.event === 'game_started'), 30000);
+    assert.equal(batch.path, '/events');
+    assert.equal(batch.authorization, `Bearer ${key}`);
+    assert.ok(!(await game.page.content()).includes(key), 'the key is not in the page');
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  } finally {
+    deployed.close();
+    collector.close();
+  }
 });

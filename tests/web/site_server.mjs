@@ -1,5 +1,6 @@
 // A plain static file server for the built site on 127.0.0.1, as any static host would serve it:
-// no special headers.
+// no special headers. `extraFiles` adds files a deployment puts beside the site (by path from the
+// root, with their contents), without writing into the build.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -14,9 +15,14 @@ const types = {
   '.png': 'image/png',
 };
 
-export async function serveSite(root) {
+export async function serveSite(root, { extraFiles = {} } = {}) {
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (Object.hasOwn(extraFiles, path)) {
+      res.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
+      res.end(extraFiles[path]);
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep)) {
       res.writeHead(403).end();
@@ -31,5 +37,11 @@ export async function serveSite(root) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // Closed, the site is gone at once, as for a player who lost the network: the browser's kept-alive
+  // connections go too.
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }

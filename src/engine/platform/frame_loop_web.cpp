@@ -10,7 +10,14 @@ namespace {
 struct LoopState {
     FrameLoop::Frame frame;
     double lastMs = 0;
+    double frames = 0;
+    double seconds = 0;
 };
+
+// The page sees how many frames ran and how many seconds they handed the game, so it (and its
+// tests) can tell the game stood still while the tab was hidden.
+EM_JS(void, publishProgress, (double frames, double seconds),
+      { Module['frameLoop'] = {frames : frames, seconds : seconds}; });
 
 LoopState& state() {
     static LoopState s;
@@ -23,6 +30,9 @@ void tick() {
     const float dt = static_cast<float>((now - s.lastMs) / 1000.0);
     s.lastMs = now;
     s.frame(dt);
+    s.frames += 1;
+    s.seconds += dt;
+    publishProgress(s.frames, s.seconds);
 }
 
 // Browsers stop animation frames in a hidden tab anyway; pausing says so outright, and the
