@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/io/build_list.h"
 #include "support/test_support.h"
 
 namespace {
@@ -32,6 +33,22 @@ json sceneFile(const std::string& path) {
     return scene;
 }
 
+bool placesUnits(const json& objects) {
+    for (const json& o : objects)
+        if (isUnit(o) || (o.contains("children") && placesUnits(o["children"]))) return true;
+    return false;
+}
+
+std::vector<std::string> armyLevels() {
+    engine::BuildList build;
+    std::vector<std::string> errors;
+    build.load(testing_support::dataDir().string(), errors);
+    std::vector<std::string> levels;
+    for (const std::string& path : build.scenes())
+        if (placesUnits(sceneFile(path)["objects"])) levels.push_back(path);
+    return levels;
+}
+
 double botWinTime(const std::string& scene) {
     const auto r = runStackfort(
         {"sim", "--scene", scene, "--bot", "--seconds", "400", "--stop-on", "game_finished"});
@@ -58,8 +75,7 @@ TEST_P(LevelArmies, ChangeTheBotsTimeToWinByATenth) {
     EXPECT_GE(std::abs(with - without), 0.1 * without) << with << " s against " << without << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArmyLevel, LevelArmies,
-                         testing::Values("scenes/level5.json", "scenes/level6.json"),
+INSTANTIATE_TEST_SUITE_P(EveryArmyLevel, LevelArmies, testing::ValuesIn(armyLevels()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return std::filesystem::path(info.param).stem().string();
                          });
