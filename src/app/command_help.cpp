@@ -20,6 +20,9 @@ const OptionHelp kSeed{"seed", "N", "1", "seed of the game's random numbers"};
 const OptionHelp kInput{"input", "FILE", "none", "input script of timed clicks, keys and calls"};
 const OptionHelp kBot{"bot", "", "off",
                       "let the autoplay bot play (exit 1 when it is held up and has not won)"};
+const OptionHelp kRecord{"record", "FILE", "none",
+                         "write every input the game receives as an input script (sim --input "
+                         "replays the run)"};
 const OptionHelp kTrace{"trace", "FILE", "none",
                         "write log lines, analytics, scene loads and sounds as JSON lines"};
 
@@ -37,6 +40,7 @@ std::vector<CommandHelp> buildCommands() {
            "reload the scene when its files change on disk (headless too, until Ctrl-C)"},
           {"seconds", "S", "300", "game seconds the headless bot plays before giving up"},
           {"bot", "", "off", "let the autoplay bot play in the window"},
+          kRecord,
           kTrace,
           kData,
           {"user-dir", "DIR", "$XDG_DATA_HOME/stackfort",
@@ -57,6 +61,7 @@ std::vector<CommandHelp> buildCommands() {
           {"time-scale", "X", "1", "game clock speed, from 0 to 100"},
           kInput,
           kBot,
+          kRecord,
           kSeed,
           {"stop-on", "EVENT", "none",
            "stop at the first trace event of this type (game_finished, scene_loaded, ...)"},

@@ -85,6 +85,7 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     engine::World& world = session_.world();
     input_ = std::make_unique<ScriptedInput>();
     input_->enableBot();
+    input_->recordInto(recorder_);
     input_->attach(world);
     const float startedAt = world.clock().time;
     PlayProgress progress(out_, 10.f, startedAt);

@@ -6,6 +6,7 @@
 namespace app {
 
 class GameSession;
+class InputRecorder;
 class SceneWatcher;
 class ScriptedInput;
 
@@ -22,6 +23,8 @@ class HeadlessPlay {
     HeadlessPlay(GameSession& session, double seconds, std::ostream& out, std::ostream& err);
     ~HeadlessPlay();
 
+    // Writes every round's input into `recorder` (none: nothing written).
+    void recordInto(InputRecorder* recorder) { recorder_ = recorder; }
     // Plays the levels; with a watcher, one level and each new version until interrupted.
     void run(SceneWatcher* watcher);
     // Whether a round ended unwon with the bot held up (what held it up went to `err`).
@@ -45,6 +48,7 @@ class HeadlessPlay {
     std::ostream& err_;
     // A fresh bot for every round, so a reloaded level is played from its start.
     std::unique_ptr<ScriptedInput> input_;
+    InputRecorder* recorder_ = nullptr;
     bool heldUp_ = false;
 };
 

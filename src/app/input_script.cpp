@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/input_recorder.h"
 #include "app/key_names.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -23,6 +24,15 @@ namespace {
 // The running scene's stick, if it has one enabled.
 engine::VirtualJoystick* sceneStick() {
     return engine::World::current().scene().findObjectOfType<engine::VirtualJoystick>();
+}
+
+// A push longer than 1 is cut to length 1. One within rounding of 1 is a value the stick itself
+// reported (a recording) and is kept as it is, so the replay steers exactly as the run did.
+void push(engine::VirtualJoystick& stick, glm::vec2 value) {
+    if (glm::length(value) <= 1.f + 1e-6f)
+        stick.restoreValue(value);
+    else
+        stick.setInput(value);
 }
 
 const std::vector<std::string> kActions = {"click", "invoke", "set", "timeScale",
@@ -265,12 +275,17 @@ void InputScript::step(Entry& e, float realtime) {
         pointer(e, engine::InputEvent::Type::PointerMove, along);
     } else if (e.kind == "stick") {
         // Keep pushing: the stick may appear (or be re-created by a scene load) while held.
-        if (auto* j = sceneStick()) j->setInput(e.from);
+        if (auto* j = sceneStick()) push(*j, e.from);
     }
 }
 
 void InputScript::fire(Entry& e) {
     engine::World& world = engine::World::current();
+    // A call goes into a recording as it is, failing or not, so the replay does what this run
+    // did; what it sets off (a click it makes) replays with it and is not written again.
+    const bool copied = recorder_ && e.kind != "click" && !e.held;
+    if (copied) recorder_->copy(e.kind, e.body);
+    const InputRecorder::Pause pause(copied ? recorder_ : nullptr);
     try {
         if (e.kind == "click") {
             const std::string path = e.body.get<std::string>();
@@ -288,7 +303,7 @@ void InputScript::fire(Entry& e) {
         } else if (e.kind == "stick") {
             auto* j = sceneStick();
             if (!j) return fail(e, "no virtual joystick in the scene");
-            j->setInput(e.from);
+            push(*j, e.from);
         } else {
             std::string why;
             engine::Component* c = componentAt(e.body, why);

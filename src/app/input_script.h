@@ -15,6 +15,8 @@ class GameObject;
 
 namespace app {
 
+class InputRecorder;
+
 // A timed list of player actions for headless runs: clicks, invoked operations, field writes,
 // time scale changes, held keys, stick pushes and finger drags. Times are real seconds since
 // start.
@@ -32,6 +34,10 @@ class InputScript {
     // Events that could not be carried out; each was reported on stderr and in the log as it
     // failed, and the run should end as a failure.
     int failures() const { return failures_; }
+
+    // Calls, field writes and time scale changes reach the game through no input it has: when
+    // the run is recorded, they are copied into the recording as they fire.
+    void copyInto(InputRecorder* recorder) { recorder_ = recorder; }
 
   private:
     struct Entry {
@@ -67,6 +73,7 @@ class InputScript {
     std::vector<engine::InputEvent> pointerEvents_;
     std::string file_;
     int failures_ = 0;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace app

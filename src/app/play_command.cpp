@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/headless_play.h"
 #include "app/headless_user_dir.h"
+#include "app/input_recorder.h"
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
+#include "engine/platform/write_failures.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
 
@@ -31,6 +33,16 @@ namespace {
 
 constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
+
+// Saves the recording, if the play is recorded; false when it could not be written (said on
+// stderr).
+bool saveRecording(const InputRecorder* recorder, const std::optional<std::string>& file) {
+    if (!recorder) return true;
+    std::string why;
+    if (recorder->save(*file, why)) return true;
+    engine::WriteFailures::report(*file, why);
+    return false;
+}
 
 // Without a display the game is played headless by the bot, from the saved level on; --watch
 // then reloads the level on edits as the window does, and --trace records the run as in it.
@@ -49,8 +61,19 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
               << " headless with the bot.\n";
     std::optional<SceneWatcher> watcher;
     if (cl.has("watch")) watcher.emplace(session->sceneFilePath(), options.dataDir);
+    const std::string start =
+        options.scene ? "--scene " + *options.scene
+                      : "--level " + std::to_string(session->world().scene().buildIndex());
+    std::optional<InputRecorder> recorder;
+    const auto recordTo = cl.get("record");
+    if (recordTo) recorder.emplace(session->world());
     HeadlessPlay play(*session, seconds, std::cout, std::cerr);
+    play.recordInto(recorder ? &*recorder : nullptr);
     play.run(watcher ? &*watcher : nullptr);
+    if (recorder && saveRecording(&*recorder, recordTo))
+        std::cout << "Recorded the play into " << *recordTo << ": stackfort sim " << start
+                  << " --frames " << session->world().clock().frameCount + 1 << " --input "
+                  << *recordTo << " plays it again.\n";
     // A level that failed to load mid-run has said why on stderr.
     return session->sceneLoadFailed() || play.heldUp() ? kExitFailure : kExitOk;
 }
@@ -80,6 +103,8 @@ struct WindowPlay {
     std::optional<SceneWatcher> watcher;
     std::chrono::steady_clock::time_point nextWatch;
     std::optional<bot::AutoplayBot> bot;
+    std::unique_ptr<InputRecorder> recorder;
+    std::optional<std::string> recordTo;
     bool quit = false;
 
     void readInput() {
@@ -101,6 +126,7 @@ struct WindowPlay {
         }
         if (view->window().quitRequested()) quit = true;
         if (bot) bot->step();
+        if (recorder) recorder->observe();
     }
 
     bool frame(float elapsed) {
@@ -125,6 +151,7 @@ struct WindowPlay {
             ui.paint(world.scene(), painter, size);
             overlay.draw(world.scene(), *view, size);
         });
+        if (quit) saveRecording(recorder.get(), recordTo);
         return !quit;
     }
 };
@@ -152,6 +179,8 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     play->trace.followScenes(world);
     world.onInputStage = [p = play.get()] { p->readInput(); };
     if (cl.has("bot")) play->bot.emplace();
+    if ((play->recordTo = cl.get("record")))
+        play->recorder = std::make_unique<InputRecorder>(world);
     if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
     play->nextWatch = std::chrono::steady_clock::now();
     engine::FrameLoop::run([play](float dt) { return play->frame(dt); });

@@ -24,6 +24,7 @@ void ScriptedInput::attach(engine::World& world) {
             script_.pointerEvents().clear();
         }
         if (useBot_) bot_.step();
+        if (recorder_) recorder_->observe();
     };
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "bot/autoplay_bot.h"
 #include "engine/ui/screen_ui.h"
@@ -34,6 +35,11 @@ class ScriptedInput {
     std::string botHoldUpReport() const { return bot_.holdUpReport(); }
     // Script events that failed while running (each already reported on stderr).
     int scriptFailures() const { return script_.failures(); }
+    // Writes what the script and the bot give the game into `recorder` (none: nothing written).
+    void recordInto(InputRecorder* recorder) {
+        recorder_ = recorder;
+        script_.copyInto(recorder);
+    }
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 
@@ -47,6 +53,7 @@ class ScriptedInput {
 
   private:
     InputScript script_;
+    InputRecorder* recorder_ = nullptr;
     bool hasScript_ = false;
     bool useBot_ = false;
     bot::AutoplayBot bot_;

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/headless_user_dir.h"
+#include "app/input_recorder.h"
 #include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "app/trace.h"
@@ -114,6 +116,14 @@ int runSim(const std::vector<std::string>& args) {
     if (stopOn) trace.setStopOn(*stopOn);
 
     input.attach(world);
+    std::optional<InputRecorder> recorder;
+    if (cl.has("record")) input.recordInto(&recorder.emplace(world));
+    // Written also when the run breaks off: it is what shows how it came to break.
+    const auto saveRecording = [&] {
+        if (!recorder) return;
+        const std::string file = *cl.get("record");
+        if (std::string why; !recorder->save(file, why)) engine::WriteFailures::report(file, why);
+    };
     engine::Audio& audio = engine::Audio::of(world);
     audio.played.subscribe(&trace, [&trace](const std::string& name) {
         trace.record({{"type", "sound"}, {"name", name}});
@@ -137,6 +147,7 @@ int runSim(const std::vector<std::string>& args) {
         }
     } catch (const std::exception& e) {
         std::cerr << "stackfort sim: " << e.what() << '\n';
+        saveRecording();
         return kExitFailure;
     }
     const double wall =
@@ -146,6 +157,7 @@ int runSim(const std::vector<std::string>& args) {
         if (std::string why; !engine::FileWriter::replace(*d, dumps.dump(1) + "\n", why))
             engine::WriteFailures::report(*d, why);
     }
+    saveRecording();
     if (recording) {
         audio.mixUntilNow();
         const std::string file = *cl.get("audio-out");

@@ -17,6 +17,8 @@ class Keyboard final : public WorldModule {
     bool getKeyUp(const std::string& name) const { return up_.count(name) > 0; }
 
     void setHeld(const std::string& name, bool held);
+    // The keys the drivers hold now: before this frame's input stage, what it will make held.
+    const std::set<std::string>& heldByDrivers() const { return driven_; }
     // Runs after the runner's and window's input drivers have spoken for the frame.
     void input() override;
 

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/world_module.h"
 
 namespace engine {
 
+class UIButton;
 class VirtualJoystick;
 
 // Input stage of the UI: every joystick enabled in the world's scene raises its value once a
@@ -16,6 +18,10 @@ class UiInput final : public WorldModule {
     explicit UiInput(World& world) : world_(world) {}
 
     void input() override;
+
+    // Raised by every click that reaches a button's handlers, just before them, whoever clicked
+    // (a finger, the bot, a script): what a recording of the play must write down.
+    Event<UIButton&> clicked;
 
   private:
     World& world_;

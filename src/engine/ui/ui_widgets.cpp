@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/ui/ui_input.h"
 
 namespace engine {
 
 void UIButton::click() {
-    if (interactable && isActiveAndEnabled()) onClick.raise();
+    if (!interactable || !isActiveAndEnabled()) return;
+    if (auto* ui = moduleOf<UiInput>(gameObject().scene())) ui->clicked.raise(*this);
+    onClick.raise();
 }
 
 float UISlider::normalizedValue() const {

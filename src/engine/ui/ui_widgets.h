@@ -82,6 +82,9 @@ class VirtualJoystick : public Component {
     void setInput(const glm::vec2& value);
     void setDragOffset(const glm::vec2& offsetInCanvasUnits);
     void release() { setInput({0.f, 0.f}); }
+    // Puts the stick back at a value it reported before (a recorded play replayed). That value is
+    // of length 1 at most up to rounding, and cutting it to length 1 again could move it a bit.
+    void restoreValue(const glm::vec2& value) { value_ = value; }
     const glm::vec2& value() const { return value_; }
     void raiseValue() { valueChanged.raise(value_); }
 
