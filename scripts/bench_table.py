@@ -15,6 +15,10 @@ TARGETS = [
     (r"level_play_bench LevelPlayedByTheBot/build_index:\d+", "allocs_per_warm_frame", "<=", 0,
      "bot play, heap allocations per warm frame"),
     (r"level_play_bench LevelPlayedByTheBot/build_index:\d+", "won", ">=", 1, "bot play, level won"),
+    (r"level_replay_bench LevelReplayedFromItsRecording/build_index:\d+", "ratio", "<=", 1.1,
+     "replay of a recorded bot win, wall time / the bot's (same game: 1 within noise)"),
+    (r"level_replay_bench LevelReplayedFromItsRecording/build_index:\d+", "same_end", ">=", 1,
+     "replay of a recorded bot win ends in the same world"),
     (r"level_load_bench LevelFirstLoad/build_index:\d+", "first_load_ms", "<=", 10,
      "first load of a new process, ms"),
     # Shots and the spawns read from files allocate by design; everything else steady does not.

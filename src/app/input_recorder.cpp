@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/write_failures.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_widgets.h"
 
@@ -29,7 +30,8 @@ nlohmann::json exact(float f) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(engine::World& world) : world_(world) {
+InputRecorder::InputRecorder(engine::World& world, std::string file)
+    : world_(world), file_(std::move(file)) {
     if (auto* ui = world.module<engine::UiInput>())
         clicks_ = ui->clicked.connect([this](engine::UIButton& button) {
             if (paused_ == 0) add("click", button.gameObject().indexedPath());
@@ -105,8 +107,11 @@ std::string InputRecorder::text() const {
     return out + "\n]}\n";
 }
 
-bool InputRecorder::save(const std::string& path, std::string& why) const {
-    return engine::FileWriter::replace(path, text(), why);
+bool InputRecorder::save() const {
+    std::string why;
+    if (engine::FileWriter::replace(file_, text(), why)) return true;
+    engine::WriteFailures::report(file_, why);
+    return false;
 }
 
 }  // namespace app

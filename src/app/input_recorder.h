@@ -22,7 +22,8 @@ namespace app {
 // and time scale changes are copied as they fire. What is still held at the end stays held.
 class InputRecorder {
   public:
-    explicit InputRecorder(engine::World& world);
+    // Records `world` into `file`.
+    InputRecorder(engine::World& world, std::string file);
 
     // At the input stage of every frame, after every driver of the frame.
     void observe();
@@ -47,8 +48,10 @@ class InputRecorder {
 
     // The whole script, one event a line.
     std::string text() const;
-    // Replaces `path` whole, so a run killed while saving leaves the old file or the new one.
-    bool save(const std::string& path, std::string& why) const;
+    // Replaces the file whole, so a run killed while saving leaves the old file or the new one.
+    // False when it cannot be written; that is said on stderr and fails the run.
+    bool save() const;
+    const std::string& file() const { return file_; }
 
   private:
     struct Recorded {
@@ -64,6 +67,7 @@ class InputRecorder {
     void observeKeys();
 
     engine::World& world_;
+    std::string file_;
     engine::Connection clicks_;
     int paused_ = 0;
     std::vector<Recorded> events_;

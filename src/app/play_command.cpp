@@ -23,7 +23,6 @@
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
-#include "engine/platform/write_failures.h"
 #include "engine/render/game_view.h"
 #include "engine/ui/screen_ui.h"
 
@@ -33,16 +32,6 @@ namespace {
 
 constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
-
-// Saves the recording, if the play is recorded; false when it could not be written (said on
-// stderr).
-bool saveRecording(const InputRecorder* recorder, const std::optional<std::string>& file) {
-    if (!recorder) return true;
-    std::string why;
-    if (recorder->save(*file, why)) return true;
-    engine::WriteFailures::report(*file, why);
-    return false;
-}
 
 // Without a display the game is played headless by the bot, from the saved level on; --watch
 // then reloads the level on edits as the window does, and --trace records the run as in it.
@@ -65,15 +54,14 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
         options.scene ? "--scene " + *options.scene
                       : "--level " + std::to_string(session->world().scene().buildIndex());
     std::optional<InputRecorder> recorder;
-    const auto recordTo = cl.get("record");
-    if (recordTo) recorder.emplace(session->world());
+    if (auto r = cl.get("record")) recorder.emplace(session->world(), *r);
     HeadlessPlay play(*session, seconds, std::cout, std::cerr);
     play.recordInto(recorder ? &*recorder : nullptr);
     play.run(watcher ? &*watcher : nullptr);
-    if (recorder && saveRecording(&*recorder, recordTo))
-        std::cout << "Recorded the play into " << *recordTo << ": stackfort sim " << start
+    if (recorder && recorder->save())
+        std::cout << "Recorded the play into " << recorder->file() << ": stackfort sim " << start
                   << " --frames " << session->world().clock().frameCount + 1 << " --input "
-                  << *recordTo << " plays it again.\n";
+                  << recorder->file() << " plays it again.\n";
     // A level that failed to load mid-run has said why on stderr.
     return session->sceneLoadFailed() || play.heldUp() ? kExitFailure : kExitOk;
 }
@@ -104,7 +92,6 @@ struct WindowPlay {
     std::chrono::steady_clock::time_point nextWatch;
     std::optional<bot::AutoplayBot> bot;
     std::unique_ptr<InputRecorder> recorder;
-    std::optional<std::string> recordTo;
     bool quit = false;
 
     void readInput() {
@@ -151,7 +138,7 @@ struct WindowPlay {
             ui.paint(world.scene(), painter, size);
             overlay.draw(world.scene(), *view, size);
         });
-        if (quit) saveRecording(recorder.get(), recordTo);
+        if (quit && recorder) recorder->save();
         return !quit;
     }
 };
@@ -179,8 +166,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     play->trace.followScenes(world);
     world.onInputStage = [p = play.get()] { p->readInput(); };
     if (cl.has("bot")) play->bot.emplace();
-    if ((play->recordTo = cl.get("record")))
-        play->recorder = std::make_unique<InputRecorder>(world);
+    if (auto r = cl.get("record")) play->recorder = std::make_unique<InputRecorder>(world, *r);
     if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
     play->nextWatch = std::chrono::steady_clock::now();
     engine::FrameLoop::run([play](float dt) { return play->frame(dt); });

@@ -117,13 +117,7 @@ int runSim(const std::vector<std::string>& args) {
 
     input.attach(world);
     std::optional<InputRecorder> recorder;
-    if (cl.has("record")) input.recordInto(&recorder.emplace(world));
-    // Written also when the run breaks off: it is what shows how it came to break.
-    const auto saveRecording = [&] {
-        if (!recorder) return;
-        const std::string file = *cl.get("record");
-        if (std::string why; !recorder->save(file, why)) engine::WriteFailures::report(file, why);
-    };
+    if (auto r = cl.get("record")) input.recordInto(&recorder.emplace(world, *r));
     engine::Audio& audio = engine::Audio::of(world);
     audio.played.subscribe(&trace, [&trace](const std::string& name) {
         trace.record({{"type", "sound"}, {"name", name}});
@@ -147,7 +141,8 @@ int runSim(const std::vector<std::string>& args) {
         }
     } catch (const std::exception& e) {
         std::cerr << "stackfort sim: " << e.what() << '\n';
-        saveRecording();
+        // The recording of a run that broke off shows how it came to break.
+        if (recorder) recorder->save();
         return kExitFailure;
     }
     const double wall =
@@ -157,7 +152,7 @@ int runSim(const std::vector<std::string>& args) {
         if (std::string why; !engine::FileWriter::replace(*d, dumps.dump(1) + "\n", why))
             engine::WriteFailures::report(*d, why);
     }
-    saveRecording();
+    if (recorder) recorder->save();
     if (recording) {
         audio.mixUntilNow();
         const std::string file = *cl.get("audio-out");

@@ -70,7 +70,9 @@ TEST(InputRecorderTest, ARecordingGivesTheGameTheSameInputOnTheSameFrames) {
     Rig recorded;
     const glm::vec2 push = pushThatCutsTwice(recorded.stick);
     recorded.stick.release();
-    app::InputRecorder recorder(recorded.world);
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "recording.json";
+    app::InputRecorder recorder(recorded.world, file.string());
     recorded.run(8, [&](int f) {
         auto& keys = engine::Keyboard::of(recorded.world);
         if (f == 2) recorded.buttons[1]->click();
@@ -80,10 +82,7 @@ TEST(InputRecorderTest, ARecordingGivesTheGameTheSameInputOnTheSameFrames) {
         recorder.observe();
     });
 
-    testing_support::TempDir dir;
-    const auto file = dir.path() / "recording.json";
-    std::string why;
-    ASSERT_TRUE(recorder.save(file.string(), why)) << why;
+    ASSERT_TRUE(recorder.save());
     app::InputScript script;
     std::vector<std::string> errors;
     ASSERT_TRUE(script.load(file.string(), errors)) << errors.front();
