@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "engine/io/build_list.h"
 #include "support/test_support.h"
@@ -127,6 +132,38 @@ TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplays
     EXPECT_EQ(json::parse(replayed.out)["result"], "won");
     const json last = json::parse(readFile(dump)).back();
     EXPECT_EQ(last["scene"]["buildIndex"], levelCount() - 1);
+}
+
+// The window records what its player did: here the bot in the window taps start, and once the
+// round has begun the window is closed the way a terminal's Ctrl-C or a desktop's kill does.
+// The recording, played headless, begins the round too.
+TEST(RecordReplayTest, TheWindowSavesItsRecordingWhenClosedAndItReplaysHeadless) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempDir out, user;
+    const auto recording = out.path() / "window.json", trace = out.path() / "trace.jsonl";
+    const pid_t pid = testing_support::startStackfort(
+        {"play", "--level", "0", "--bot", "--user-dir", user.path().string(), "--record",
+         recording.string(), "--trace", trace.string()});
+    ASSERT_GT(pid, 0);
+    const auto started = [](const std::filesystem::path& file) {
+        return readFile(file).find("\"event\":\"game_started\"") != std::string::npos;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!started(trace) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(started(trace)) << "the bot never started the round in the window";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const auto replayTrace = out.path() / "replay.jsonl";
+    const auto replayed =
+        runStackfort({"sim", "--level", "0", "--seconds", "60", "--input", recording.string(),
+                      "--stop-on", "game_started", "--trace", replayTrace.string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(json::parse(replayed.out)["result"], "stopped");
+    EXPECT_TRUE(started(replayTrace));
 }
 
 // A recording that cannot be written fails the run and names the file; the run itself still
