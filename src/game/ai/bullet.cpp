@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/core/world_module.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
 #include "game/ai/entity_status.h"
@@ -17,6 +19,40 @@ using engine::bt::TaskStatus;
 constexpr float kHitDistance = 1.f;
 constexpr float kLingerSeconds = 1.f;
 }  // namespace
+
+struct Bullet::Flight {
+    Bullet* owner = nullptr;
+    engine::bt::BehaviorTree tree;
+
+    // The nodes call whichever projectile holds the tree now.
+    Flight() {
+        tree = engine::bt::BehaviorTreeBuilder()
+                   .sequence("sequence")
+                   .action([this] { return owner->fly(); })
+                   .condition([this] { return owner->isNearTarget(); })
+                   .action([this] { return owner->hit(); })
+                   .waitTime(kLingerSeconds)
+                   .action([this] { return owner->remove(); })
+                   .end()
+                   .build();
+    }
+};
+
+namespace {
+// The flight trees of removed projectiles, each reset, for the next ones of the same world.
+struct SpareFlights final : engine::WorldModule {
+    std::vector<std::unique_ptr<Bullet::Flight>> spare;
+};
+const engine::ModuleRegistration spareFlightsPerWorld("spareFlights", [](engine::World&) {
+    return std::make_unique<SpareFlights>();
+});
+
+SpareFlights* spareFlightsOf(const engine::Component& c) {
+    return engine::moduleOf<SpareFlights>(c.gameObject().scene());
+}
+}  // namespace
+
+Bullet::~Bullet() = default;
 
 void Bullet::init(const engine::Ref<engine::Transform>& newTarget, float newDamage) {
     target = newTarget;
@@ -33,20 +69,28 @@ Bullet& Bullet::instantiate(const engine::ObjectTemplate& templ, const engine::C
 }
 
 void Bullet::awake() {
-    _tree = engine::bt::BehaviorTreeBuilder()
-                .sequence("sequence")
-                .action([this] { return fly(); })
-                .condition([this] { return isNearTarget(); })
-                .action([this] { return hit(); })
-                .waitTime(kLingerSeconds)
-                .action([this] { return remove(); })
-                .end()
-                .build();
+    SpareFlights* flights = spareFlightsOf(*this);
+    if (flights && !flights->spare.empty()) {
+        _flight = std::move(flights->spare.back());
+        flights->spare.pop_back();
+    } else {
+        _flight = std::make_unique<Flight>();
+    }
+    _flight->owner = this;
 }
 
 void Bullet::update() {
     if (!target) gameObject().scene().destroy(gameObject());
-    _tree.tick();
+    _flight->tree.tick();
+}
+
+void Bullet::onDestroy() {
+    SpareFlights* flights = spareFlightsOf(*this);
+    if (!_flight || !flights) return;
+    // A reset tree starts from its root exactly as a new one does.
+    _flight->tree.reset();
+    _flight->owner = nullptr;
+    flights->spare.push_back(std::move(_flight));
 }
 
 TaskStatus Bullet::fly() {
@@ -90,7 +134,8 @@ void Bullet::describe(engine::TypeBuilder<Bullet>& t) {
         .field<&Bullet::damage>("Damage dealt on impact (set by whoever shoots it)")
         .requiredField<&Bullet::postEffect>("Effect created where the projectile hits");
     t.property<std::string>(
-        "_tree", [](const Bullet& b) { return b._tree.activePath(); },
+        "_tree",
+        [](const Bullet& b) { return b._flight ? b._flight->tree.activePath() : std::string(); },
         // The tree is the projectile's own; a copy or a file builds it afresh.
         [](Bullet&, const std::string&) {},
         "Set by the game: the branch of the flight tree running now");

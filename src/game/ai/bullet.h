@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/bt/behavior_tree.h"
 #include "engine/core/component.h"
 #include "engine/io/prefab.h"
@@ -13,7 +15,8 @@ namespace game::AISystem {
 
 // The homing projectile of towers and casters: flies straight at its target's current position,
 // damages the target's EntityStatus once within 1 unit, leaves the impact effect there, lingers a
-// second and removes itself. Its flight is a small behaviour tree ticked every frame.
+// second and removes itself. Its flight is a small behaviour tree ticked every frame; a world keeps
+// the trees of removed projectiles for the next ones, so a tower firing steadily builds none.
 class Bullet : public engine::Component {
   public:
     // Registers the fields, in file order and each with what it does, and the operations.
@@ -30,10 +33,13 @@ class Bullet : public engine::Component {
     static Bullet& instantiate(const engine::ObjectTemplate& templ,
                                const engine::Component& shooter);
 
+    ~Bullet() override;
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
-    const engine::bt::BehaviorTree& tree() const { return _tree; }
+    // A flight tree with the projectile it flies for now; defined in bullet.cpp.
+    struct Flight;
 
   private:
     engine::bt::TaskStatus fly();
@@ -41,7 +47,7 @@ class Bullet : public engine::Component {
     engine::bt::TaskStatus hit();
     engine::bt::TaskStatus remove();
 
-    engine::bt::BehaviorTree _tree;
+    std::unique_ptr<Flight> _flight;
 };
 
 }  // namespace game::AISystem

@@ -1,6 +1,7 @@
 #include "game/stations/fed_station.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
@@ -147,25 +148,28 @@ void FedStation::sendResources(const engine::Ref<StackController>& player, std::
     };
     // A second hand-over of the same kind may find the record met by the first.
     if (met()) return;
+    const auto give = [&](ResourceComponent& item) {
+        wanted.setResourceCount(wanted.resourceCount() + 1);
+        sendItem(item);
+        if (forWork) {
+            prepareResourceUIForWork();
+            if (complete(_stackWork)) {
+                WorkThis(false);
+                return false;
+            }
+        } else {
+            prepareResourceUIForBuild();
+            if (complete(_stackBuild)) {
+                BuildThis(false);
+                return false;
+            }
+        }
+        return !isOneByOne && !met();
+    };
+    // Passed by reference: its captures would not fit in std::function's own storage, and every
+    // hand-over would reach the heap.
     HandOver::takeCarried(*carrier, wanted._resourceData.get(), owner->_stack[playerRecord],
-                          [&](ResourceComponent& item) {
-                              wanted.setResourceCount(wanted.resourceCount() + 1);
-                              sendItem(item);
-                              if (forWork) {
-                                  prepareResourceUIForWork();
-                                  if (complete(_stackWork)) {
-                                      WorkThis(false);
-                                      return false;
-                                  }
-                              } else {
-                                  prepareResourceUIForBuild();
-                                  if (complete(_stackBuild)) {
-                                      BuildThis(false);
-                                      return false;
-                                  }
-                              }
-                              return !isOneByOne && !met();
-                          });
+                          std::ref(give));
 }
 
 void FedStation::spawnBuildEffect() {

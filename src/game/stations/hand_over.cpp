@@ -26,7 +26,10 @@ void HandOver::showArea(const engine::Ref<engine::GameObject>& areaVisual,
 
 void HandOver::takeCarried(StackController& carrier, const ResourceData* kind, Stack& given,
                            const std::function<bool(ResourceComponent& item)>& take) {
-    const std::vector<engine::Ref<engine::GameObject>> snapshot = carrier._addedResources;
+    // The snapshot's storage is kept for the next hand-over (a nested one makes its own).
+    static std::vector<engine::Ref<engine::GameObject>> spare;
+    std::vector<engine::Ref<engine::GameObject>> snapshot = std::move(spare);
+    snapshot.assign(carrier._addedResources.begin(), carrier._addedResources.end());
     for (const auto& ref : snapshot) {
         engine::GameObject* item = ref.get();
         ResourceComponent* resource = item ? item->getComponent<ResourceComponent>() : nullptr;
@@ -35,8 +38,10 @@ void HandOver::takeCarried(StackController& carrier, const ResourceData* kind, S
         if (auto at = std::find(carried.begin(), carried.end(), ref); at != carried.end())
             carried.erase(at);
         given.setResourceCount(given.resourceCount() - 1);
-        if (!take(*resource)) return;
+        if (!take(*resource)) break;
     }
+    snapshot.clear();
+    spare = std::move(snapshot);
 }
 
 void HandOver::reveal(engine::GameObject& station, bool focus) {

@@ -17,29 +17,37 @@ T* onChild(engine::GameObject& row, int index) {
     engine::Transform& t = row.transform();
     return index < t.childCount() ? t.getChild(index)->gameObject().getComponent<T>() : nullptr;
 }
+void showRecord(engine::GameObject& row, const Stack& record, std::size_t index, float rowSpacing) {
+    if (auto* label = onChild<engine::UIText>(row, 0))
+        label->text = std::to_string(record.resourceCount()) + "/" +
+                      std::to_string(record.resourceBuildRequiredCount());
+    if (auto* icon = onChild<engine::SpriteRenderer>(row, 1))
+        icon->sprite = record._resourceData ? record._resourceData->resourceIcon : nullptr;
+    row.transform().setLocalPosition({0.f, rowSpacing * static_cast<float>(index), 0.f});
+}
 }  // namespace
 
 void RequirementPanel::show(engine::GameObject& panel, engine::GameObject& rowContainer,
                             const engine::ObjectTemplate& rowTemplate,
                             const std::vector<Stack>& records, float rowSpacing) {
     panel.setActive(true);
-    clearChilds(rowContainer);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Stack& record = records[i];
-        engine::GameObject& row = engine::instantiate(rowTemplate, &rowContainer.transform());
-        if (auto* label = onChild<engine::UIText>(row, 0))
-            label->text = std::to_string(record.resourceCount()) + "/" +
-                          std::to_string(record.resourceBuildRequiredCount());
-        if (auto* icon = onChild<engine::SpriteRenderer>(row, 1))
-            icon->sprite = record._resourceData ? record._resourceData->resourceIcon : nullptr;
-        row.transform().setLocalPosition({0.f, rowSpacing * static_cast<float>(i), 0.f});
+    // The rows of the last showing are kept and rewritten: a station hands over items many times
+    // a round, and rebuilding its rows each time made new objects on every hand-over.
+    std::size_t reused = 0;
+    engine::Transform& container = rowContainer.transform();
+    for (int c = 0; c < container.childCount(); ++c) {
+        engine::GameObject& row = container.getChild(c)->gameObject();
+        if (row.isDestroyPending()) continue;
+        if (reused < records.size()) {
+            showRecord(row, records[reused], reused, rowSpacing);
+            ++reused;
+        } else {
+            row.scene().destroy(row);
+        }
     }
-}
-
-void RequirementPanel::clearChilds(engine::GameObject& object) {
-    // Destruction waits for the end of the frame, so the list holds still while it is walked.
-    for (engine::Transform* child : object.transform().children())
-        child->gameObject().scene().destroy(child->gameObject());
+    for (; reused < records.size(); ++reused)
+        showRecord(engine::instantiate(rowTemplate, &container), records[reused], reused,
+                   rowSpacing);
 }
 
 }  // namespace game

@@ -16,12 +16,11 @@ namespace game {
 // copy of the row template showing "received/required" beside the kind's icon.
 class RequirementPanel {
   public:
-    // Shows the panel and replaces its rows with one row per record, `rowSpacing` apart upwards.
+    // Shows the panel with one row per record, `rowSpacing` apart upwards: rows shown before are
+    // rewritten, missing ones made from the template and extra ones destroyed.
     static void show(engine::GameObject& panel, engine::GameObject& rowContainer,
                      const engine::ObjectTemplate& rowTemplate, const std::vector<Stack>& records,
                      float rowSpacing);
-    // Destroys every child of `object` (the engine removes them at the end of the frame).
-    static void clearChilds(engine::GameObject& object);
 };
 
 }  // namespace game

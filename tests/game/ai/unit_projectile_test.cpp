@@ -98,4 +98,27 @@ TEST_F(UnitProjectileTest, FollowsATargetItCannotCatchUntilTheTargetIsGone) {
     EXPECT_FALSE(shot);
 }
 
+// A projectile removed while it lingers hands its flight on to the next one: that one must start
+// from the top, flying, not resume the linger it left.
+TEST_F(UnitProjectileTest, AProjectileAfterOneRemovedMidFlightFliesFromTheStart) {
+    engine::GameObject& near = world.scene().createObject("Near");
+    near.addComponent<EntityStatus>();
+    near.transform().setPosition({0.f, 0.f, 5.f});
+    auto first = launch({0.f, 0.f, 4.5f}, &near.transform());
+    game_rig::runFor(world, 0.5f);  // hit at once, now lingering
+    ASSERT_TRUE(first);
+    world.scene().destroy(near);
+    testing_support::runFrames(world, 2);
+    ASSERT_FALSE(first);
+
+    auto second = launch({0.f, 0.f, 0.f}, &targetObject.transform());
+    int frames = 0;
+    while (status.health == 100.f && second && frames < 600) {
+        world.frame(kDt);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kDt, 2.f, 2 * kDt);
+    EXPECT_FLOAT_EQ(status.health, 80.f);
+}
+
 }  // namespace
