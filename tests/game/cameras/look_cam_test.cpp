@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "support/expect_near.h"
@@ -54,6 +56,82 @@ TEST(LookCamTest, WithoutACameraTheRotationIsLeftAlone) {
     o.addComponent<LookCam>();
     world.frame(1.0f / 60.0f);
     expectNear(o.transform().eulerAngles(), {0, 30, 0}, 1e-4f, "rotation");
+}
+
+// A label turns again after whatever moved since its last turn, and only then: the label itself, an
+// object above it, the camera, or another camera becoming the main one.
+TEST(LookCamTest, TurnsAgainAfterItsParentItselfOrTheCameraMoved) {
+    engine::World world;
+    auto camera = [&](const char* name, glm::vec3 at) -> engine::GameObject& {
+        engine::GameObject& cam = world.scene().createObject(name);
+        cam.tag = "MainCamera";
+        cam.addComponent<engine::Camera>();
+        cam.transform().setPosition(at);
+        return cam;
+    };
+    engine::GameObject& cam = camera("Main Camera", {0, 0, 0});
+    engine::GameObject& holder = world.scene().createObject("Station");
+    engine::GameObject& label = world.scene().createObject("Label", &holder.transform());
+    label.transform().setLocalPosition({0, 0, 10});
+    label.addComponent<LookCam>();
+    world.frame(1.0f / 60.0f);
+    expectNear(label.transform().forward(), {0, 0, 1}, 1e-4f, "first turn");
+
+    // Turned by hand, it turns back at once: its own pose moved.
+    label.transform().setEulerAngles({0, 0, 0});
+    world.frame(1.0f / 60.0f);
+    expectNear(label.transform().forward(), {0, 0, 1}, 1e-4f, "set again by hand");
+
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        glm::vec3 forward;
+    };
+    engine::GameObject* other = nullptr;
+    const Step steps[] = {
+        {"parent moved",
+         [&] {
+             holder.transform().setPosition({10, 0, 0});
+         },
+         glm::normalize(glm::vec3(10, 0, 10))},
+        {"label moved",
+         [&] {
+             label.transform().setLocalPosition({-10, 0, 10});
+         },
+         {0, 0, 1}},
+        {"camera moved",
+         [&] {
+             cam.transform().setPosition({0, 0, 20});
+         },
+         {0, 0, -1}},
+        {"parent turned",
+         [&] {
+             holder.transform().setEulerAngles({0, 90, 0});
+         },
+         glm::normalize(glm::vec3(20, 0, -10))},
+        {"another camera",
+         [&] {
+             world.scene().destroy(cam);
+             other = &camera("Other Camera", {0, 0, -20});
+         },
+         glm::normalize(glm::vec3(20, 0, 30))},
+    };
+    for (const Step& s : steps) {
+        s.move();
+        // Two frames: a destroyed camera stays the main one until its frame ends.
+        world.frame(1.0f / 60.0f);
+        world.frame(1.0f / 60.0f);
+        expectNear(label.transform().forward(), s.forward, 1e-4f, s.what);
+    }
+    ASSERT_NE(other, nullptr);
+
+    // Nothing reads the label's pose between a turn and the next move of its parent.
+    other->transform().setPosition({0, 0, 40});
+    world.frame(1.0f / 60.0f);
+    holder.transform().setPosition({10, 0, 10});
+    world.frame(1.0f / 60.0f);
+    expectNear(label.transform().forward(), glm::normalize(glm::vec3(20, 0, -20)), 1e-4f,
+               "parent moved after an unread turn");
 }
 
 }  // namespace
