@@ -51,14 +51,19 @@ const Need* RoundPlanner::nextNeed(const LevelSurvey& survey,
                                    std::span<const std::uint32_t> avoided) const {
     // The first requirement, in the level's order, that can be met now: one that takes items
     // before one that is firing, and feeding a tech building's levels only when nothing that
-    // brings a castle down is left to do. Failing all, the first one at all, to wait by.
-    auto obtainable = [&](const Need& n) {
-        return survey.carried(n.kind) > 0 || bestSource(survey, n.kind, avoided);
-    };
-    for (bool levelsUp : {false, true})
-        for (bool accepting : {true, false})
-            for (const Need& n : survey.needs())
-                if (n.levelsUp == levelsUp && n.accepting == accepting && obtainable(n)) return &n;
+    // brings a castle down is left to do. Sources given up on count only when nothing else can
+    // be done: they may have been out of reach for a moment only. Failing all, the first one at
+    // all, to wait by.
+    for (std::span<const std::uint32_t> passedOver : {avoided, std::span<const std::uint32_t>{}}) {
+        auto obtainable = [&](const Need& n) {
+            return survey.carried(n.kind) > 0 || bestSource(survey, n.kind, passedOver);
+        };
+        for (bool levelsUp : {false, true})
+            for (bool accepting : {true, false})
+                for (const Need& n : survey.needs())
+                    if (n.levelsUp == levelsUp && n.accepting == accepting && obtainable(n))
+                        return &n;
+    }
     return survey.needs().empty() ? nullptr : &survey.needs().front();
 }
 
@@ -69,6 +74,8 @@ Plan RoundPlanner::plan(const LevelSurvey& survey, std::span<const std::uint32_t
     const int have = survey.carried(need->kind);
     const int wanted = std::min(need->missing, have + survey.room(need->kind));
     const Source* source = bestSource(survey, need->kind, avoided);
+    // Empty-handed with only given-up sources of the kind left: try them again.
+    if (!source && have == 0) source = bestSource(survey, need->kind, {});
     const bool deliver = have >= wanted || (have > 0 && !source);
     plan.hasGoal = true;
     if (deliver || !source) {

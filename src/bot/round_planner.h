@@ -20,7 +20,8 @@ struct Plan {
 // survey always gives the same plan.
 class RoundPlanner {
   public:
-    // `avoided` lists sources the bot could not reach lately; they are passed over.
+    // `avoided` lists sources the bot has given up on; they are passed over while anything else
+    // can be done.
     Plan plan(const LevelSurvey& survey, std::span<const std::uint32_t> avoided = {}) const;
 
     // Whether the player stands at `spot`: well inside its volume and near its marker.

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <glm/glm.hpp>
-#include <span>
 
 #include "bot/level_survey.h"
 
@@ -16,40 +13,35 @@ namespace bot {
 // Turns "walk to that spot" into stick input, the way a thumb would: full deflection towards the
 // spot's marker, released once there. When the character has not moved for a while although
 // the stick is held (a wall, a building in the way), it steps aside for a moment, and after a few
-// failed tries it gives up on the goal for a while.
+// failed tries it says it cannot get there.
 class StickDriver {
   public:
-    // Once a frame. `now` is real time.
-    void drive(engine::VirtualJoystick& stick, const Spot& goal, std::uint32_t goalId,
-               const glm::vec3& player, float now);
+    // Once a frame. `now` is real time. True when the character has just failed its last try to
+    // get any nearer to the goal.
+    bool drive(engine::VirtualJoystick& stick, const Spot& goal, const glm::vec3& player,
+               float now);
     void release(engine::VirtualJoystick& stick);
-    // The goals given up on lately.
-    std::span<const std::uint32_t> avoided(float now);
+    // Walks `direction` (on the ground, x and z) for `seconds` instead of towards the goal: along
+    // a wall to get round its end. Stops early when the character runs into something.
+    void walkAside(const glm::vec2& direction, float seconds, float now);
 
   private:
-    void checkProgress(std::uint32_t goalId, const glm::vec3& player, float now);
+    enum class Check { Moving, Stuck, GaveUp };
+    Check checkProgress(const glm::vec3& player, float now);
 
     static constexpr float kCheckEvery = 1.0f;
     static constexpr float kMinProgress = 0.3f;
     static constexpr float kSidestepFor = 0.6f;
     static constexpr int kTriesBeforeGivingUp = 3;
-    static constexpr float kAvoidFor = 8.0f;
 
     glm::vec3 lastCheckedAt_{0.f};
     float nextCheck_ = 0.f;
     bool steering_ = false;
     float sidestepUntil_ = 0.f;
     float sidestepSign_ = 1.f;
-    std::uint32_t stuckGoal_ = 0;
     int stuckTries_ = 0;
-    // A few goals given up on, each for a while; the oldest makes room for a new one.
-    struct GivenUp {
-        std::uint32_t id = 0;
-        float until = 0.f;
-    };
-    std::array<GivenUp, 8> givenUp_{};
-    std::size_t nextGivenUp_ = 0;
-    std::array<std::uint32_t, 8> avoidedNow_{};
+    float asideUntil_ = 0.f;
+    glm::vec2 aside_{0.f};
 };
 
 }  // namespace bot

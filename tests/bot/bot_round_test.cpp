@@ -70,4 +70,40 @@ TEST(BotRoundTest, FeedsAWorkshopWhoseLevelOpensTheNextStation) {
     EXPECT_GT(fieldsOf(dumps.back(), "/ArcherTower/ArcherL", "Archer")["_fireCount"], 0);
 }
 
+// The wood nearest the start lies in a pen the player cannot get into. Walking up to its fence
+// brings another item of the pile nearest with every step aside; the bot gives the whole pile up
+// at once and wins with the wood it can reach, leaving the pile where it lies.
+TEST(BotRoundTest, GivesUpOnAPileBehindAFenceAndWinsWithWhatItCanReach) {
+    const testing_support::ScenarioRun run(
+        "bot_fenced_pile.json", {"--bot", "--seconds", "300", "--stop-on", "game_finished"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(json::parse(run.result.out)["result"], "won");
+    const json last = run.dump().back();
+    for (int i = 0; i < 9; ++i) {
+        const std::string path = "/Pen/Wood" + std::to_string(i);
+        const auto pickup = std::find_if(last["objects"].begin(), last["objects"].end(),
+                                         [&path](const json& o) { return o["path"] == path; });
+        ASSERT_NE(pickup, last["objects"].end()) << path;
+        EXPECT_TRUE((*pickup)["activeInHierarchy"].get<bool>()) << path;
+    }
+}
+
+// A wall splits the field, open only at its east end. Back from the catapult for more wood, the
+// character runs into it from the far side: a moment's step aside does not get it round, so after
+// 30 s of getting nowhere the bot says it re-plans, walks along the wall past its end and wins.
+TEST(BotRoundTest, ReplansWhenAWallKeepsItFromItsGoalAndStillWins) {
+    const testing_support::ScenarioRun run(
+        "bot_walled_station.json", {"--bot", "--seconds", "400", "--stop-on", "game_finished"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(json::parse(run.result.out)["result"], "won");
+    int replans = 0;
+    for (const std::string& line : run.traceLines()) {
+        const json e = json::parse(line);
+        if (e["type"] == "log" && e["text"].get<std::string>().find(
+                                      "re-plans after 30 s without progress") != std::string::npos)
+            ++replans;
+    }
+    EXPECT_GE(replans, 1);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "engine/io/build_list.h"
 #include "support/test_support.h"
@@ -98,6 +99,46 @@ TEST(BotWinsTest, TheWinPanelsNextLevelButtonLoadsTheNextLevel) {
     }
     ASSERT_GE(wonAt, 0);
     EXPECT_GT(loadedAt, wonAt);
+}
+
+// Played on and on from the first level, every visit of every level is won, the third as the
+// first: nothing left of an earlier visit, and no throw of the world's dice (where a castle's
+// rubble lands), may keep the bot from winning a later one.
+TEST(BotWinsTest, EveryVisitOfEveryLevelIsWonOverALongRun) {
+    const int levels = levelCount();
+    TempDir out;
+    const auto trace = out.path() / "trace.jsonl";
+    // Three rounds of the whole course take about 1,820 s of game time.
+    const auto r = runStackfort(
+        {"sim", "--level", "0", "--bot", "--seconds", "2100", "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> wins(levels, 0);
+    int visiting = -1;
+    double since = 0;
+    bool won = false;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        const double t = e["time"];
+        if (e["type"] == "scene_loaded") {
+            if (visiting >= 0) {
+                EXPECT_TRUE(won) << "left level " << visiting << " unwon at " << t;
+            }
+            visiting = e["buildIndex"];
+            since = t;
+            won = false;
+        } else if (e["type"] == "analytics" && e["event"] == "game_finished" &&
+                   e["complete"] == true) {
+            ASSERT_GE(visiting, 0);
+            won = true;
+            ++wins[visiting];
+            EXPECT_LE(t - since, 240.0) << "level " << visiting << " won at " << t;
+        } else if (e["type"] == "log" && e["severity"] == "error") {
+            ADD_FAILURE() << e["text"];
+        }
+    }
+    for (int level = 0; level < levels; ++level)
+        EXPECT_GE(wins[level], 3) << "build index " << level;
 }
 
 }  // namespace

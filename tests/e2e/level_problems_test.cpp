@@ -255,15 +255,9 @@ TEST(LevelProblemsTest, ABotThatCannotWinFailsTheRunAndSaysWhy) {
          0,
          "running",
          {}},
-        // 1.5 m farther: the pickups a hit throws out land where the player cannot get them.
-        {"castle moved 1.5 m",
-         kCastleAt,
-         "\"position\": [0, 0, 22]",
-         longRun,
-         1,
-         "running",
-         {"stackfort sim: not won: the bot was held up in phase Gather for",
-          "making for (-2.4, 19.1) /ThrownPickup[0]", "/Catapult wants 5 more \"Wood\""}},
+        // 1.5 m farther: the pickups a hit throws out land beyond the fence, where the player
+        // cannot get them; the bot gives them up and wins with the sawmill's wood.
+        {"castle moved 1.5 m", kCastleAt, "\"position\": [0, 0, 22]", longRun, 0, "won", {}},
         {"castle out of reach",
          kCastleAt,
          "\"position\": [0, 0, 24]",
