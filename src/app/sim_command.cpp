@@ -161,8 +161,9 @@ int runSim(const std::vector<std::string>& args) {
     const nlohmann::json summary = runSummary(world, won, stopped, wall);
     std::cout << summary.dump() << std::endl;
     // A level the bot cannot win must fail a CI run rather than end "running"; a short run that
-    // is still moving on has simply not finished.
-    const bool heldUp = !won && !stopped && input.botHeldUp();
+    // is still moving on has simply not finished. A long run fails too when the level it ends on
+    // holds the bot up, whatever it won before.
+    const bool heldUp = !stopped && input.botHeldUp();
     if (heldUp) std::cerr << "stackfort sim: not won: " << input.botHoldUpReport() << '\n';
     const bool failed = input.scriptFailures() > 0 || session->sceneLoadFailed() || heldUp;
     return failed ? kExitFailure : kExitOk;

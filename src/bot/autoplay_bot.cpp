@@ -110,7 +110,8 @@ void AutoplayBot::notice(const game::GameManager& gm, float now) {
 }
 
 bool AutoplayBot::heldUp() const {
-    return gameManager_ && engine::Time::time() - visit_.lastProgressAt >= kPatience;
+    return gameManager_ && visit_.phase != BotPhase::NextLevel &&
+           engine::Time::time() - visit_.lastProgressAt >= kPatience;
 }
 
 std::string AutoplayBot::holdUpReport() const {

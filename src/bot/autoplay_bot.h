@@ -40,7 +40,7 @@ class AutoplayBot {
 
     // Whether the round has not moved on (phase, items carried or ready, what the stations still
     // need, the castles' hit points) for kPatience seconds of game time. A level without a game
-    // manager is never held up: there is nothing for the bot to win.
+    // manager, or one already won, is never held up: there is nothing left for the bot to win.
     bool heldUp() const;
     // What the bot was stuck on: its phase, how long, and why each station or weapon blocks.
     std::string holdUpReport() const;

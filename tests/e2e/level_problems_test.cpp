@@ -295,6 +295,24 @@ TEST(LevelProblemsTest, ABotThatCannotWinFailsTheRunAndSaysWhy) {
     }
 }
 
+// A run over several levels ends on the one it is playing: held up there, it fails and says why,
+// though it won the first level on the way.
+TEST(LevelProblemsTest, ALongRunHeldUpOnALaterLevelFailsThoughItWonAnEarlierOne) {
+    const DataCopy copy;
+    copy.edited("scenes/level2.json", "\"position\": [-4, 0, 21]", "\"position\": [-4, 0, 40]",
+                "scenes/level2.json");
+    const auto r =
+        runStackfort({"sim", "--data", copy.data(), "--level", "0", "--bot", "--seconds", "400"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(json::parse(r.out)["result"], "won");
+    EXPECT_NE(r.err.find("stackfort sim: not won: the bot was held up in phase Wait"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("/TwinTower/Model/TurretLeft cannot reach /Castles/WestCastle"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(LevelProblemsTest, HeadlessPlayFailsAndSaysWhyWhenTheBotIsHeldUp) {
     const DataCopy copy;
     const std::string file =
