@@ -18,12 +18,20 @@ struct CommandHelp {
     std::string name;
     std::string synopsis;
     std::string summary;
-    std::vector<OptionHelp> options;
-    std::string operands;  // positional arguments, "" when there are none
-    std::string example;
+    std::vector<OptionHelp> options = {};
+    // Options that must be given: each group names one option, or several of which one at least
+    // must be given. The help shows them and the parser refuses a command line without them.
+    std::vector<std::vector<std::string>> required = {};
+    std::string operands = "";  // positional arguments, "" when there are none
+    bool operandsRequired = false;
+    std::string example = "";
 
     std::vector<std::string> valuedOptions() const;
     std::vector<std::string> flagOptions() const;
+    // The group `option` belongs to among the required ones, or null.
+    const std::vector<std::string>* requiredGroupOf(const std::string& option) const;
+    // "--out" or "one of --level, --scene", as messages and the help say it.
+    static std::string describeGroup(const std::vector<std::string>& group);
     std::string text() const;
 };
 

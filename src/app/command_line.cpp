@@ -61,6 +61,16 @@ bool CommandLine::parse(const std::vector<std::string>& args, const CommandHelp&
             return false;
         }
     }
+    for (const std::vector<std::string>& group : command.required) {
+        if (std::none_of(group.begin(), group.end(), [&](auto& o) { return has(o); })) {
+            error = "give " + CommandHelp::describeGroup(group);
+            return false;
+        }
+    }
+    if (command.operandsRequired && positional_.empty()) {
+        error = "give at least one " + command.operands.substr(0, command.operands.find(' '));
+        return false;
+    }
     return true;
 }
 

@@ -14,7 +14,8 @@ class CommandLine {
   public:
     // Accepts the options `command` lists: those with a value take the next argument or the text
     // after "--name=", flags (--bot) none. An unknown option, or a word given to a command that
-    // takes none, is an error that names the closest known option.
+    // takes none, is an error that names the closest known option; so is a required option or
+    // operand left out.
     bool parse(const std::vector<std::string>& args, const CommandHelp& command,
                std::string& error);
 

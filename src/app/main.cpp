@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     if (command == "help") return runHelp(args);
     if (app::findCommand(command) && std::any_of(args.begin(), args.end(), isHelpOption))
         return runHelp({command});
+    // After a command, as before one: the version, whatever else the line holds.
+    if (app::findCommand(command) && std::find(args.begin(), args.end(), "--version") != args.end())
+        return runVersion({});
     if (command == "version") return runVersion(args);
     if (std::string error; !app::Settings::apply(error)) {
         std::cerr << "stackfort: " << error << '\n';

@@ -208,8 +208,8 @@ int runScreenshot(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, *findCommand("screenshot"), error)) return usageError("screenshot", error);
-    if (!cl.has("out") || cl.has("level") == cl.has("scene"))
-        return usageError("screenshot", "give --out and one of --level, --scene");
+    if (cl.has("level") && cl.has("scene"))
+        return usageError("screenshot", "give at most one of --level and --scene");
     long long level = 0, seed = 1;
     double seconds = 0;
     if (!cl.integer("level", level, 0, kMaxLevel, error) ||

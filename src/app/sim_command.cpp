@@ -66,10 +66,7 @@ int runSim(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, *findCommand("sim"), error)) return usage(error);
-    if (!cl.positional().empty()) return usage("unexpected argument " + cl.positional().front());
     if (cl.has("level") && cl.has("scene")) return usage("give at most one of --level and --scene");
-    if (!cl.has("level") && !cl.has("scene") && !cl.has("continue"))
-        return usage("give one of --level, --scene and --continue");
     if (cl.has("seconds") && cl.has("frames"))
         return usage("give at most one of --seconds and --frames");
 

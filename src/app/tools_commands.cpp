@@ -9,7 +9,6 @@
 #include "engine/io/canonical_layout.h"
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
-#include "engine/io/schema.h"
 #include "engine/io/validate.h"
 #include "engine/platform/file_writer.h"
 
@@ -140,7 +139,6 @@ int runFmt(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, *findCommand("fmt"), error)) return usageError("fmt", error);
-    if (cl.positional().empty()) return usageError("fmt", "name the files to rewrite");
     int failed = 0;
     for (const std::string& f : cl.positional()) {
         std::string why;
@@ -158,12 +156,6 @@ int runFmt(const std::vector<std::string>& args) {
         std::cout << "rewrote " << f << '\n';
     }
     return failed > 0 ? kExitUsage : kExitOk;
-}
-
-int runSchema(const std::vector<std::string>& args) {
-    if (!args.empty()) return usageError("schema", "unexpected argument " + args.front());
-    std::cout << engine::buildFileSchema().dump(2) << '\n';
-    return kExitOk;
 }
 
 }  // namespace app

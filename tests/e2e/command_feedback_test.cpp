@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -37,6 +38,48 @@ TEST(CommandHelpTest, ProgramAndEveryCommandExplainThemselves) {
     EXPECT_NE(sim.out.find("--bot"), std::string::npos) << sim.out;
 }
 
+// What must be given is said up front and at the option, where a default would otherwise stand.
+TEST(CommandHelpTest, HelpSaysWhichOptionsAreRequired) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"sim",
+         {"\nrequired: one of --level, --scene, --continue\n",
+          "(required: one of --level, --scene, --continue)"}},
+        {"screenshot",
+         {"\nrequired: --out; one of --level, --scene\n", "for JPEG (required)\n",
+          "(required: one of --level, --scene)"}},
+        {"fmt", {"\nrequired: at least one FILE...\n", "in place (required)\n"}},
+        {"play", {}},
+        {"validate", {}},
+    };
+    for (const auto& [command, lines] : cases) {
+        const std::string help = runStackfort({"help", command}).out;
+        for (const std::string& line : lines)
+            EXPECT_NE(help.find(line), std::string::npos) << command << ": " << line << "\n"
+                                                          << help;
+        if (lines.empty()) {
+            EXPECT_EQ(help.find("required"), std::string::npos) << help;
+        }
+    }
+}
+
+// A type's schema printed alone still resolves: the definitions it refers to come with it.
+TEST(CommandHelpTest, SchemaOfOneTypeCarriesWhatItRefersTo) {
+    const auto r = runStackfort({"schema", "StackController"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json schema = json::parse(r.out);
+    EXPECT_TRUE(schema["properties"].contains("_stack")) << r.out.substr(0, 500);
+    std::vector<std::string> refs;
+    const std::function<void(const json&)> walk = [&](const json& j) {
+        if (j.is_object() && j.contains("$ref")) refs.push_back(j["$ref"]);
+        if (j.is_structured())
+            for (const json& v : j) walk(v);
+    };
+    walk(schema);
+    ASSERT_FALSE(refs.empty());
+    for (const std::string& ref : refs)
+        EXPECT_NO_THROW(schema.at(json::json_pointer(ref.substr(1)))) << ref;
+}
+
 struct UsageCase {
     std::vector<std::string> args;
     std::string message;
@@ -68,6 +111,14 @@ TEST(CommandHelpTest, MistypedCommandsAndOptionsAreRefusedWithTheClosestName) {
          "--stop-on: no trace event is called \"gamefinished\" (did you mean game_finished?)"},
         {{"sim", "--level", "0", "--frames", "10", "--dump-at", "5,50"},
          "--dump-at 50 is past the last frame of the run (9)"},
+        {{"sim", "--frames", "10"}, "stackfort sim: give one of --level, --scene, --continue"},
+        {{"screenshot", "--level", "0"}, "stackfort screenshot: give --out\n"},
+        {{"screenshot", "--out", "a.png"}, "stackfort screenshot: give one of --level, --scene"},
+        {{"fmt"}, "stackfort fmt: give at least one FILE..."},
+        {{"schema", "Helth"},
+         "stackfort schema: no component or asset type is called \"Helth\" (did you mean "
+         "Health?)"},
+        {{"schema", "Health", "Turret"}, "stackfort schema: name at most one type, got \"Turret\""},
     };
     for (const UsageCase& c : cases) {
         const auto r = runStackfort(c.args);

@@ -189,6 +189,16 @@ TEST(CommandLineTest, VersionNamesTheReleaseAndTheCommitBuiltFrom) {
         << byOption.out;
     EXPECT_EQ(byCommand.out, byOption.out);
     EXPECT_EQ(runStackfort({"version", "extra"}).exitCode, 2);
+    // After a command, --version answers before anything runs, whatever else the line holds.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"sim", "--version"},
+                                                 {"play", "--level", "0", "--version"},
+                                                 {"validate", "no-such-file.json", "--version"},
+                                                 {"schema", "--version"},
+                                                 {"screenshot", "--version"}}) {
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 0) << args.front() << "\n" << r.err;
+        EXPECT_EQ(r.out, byOption.out) << args.front();
+    }
 }
 
 TEST(CommandLineTest, AnOptionsValueMayFollowAnEqualsSign) {
