@@ -76,6 +76,8 @@ std::vector<CommandHelp> buildCommands() {
                      kTrace,
                      {"audio-out", "FILE.wav", "none",
                       "record the game's mixed sound (16-bit PCM, 48 kHz, mono)"},
+                     {"progress", "", "on when stderr is a terminal",
+                      "a line on stderr every 10 s of wall time: frame, game time, rate"},
                      kData,
                      kUserDir},
          .required = {{"level", "scene", "continue"}},

@@ -10,6 +10,7 @@
 #include "app/headless_play.h"
 #include "app/headless_user_dir.h"
 #include "app/input_recorder.h"
+#include "app/output_folder.h"
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
 #include "engine/render/game_view.h"
+#include "engine/render/image_writer.h"
 #include "engine/ui/screen_ui.h"
 
 namespace app {
@@ -218,6 +220,11 @@ int runScreenshot(const std::vector<std::string>& args) {
         std::cerr << "stackfort screenshot: " << error << '\n';
         return kExitUsage;
     }
+    const std::string out = *cl.get("out");
+    if (!engine::imageFormatOf(out))
+        return usageError("screenshot",
+                          "--out " + out + ": name a .png file, or a .jpg or .jpeg one for JPEG");
+    if (!outputFolderExists("out", out, error)) return usageError("screenshot", error);
     engine::WindowOptions windowOptions;
     windowOptions.hidden = true;
     windowOptions.vsync = false;
@@ -229,6 +236,11 @@ int runScreenshot(const std::vector<std::string>& args) {
     if (std::vector<std::string> errors; !input.load(cl.get("input"), cl.has("bot"), errors)) {
         for (auto& e : errors) std::cerr << e << '\n';
         return kExitUsage;
+    }
+    if (!engine::hasDisplay()) {
+        std::cerr << "stackfort screenshot: no display to draw on; run it under a virtual one: "
+                     "xvfb-run -a stackfort screenshot ...\n";
+        return kExitFailure;
     }
     const HeadlessUserDir headless(cl.get("user-dir"));
     auto view = engine::GameView::open(windowOptions, &error);
@@ -263,12 +275,11 @@ int runScreenshot(const std::vector<std::string>& args) {
         input.screenUi().paint(world.scene(), p, view->window().size());
         overlay.draw(world.scene(), *view, view->window().size());
     });
-    const std::string out = *cl.get("out");
-    if (!view->saveScreenshot(out)) {
-        std::cerr << "stackfort screenshot: cannot write " << out << '\n';
+    if (std::string why; !view->saveScreenshot(out, why)) {
+        std::cerr << "stackfort screenshot: cannot write " << out << ": " << why << '\n';
         return kExitFailure;
     }
-    std::cout << *cl.get("out") << '\n';
+    std::cout << out << '\n';
     return input.scriptFailures() > 0 ? kExitFailure : kExitOk;
 }
 

@@ -12,14 +12,17 @@
 #include "app/game_session.h"
 #include "app/headless_user_dir.h"
 #include "app/input_recorder.h"
+#include "app/output_folder.h"
 #include "app/run_summary.h"
 #include "app/scripted_input.h"
+#include "app/sim_progress.h"
 #include "app/trace.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/wav_recorder.h"
 #include "engine/io/dump.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/platform/file_writer.h"
+#include "engine/platform/terminal.h"
 #include "engine/platform/write_failures.h"
 
 namespace app {
@@ -86,6 +89,10 @@ int runSim(const std::vector<std::string>& args) {
         return usage("--dump-at " + std::to_string(*dumpAt.rbegin()) +
                      " is past the last frame of the run (" + std::to_string(frameLimit - 1) + ")");
 
+    for (const char* output : {"dump", "audio-out"})
+        if (auto file = cl.get(output); file && !outputFolderExists(output, *file, error))
+            return usage(error);
+
     const HeadlessUserDir headless(cl.get("user-dir"));
 
     Trace trace;
@@ -126,10 +133,16 @@ int runSim(const std::vector<std::string>& args) {
     nlohmann::json dumps = nlohmann::json::array();
     bool won = false, stopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
+    // Someone watching a terminal wants to see a long run move; a pipe or a log file only when
+    // asked for.
+    std::optional<SimProgress> progress;
+    if (cl.has("progress") || engine::stderrIsTerminal())
+        progress.emplace(std::cerr, frameLimit, wallStart);
     try {
         for (long long f = 0; f < frameLimit; ++f) {
             world.frame(static_cast<float>(o.dt));
             won = won || hasWon(world);
+            if (progress) progress->update(f, world.clock().time, std::chrono::steady_clock::now());
             if (dumpAt.count(f)) dumps.push_back(engine::dumpWorld(world));
             if (trace.stopRequested()) {
                 stopped = true;

@@ -119,6 +119,14 @@ TEST(CommandHelpTest, MistypedCommandsAndOptionsAreRefusedWithTheClosestName) {
          "stackfort schema: no component or asset type is called \"Helth\" (did you mean "
          "Health?)"},
         {{"schema", "Health", "Turret"}, "stackfort schema: name at most one type, got \"Turret\""},
+        {{"screenshot", "--level", "0", "--out", "level1.bmp"},
+         "--out level1.bmp: name a .png file, or a .jpg or .jpeg one for JPEG"},
+        {{"screenshot", "--level", "0", "--out", "/no/such/folder/a.jpg"},
+         "--out /no/such/folder/a.jpg: no folder /no/such/folder\n"},
+        {{"sim", "--level", "0", "--dump", "/no/such/folder/d.json"},
+         "--dump /no/such/folder/d.json: no folder /no/such/folder\n"},
+        {{"sim", "--level", "0", "--audio-out", std::string(STACKFORT_BINARY) + "/a.wav"},
+         std::string(STACKFORT_BINARY) + " is not a folder\n"},
     };
     for (const UsageCase& c : cases) {
         const auto r = runStackfort(c.args);

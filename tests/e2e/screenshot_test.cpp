@@ -38,29 +38,58 @@ bool looksOrange(const unsigned char* p) {
     return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 80;
 }
 
-TEST(ScreenshotTest, LevelOneShowsTheSceneAndTheStartPanel) {
-    TempDir out;
-    const auto shot = out.path() / "level1.png";
-    const auto r = runStackfort({"screenshot", "--level", "0", "--out", shot.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Image img = load(shot);
-    ASSERT_EQ(img.w, 540);
-    ASSERT_EQ(img.h, 960);
+std::string firstBytes(const std::filesystem::path& p, std::size_t n) {
+    std::ifstream in(p, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    return bytes;
+}
 
-    // Not blank: the picture holds many different colours (ground, trees, castle, text).
-    std::set<int> colours;
-    int orange = 0;
-    for (int y = 0; y < img.h; y += 4)
-        for (int x = 0; x < img.w; x += 4) {
-            const unsigned char* p = img.at(x, y);
-            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-            orange += looksOrange(p) ? 1 : 0;
-        }
-    EXPECT_GT(colours.size(), 40u);
-    // The start button sits in the lower part of the screen.
-    EXPECT_GT(orange, 300);
-    EXPECT_TRUE(looksOrange(img.at(img.w / 2 - 100, img.h - 185)));
-    EXPECT_FALSE(looksOrange(img.at(img.w / 2, img.h / 2)));
+// The same picture in either format the name asks for (JPEG is lossy, so the checks allow for it).
+TEST(ScreenshotTest, LevelOneShowsTheSceneAndTheStartPanel) {
+    for (const auto& [name, signature] :
+         {std::pair<std::string, std::string>{"level1.png", "\x89PNG"},
+          {"level1.jpg", "\xFF\xD8\xFF"},
+          {"level1.JPEG", "\xFF\xD8\xFF"}}) {
+        SCOPED_TRACE(name);
+        TempDir out;
+        const auto shot = out.path() / name;
+        const auto r = runStackfort({"screenshot", "--level", "0", "--out", shot.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(firstBytes(shot, signature.size()), signature);
+        const Image img = load(shot);
+        ASSERT_EQ(img.w, 540);
+        ASSERT_EQ(img.h, 960);
+
+        // Not blank: the picture holds many different colours (ground, trees, castle, text).
+        std::set<int> colours;
+        int orange = 0;
+        for (int y = 0; y < img.h; y += 4)
+            for (int x = 0; x < img.w; x += 4) {
+                const unsigned char* p = img.at(x, y);
+                colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                orange += looksOrange(p) ? 1 : 0;
+            }
+        EXPECT_GT(colours.size(), 40u);
+        // The start button sits in the lower part of the screen.
+        EXPECT_GT(orange, 300);
+        EXPECT_TRUE(looksOrange(img.at(img.w / 2 - 100, img.h - 185)));
+        EXPECT_FALSE(looksOrange(img.at(img.w / 2, img.h / 2)));
+    }
+}
+
+// Without a display there is nothing to draw on: the message says how to get one.
+TEST(ScreenshotTest, WithoutADisplayItSaysToRunUnderXvfb) {
+    TempDir out;
+    const auto shot = out.path() / "x.png";
+    const auto r = testing_support::runProgram(
+        "env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", STACKFORT_BINARY, "screenshot", "--level",
+                "0", "--out", shot.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "stackfort screenshot: no display to draw on; run it under a virtual one: "
+              "xvfb-run -a stackfort screenshot ...\n");
+    EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 TEST(ScreenshotTest, SimNeedsNoDisplay) {

@@ -1,10 +1,9 @@
 #include "engine/render/game_view.h"
 
-#include "engine/core/log.h"
 #include "engine/platform/gl.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmo_drawer.h"
-#include "engine/render/png_writer.h"
+#include "engine/render/image_writer.h"
 
 namespace engine {
 
@@ -84,15 +83,15 @@ std::vector<std::uint8_t> GameView::capture() const {
     return target_ ? target_->readPixels() : std::vector<std::uint8_t>{};
 }
 
-bool GameView::saveScreenshot(const std::string& path) const {
-    if (!target_) return false;
-    const std::vector<std::uint8_t> pixels = capture();
-    const glm::ivec2 size = target_->size();
-    if (!writePng(path, size.x, size.y, pixels)) {
-        Log::error("cannot write screenshot " + path);
+bool GameView::saveScreenshot(const std::string& path, std::string& why) const {
+    if (!target_) {
+        why = "nothing was drawn";
         return false;
     }
-    return true;
+    const std::vector<std::uint8_t> pixels = capture();
+    const glm::ivec2 size = target_->size();
+    return writeImage(path, imageFormatOf(path).value_or(ImageFormat::Png), size.x, size.y, pixels,
+                      why);
 }
 
 }  // namespace engine

@@ -38,7 +38,8 @@ class GameView {
 
     // The last frame, RGBA8 rows from the top, at the drawable size.
     std::vector<std::uint8_t> capture() const;
-    bool saveScreenshot(const std::string& path) const;
+    // Writes the last frame as a PNG, or a JPEG for a .jpg/.jpeg name; false with `why`.
+    bool saveScreenshot(const std::string& path, std::string& why) const;
 
     // Draws the shapes Gizmos collected in its last pass (the debug overlay turns this on).
     void setShowGizmos(bool show) { showGizmos_ = show; }

@@ -59,7 +59,8 @@ TEST(GameViewTest, HiddenViewDrawsSceneAndUiAndSavesWhatItDrew) {
 
     const auto path = std::filesystem::temp_directory_path() / "stackfort_game_view_test.png";
     std::filesystem::remove(path);
-    ASSERT_TRUE(view->saveScreenshot(path.string()));
+    std::string why;
+    ASSERT_TRUE(view->saveScreenshot(path.string(), why)) << why;
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
 }
