@@ -105,6 +105,7 @@ bool GameSession::reloadScene(std::vector<std::string>& errors) {
     const glm::vec3 position = keepCamera ? camera->transform().position() : glm::vec3(0.f);
     const glm::quat rotation = keepCamera ? camera->transform().rotation() : glm::quat();
     world_->setScene(std::move(fresh));
+    ++version_;
     if (engine::Camera* now = world_->scene().findObjectOfType<engine::Camera>();
         now && keepCamera) {
         now->transform().setPosition(position);

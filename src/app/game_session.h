@@ -38,6 +38,10 @@ class GameSession {
     // stderr and the run should end as a failure.
     bool sceneLoadFailed() const { return sceneLoadFailed_; }
 
+    // Which version of the running scene's files is played: 1 as started, one more for each
+    // reload that took.
+    int version() const { return version_; }
+
     // The file the running scene came from, as a path on disk.
     std::filesystem::path sceneFilePath() const;
     // Reads the running scene's file again, with its prefabs and assets fresh from disk, and
@@ -54,6 +58,7 @@ class GameSession {
     engine::BuildList build_;
     std::string sceneFile_;
     bool sceneLoadFailed_ = false;
+    int version_ = 1;
 };
 
 }  // namespace app

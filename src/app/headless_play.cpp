@@ -87,14 +87,21 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
     input_->enableBot();
     input_->recordInto(recorder_);
     input_->attach(world);
-    const float startedAt = world.clock().time;
-    PlayProgress progress(out_, 10.f, startedAt);
+    const engine::Clock& clock = world.clock();
+    const float startedAt = clock.time;
+    const long startFrame = clock.frameCount;
+    const float startedAtReal = clock.realtimeSinceStartup;
+    // Watching, each version is played as a run of its own: its lines carry its number and
+    // count from its start.
+    const std::string version = std::to_string(session_.version());
+    PlayProgress progress(out_, 10.f, startedAt, watcher ? startedAt : 0.f,
+                          watcher ? "version " + version + "  " : "");
     // Rounded: 12 s of 1/60 s frames is 720 frames, not the 719 a float division truncates to.
     const long frames = static_cast<long>(seconds_ / kDt + 0.5);
     const auto wallStart = Clock::now();
     auto nextLook = wallStart + kWatchEvery;
     bool won = false;
-    for (long f = 0; f <= frames && !won && !interrupted; ++f) {
+    for (long f = 0; f <= frames && !won && !interrupted && !world.levelStop(); ++f) {
         if (watcher && Clock::now() >= nextLook) {
             nextLook = Clock::now() + kWatchEvery;
             if (reloadIfChanged(*watcher)) return RoundEnd::Reloaded;
@@ -103,13 +110,22 @@ HeadlessPlay::RoundEnd HeadlessPlay::playRound(SceneWatcher* watcher) {
         won = hasWon(world);
         progress.update(world);
     }
-    if (won) out_ << PlayProgress::describe(world) << '\n';
+    if (won) out_ << progress.describe(world) << '\n';
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     nlohmann::json summary = runSummary(world, won, false, wall);
     summary["level"] = world.scene().buildIndex();
-    summary["levelTime"] = world.clock().time - startedAt;
+    summary["levelTime"] = clock.time - startedAt;
+    if (watcher) {
+        summary["version"] = session_.version();
+        summary["frames"] = clock.frameCount - startFrame;
+        summary["gameTime"] = clock.time - startedAt;
+        summary["realTime"] = clock.realtimeSinceStartup - startedAtReal;
+    }
     out_ << summary.dump() << std::endl;
-    if (!won && !interrupted && input_->botHeldUp()) {
+    if (const auto& why = world.levelStop()) {
+        levelStopped_ = true;
+        err_ << "stackfort play: the level cannot go on: " << *why << std::endl;
+    } else if (!won && !interrupted && input_->botHeldUp()) {
         heldUp_ = true;
         err_ << "stackfort play: not won: " << input_->botHoldUpReport() << std::endl;
     }

@@ -29,6 +29,8 @@ class HeadlessPlay {
     void run(SceneWatcher* watcher);
     // Whether a round ended unwon with the bot held up (what held it up went to `err`).
     bool heldUp() const { return heldUp_; }
+    // Whether a round ended on an error that stops the level (said on `err`).
+    bool levelStopped() const { return levelStopped_; }
 
   private:
     enum class RoundEnd { WonOrTimeUp, Reloaded, Interrupted };
@@ -50,6 +52,7 @@ class HeadlessPlay {
     std::unique_ptr<ScriptedInput> input_;
     InputRecorder* recorder_ = nullptr;
     bool heldUp_ = false;
+    bool levelStopped_ = false;
 };
 
 }  // namespace app

@@ -65,7 +65,8 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
                   << " --frames " << session->world().clock().frameCount + 1 << " --input "
                   << recorder->file() << " plays it again.\n";
     // A level that failed to load mid-run has said why on stderr.
-    return session->sceneLoadFailed() || play.heldUp() ? kExitFailure : kExitOk;
+    return session->sceneLoadFailed() || play.heldUp() || play.levelStopped() ? kExitFailure
+                                                                              : kExitOk;
 }
 
 bool parseSize(const std::string& text, engine::WindowOptions& w) {

@@ -18,7 +18,7 @@ void PlayProgress::update(engine::World& world) {
     nextAt_ += every_;
 }
 
-std::string PlayProgress::describe(engine::World& world) {
+std::string PlayProgress::describe(engine::World& world) const {
     engine::Scene& scene = world.scene();
     auto* gm = scene.findObjectOfType<game::GameManager>();
     int carried = 0;
@@ -28,8 +28,8 @@ std::string PlayProgress::describe(engine::World& world) {
     const engine::UISlider* castles =
         gm && gm->uiController ? gm->uiController->HPBarSlider.get() : nullptr;
     char line[256];
-    std::snprintf(line, sizeof line, "%7.1f s  level %d (%s)  %s  carried %d", world.clock().time,
-                  scene.buildIndex(), scene.name().c_str(),
+    std::snprintf(line, sizeof line, "%s%7.1f s  level %d (%s)  %s  carried %d", label_.c_str(),
+                  world.clock().time - origin_, scene.buildIndex(), scene.name().c_str(),
                   gm && gm->currentState() ? gm->currentState()->name().c_str() : "-", carried);
     std::string text = line;
     if (castles) {

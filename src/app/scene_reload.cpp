@@ -12,7 +12,8 @@ Reload reloadWhenChanged(GameSession& session, SceneWatcher& watcher, std::ostre
     if (!watcher.changed()) return Reload::Unchanged;
     problems.clear();
     if (session.reloadScene(problems)) {
-        out << "Reloaded " << session.sceneFilePath().string() << std::endl;
+        out << "Reloaded " << session.sceneFilePath().string() << ": version " << session.version()
+            << std::endl;
         return Reload::Loaded;
     }
     for (const std::string& p : problems) err << p << '\n';

@@ -131,7 +131,7 @@ int runSim(const std::vector<std::string>& args) {
     if (cl.has("audio-out")) audio.setOutput(recording = std::make_shared<engine::WavRecorder>());
 
     nlohmann::json dumps = nlohmann::json::array();
-    bool won = false, stopped = false;
+    bool won = false, stopped = false, levelStopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
     // Someone watching a terminal wants to see a long run move; a pipe or a log file only when
     // asked for.
@@ -144,6 +144,12 @@ int runSim(const std::vector<std::string>& args) {
             won = won || hasWon(world);
             if (progress) progress->update(f, world.clock().time, std::chrono::steady_clock::now());
             if (dumpAt.count(f)) dumps.push_back(engine::dumpWorld(world));
+            if (const auto& why = world.levelStop()) {
+                std::cerr << "stackfort sim: frame " << f << ": the level cannot go on: " << *why
+                          << '\n';
+                levelStopped = stopped = true;
+                break;
+            }
             if (trace.stopRequested()) {
                 stopped = true;
                 break;
@@ -175,7 +181,8 @@ int runSim(const std::vector<std::string>& args) {
     // holds the bot up, whatever it won before.
     const bool heldUp = !stopped && input.botHeldUp();
     if (heldUp) std::cerr << "stackfort sim: not won: " << input.botHoldUpReport() << '\n';
-    const bool failed = input.scriptFailures() > 0 || session->sceneLoadFailed() || heldUp;
+    const bool failed =
+        input.scriptFailures() > 0 || session->sceneLoadFailed() || levelStopped || heldUp;
     return failed ? kExitFailure : kExitOk;
 }
 

@@ -108,9 +108,12 @@ TEST(HeadlessWatchTest, PlayWatchWithoutADisplayReloadsEditsAndReportsABrokenOne
         tmp.path());
 
     auto lines = run.linesUntil("for changes");
-    ASSERT_FALSE(lines.empty()) << "the first round never ended";
+    ASSERT_GE(lines.size(), 3u) << "the first round never ended";
     EXPECT_EQ(lines.front(), "No display: playing " + scene + " headless with the bot.");
-    EXPECT_EQ(json::parse(lines[lines.size() - 2])["result"], "running");
+    EXPECT_EQ(lines[1].rfind("version 1      0.0 s  level -1 (Sketch)", 0), 0u) << lines[1];
+    const json first = json::parse(lines[lines.size() - 2]);
+    EXPECT_EQ(first["result"], "running");
+    EXPECT_EQ(first["version"], 1);
 
     saveLater(data, sceneWith("Rock", "Camra"), 1);
     lines = run.linesUntil("Reload failed");
@@ -121,10 +124,18 @@ TEST(HeadlessWatchTest, PlayWatchWithoutADisplayReloadsEditsAndReportsABrokenOne
 
     saveLater(data, sceneWith("Rock"), 2);
     lines = run.linesUntil("for changes");
-    ASSERT_FALSE(lines.empty()) << "a good edit was not played";
-    EXPECT_EQ(lines.front(), "Reloaded " + scene);
-    EXPECT_NE(lines[1].find("level -1 (Sketch)"), std::string::npos) << lines[1];
-    EXPECT_EQ(json::parse(lines[lines.size() - 2])["result"], "running");
+    ASSERT_GE(lines.size(), 3u) << "a good edit was not played";
+    // The failed edit was no version; the one that loaded is the second, timed from its start.
+    EXPECT_EQ(lines.front(), "Reloaded " + scene + ": version 2");
+    EXPECT_EQ(lines[1].rfind("version 2      0.0 s  level -1 (Sketch)", 0), 0u) << lines[1];
+    const json second = json::parse(lines[lines.size() - 2]);
+    EXPECT_EQ(second["result"], "running");
+    EXPECT_EQ(second["version"], 2);
+    // A round of --seconds 1 from its own start, not the time since the run began (the very first
+    // frame of a run is at time 0, so a later version's round is one frame longer).
+    EXPECT_EQ(second["frames"], first["frames"]);
+    for (const char* key : {"gameTime", "realTime", "levelTime"})
+        EXPECT_NEAR(second[key].get<double>(), 1.0, 1.0 / 60 + 1e-3) << key;
 
     EXPECT_EQ(run.interrupt(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the interrupted run left files behind";

@@ -303,17 +303,32 @@ TEST(HostileInputTest, AResourceWhoseModelIsItsOwnPickupIsReportedAndDoesNotHang
         << check.err.substr(0, 2000);
     EXPECT_NE(check.err.find(refusal), std::string::npos) << check.err.substr(0, 2000);
 
+    // The level cannot be played as its files mean: the run stops at that frame and fails.
     const std::string trace = (dir.path() / "trace.jsonl").string();
     const auto run =
-        runStackfort({"sim", "--data", data, "--level", "0", "--frames", "2", "--trace", trace});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(json::parse(run.out)["frames"], 2);
+        runStackfort({"sim", "--data", data, "--level", "0", "--frames", "600", "--trace", trace});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("stackfort sim: frame 0: the level cannot go on: instantiate: "
+                           "prefabs/wood_pickup.json: objects are nested deeper than 256 levels\n"),
+              std::string::npos)
+        << run.err.substr(0, 2000);
+    const json summary = json::parse(run.out);
+    EXPECT_EQ(summary["frames"], 1);
+    EXPECT_EQ(summary["result"], "stopped");
     std::ifstream lines(trace);
     bool reported = false;
     for (std::string line; std::getline(lines, line);)
         reported =
             reported || json::parse(line).value("text", "").find(refusal) != std::string::npos;
     EXPECT_TRUE(reported);
+
+    const auto played = testing_support::runProgram(
+        "env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", STACKFORT_BINARY, "play", "--data", data,
+                "--level", "0", "--user-dir", (dir.path() / "user").string()});
+    EXPECT_EQ(played.exitCode, 1) << played.err.substr(0, 2000);
+    EXPECT_NE(played.err.find("stackfort play: the level cannot go on: instantiate: "),
+              std::string::npos)
+        << played.err.substr(0, 2000);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void World::setScene(std::unique_ptr<Scene> scene) {
     runStage(Stage::SceneTornDown, [](WorldModule& m) { m.sceneTornDown(); });
     scene_ = std::move(scene);
     scene_->world_ = this;
+    levelStop_.reset();
     scene_->activateAll();
     runStage(Stage::SceneLoaded, [&](WorldModule& m) { m.sceneLoaded(*scene_); });
     sceneLoaded.raise(*scene_);

@@ -71,6 +71,13 @@ class World {
     // One frame of `dt` real seconds.
     void frame(float dt);
 
+    // An error after which the level cannot go on as its files mean (a runaway spawn refused):
+    // the first is kept until the next scene, for a run to stop on and fail with.
+    void stopLevel(const std::string& why) {
+        if (!levelStop_) levelStop_ = why;
+    }
+    const std::optional<std::string>& levelStop() const { return levelStop_; }
+
     // Called by the scene for each component it disables or destroys; tells every module.
     void componentDisabled(const Component& component);
 
@@ -107,6 +114,7 @@ class World {
     std::array<std::vector<WorldModule*>, kStageCount> staged_;
     mutable std::vector<ModuleSlot> moduleSlots_;
     std::optional<int> pendingLoad_;
+    std::optional<std::string> levelStop_;
     SceneFactory sceneFactory_;
     // Clocks accumulate in double so that long runs do not drift (1/60 is not exact in float).
     double fixedAccumulator_ = 0.0;

@@ -85,10 +85,13 @@ int heightOf(const GameObject& root) {
 // A copy may not make the hierarchy deeper than a file may. Checked before anything is made, so
 // a template whose start spawns it into its own copy stops at the limit instead of building for
 // ever, and no half-made copy is left behind.
+// The level is then broken, not just one call: the world is told, so a run stops and fails.
 void requireRoomFor(const GameObject& original, const Transform* parent, const std::string& what) {
-    if (ObjectBuilder::depthOf(parent) + heightOf(original) > ObjectBuilder::kMaxDepth)
-        throw MissingReference("instantiate: " + what + ": objects are nested deeper than " +
-                               std::to_string(ObjectBuilder::kMaxDepth) + " levels");
+    if (ObjectBuilder::depthOf(parent) + heightOf(original) <= ObjectBuilder::kMaxDepth) return;
+    const std::string why = "instantiate: " + what + ": objects are nested deeper than " +
+                            std::to_string(ObjectBuilder::kMaxDepth) + " levels";
+    World::current().stopLevel(why);
+    throw MissingReference(why);
 }
 
 // Copies `original` into the running scene: structure first, then every field, so references
