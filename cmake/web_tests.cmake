@@ -19,5 +19,7 @@ endforeach()
 # and drives Debian's browser.
 add_test(NAME WebPage COMMAND ${NODE_PROGRAM} --test --test-concurrency=1
                               ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs)
-set_tests_properties(WebPage PROPERTIES TIMEOUT 600 ENVIRONMENT
+# The longest test by far (the page's bot plays a level in real time), so it starts first and the
+# rest of the suite runs beside it, even in a fresh build folder with no timings from earlier runs.
+set_tests_properties(WebPage PROPERTIES TIMEOUT 600 COST 10000 ENVIRONMENT
   "STACKFORT_SITE=${STACKFORT_WEB_BUILD}/site;STACKFORT_SHOTS=${CMAKE_BINARY_DIR}/web-shots")
