@@ -17,16 +17,14 @@ namespace {
 class Spinner : public engine::Component {
   public:
     float degreesPerSecond = 90.f;
-    void update() override {
-        transform().rotate({0.f, degreesPerSecond * engine::Time::deltaTime(), 0.f});
-    }
+    void update() override { transform().rotate({0.f, degreesPerSecond * clock().deltaTime, 0.f}); }
 };
 
 class Bobber : public engine::Component {
   public:
     float phase = 0.f;
     void fixedUpdate() override {
-        phase += engine::Time::fixedDeltaTime();
+        phase += clock().fixedDeltaTime;
         glm::vec3 p = transform().localPosition();
         p.y = 0.5f * std::sin(phase);
         transform().setLocalPosition(p);

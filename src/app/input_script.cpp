@@ -295,7 +295,7 @@ void InputScript::fire(Entry& e) {
             if (!b) return fail(e, path + " has no UIButton");
             b->click();
         } else if (e.kind == "timeScale") {
-            engine::Time::setTimeScale(e.body.get<float>());
+            world.clock().setTimeScale(e.body.get<float>());
         } else if (e.kind == "key") {
             engine::Keyboard::of(world).setHeld(e.body.get<std::string>(), true);
         } else if (e.kind == "drag") {

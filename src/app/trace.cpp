@@ -4,7 +4,6 @@
 
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/write_failures.h"
 
@@ -42,7 +41,10 @@ bool Trace::open(const std::string& path, std::string& error) {
 }
 
 void Trace::record(nlohmann::json event) {
-    const engine::Clock& c = engine::Time::clock();
+    // Log lines and analytics events come from process-wide sinks, not from a scene: they are
+    // stamped with the clocks of the world being stepped, if any.
+    static const engine::Clock none;
+    const engine::Clock& c = engine::World::hasCurrent() ? engine::World::current().clock() : none;
     nlohmann::json line = {{"frame", std::max(c.frameCount, 0L)},
                            {"time", c.time},
                            {"realtime", c.realtimeSinceStartup}};

@@ -7,7 +7,6 @@
 #include "bot/hold_up_report.h"
 #include "bot/scenery_between.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/game_manager.h"
@@ -23,6 +22,10 @@ namespace {
 // level a few times a second rather than every frame.
 constexpr float kLookBeforeTap = 0.5f;
 constexpr float kSurveyEvery = 0.2f;
+
+// The bot plays inside its world's input stage, so the running world is the one it plays.
+const engine::Clock& clock() { return engine::World::current().clock(); }
+
 // Each re-plan of a visit walks aside longer than the one before (to the other side), so the
 // end of a long wall is found sooner or later.
 constexpr float kWalkAsideFor = 1.5f;
@@ -79,9 +82,8 @@ void AutoplayBot::enter(BotPhase phase, const game::GameManager* gm) {
     visit_.reported = true;
     char line[160];
     std::snprintf(line, sizeof line, "bot t=%.2f level=%d phase=%s carried=%d castleHP=%d",
-                  static_cast<double>(engine::Time::time()),
-                  levelNumber(engine::World::current().scene()), phaseName(phase),
-                  visit_.survey.carriedTotal(), castleHitPoints(gm));
+                  static_cast<double>(clock().time), levelNumber(engine::World::current().scene()),
+                  phaseName(phase), visit_.survey.carriedTotal(), castleHitPoints(gm));
     say(line);
 }
 
@@ -111,7 +113,7 @@ void AutoplayBot::notice(const game::GameManager& gm, float now) {
 
 bool AutoplayBot::heldUp() const {
     return gameManager_ && visit_.phase != BotPhase::NextLevel &&
-           engine::Time::time() - visit_.lastProgressAt >= kPatience;
+           clock().time - visit_.lastProgressAt >= kPatience;
 }
 
 std::string AutoplayBot::holdUpReport() const {
@@ -120,7 +122,7 @@ std::string AutoplayBot::holdUpReport() const {
     char line[256];
     std::snprintf(line, sizeof line, "the bot was held up in phase %s for %.0f s (carrying %d)",
                   phaseName(visit_.phase),
-                  static_cast<double>(engine::Time::time() - visit_.lastProgressAt),
+                  static_cast<double>(clock().time - visit_.lastProgressAt),
                   visit_.survey.carriedTotal());
     std::string report = line;
     if (plan.hasGoal) {
@@ -202,15 +204,15 @@ void AutoplayBot::playRound(game::GameManager& gm) {
         engine::World::current().scene().findObjectOfType<engine::VirtualJoystick>();
     game::PlayerController* player = gm.playerController.get();
     if (!stick || !player) return;
-    const float now = engine::Time::realtimeSinceStartup();
+    const float now = clock().realtimeSinceStartup;
     Visit& v = visit_;
     if (now >= v.nextSurveyAt) {
         v.nextSurveyAt = now + kSurveyEvery;
         v.survey.take(engine::World::current().scene(), player->gameObject());
         v.plan = planner_.plan(v.survey, v.givenUp.avoided(v.survey));
         enter(v.plan.phase, &gm);
-        notice(gm, engine::Time::time());
-        replanIfStuck(engine::Time::time(), now);
+        notice(gm, clock().time);
+        replanIfStuck(clock().time, now);
     }
     if (!v.plan.hasGoal) return v.stick.release(*stick);
     const glm::vec3 at = player->transform().position();
@@ -225,10 +227,10 @@ void AutoplayBot::step() {
         gameManager_.reset(engine::World::current().scene().findObjectOfType<game::GameManager>());
         if (!gameManager_) return;
         visit_ = Visit{};
-        visit_.lastProgressAt = visit_.lastMovedOnAt = engine::Time::time();
+        visit_.lastProgressAt = visit_.lastMovedOnAt = clock().time;
     }
     game::GameManager* gm = gameManager_.get();
-    const float now = engine::Time::realtimeSinceStartup();
+    const float now = clock().realtimeSinceStartup;
     if (gm->IsGameStart()) return playRound(*gm);
     if (gm->uiController && gm->uiController->UIWin && gm->uiController->UIWin->activeSelf()) {
         tapWhenReady(BotPhase::NextLevel, "loadNextLevel", now);

@@ -48,8 +48,8 @@ inline game::GameManager& addGameManager(
 
 // Frames until `seconds` of game time have passed.
 inline void runFor(engine::World& world, float seconds, float dt = 1.f / 60.f) {
-    const float until = engine::Time::time() + seconds - dt * 0.5f;
-    while (engine::Time::time() < until) world.frame(dt);
+    const float until = world.clock().time + seconds - dt * 0.5f;
+    while (world.clock().time < until) world.frame(dt);
 }
 
 }  // namespace game_rig

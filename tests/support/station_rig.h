@@ -187,16 +187,16 @@ struct StationRig : ::testing::Test {
     // Frames of 1/60 s with the player standing in the station's area.
     template <class S>
     void stayFor(S& station, float seconds) {
-        const float until = engine::Time::time() + seconds - 1.f / 120.f;
-        while (engine::Time::time() < until) {
+        const float until = world.clock().time + seconds - 1.f / 120.f;
+        while (world.clock().time < until) {
             world.frame(1.f / 60.f);
             station.onTriggerStay(*playerCollider);
         }
     }
     // Frames of 1/60 s with nobody in the area.
     void idleFor(float seconds) {
-        const float until = engine::Time::time() + seconds - 1.f / 120.f;
-        while (engine::Time::time() < until) world.frame(1.f / 60.f);
+        const float until = world.clock().time + seconds - 1.f / 120.f;
+        while (world.clock().time < until) world.frame(1.f / 60.f);
     }
 };
 

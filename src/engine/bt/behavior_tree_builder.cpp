@@ -60,12 +60,13 @@ BehaviorTreeBuilder& BehaviorTreeBuilder::action(std::string name,
     return *this;
 }
 
-BehaviorTreeBuilder& BehaviorTreeBuilder::waitTime(float seconds) {
-    return waitTime("wait time", seconds);
+BehaviorTreeBuilder& BehaviorTreeBuilder::waitTime(const Clock& clock, float seconds) {
+    return waitTime("wait time", clock, seconds);
 }
 
-BehaviorTreeBuilder& BehaviorTreeBuilder::waitTime(std::string name, float seconds) {
-    add(std::make_unique<WaitTime>(std::move(name), seconds));
+BehaviorTreeBuilder& BehaviorTreeBuilder::waitTime(std::string name, const Clock& clock,
+                                                   float seconds) {
+    add(std::make_unique<WaitTime>(std::move(name), clock, seconds));
     return *this;
 }
 

@@ -7,6 +7,10 @@
 
 #include "engine/bt/behavior_tree.h"
 
+namespace engine {
+struct Clock;
+}
+
 namespace engine::bt {
 
 class Composite;
@@ -33,8 +37,9 @@ class BehaviorTreeBuilder {
     BehaviorTreeBuilder& condition(std::string name, std::function<bool()> predicate);
     BehaviorTreeBuilder& action(std::function<TaskStatus()> run);
     BehaviorTreeBuilder& action(std::string name, std::function<TaskStatus()> run);
-    BehaviorTreeBuilder& waitTime(float seconds);
-    BehaviorTreeBuilder& waitTime(std::string name, float seconds);
+    // Counts on `clock`, the clock of the world the tree's owner runs in.
+    BehaviorTreeBuilder& waitTime(const Clock& clock, float seconds);
+    BehaviorTreeBuilder& waitTime(std::string name, const Clock& clock, float seconds);
     // Closes the innermost open composite.
     BehaviorTreeBuilder& end();
 

@@ -1,11 +1,11 @@
 #include "engine/bt/wait_time.h"
 
-#include "engine/core/time.h"
+#include "engine/core/clock.h"
 
 namespace engine::bt {
 
 TaskStatus WaitTime::onUpdate() {
-    elapsed_ += Time::deltaTime();
+    elapsed_ += clock_.deltaTime;
     if (elapsed_ < duration_) return TaskStatus::Continue;
     elapsed_ = 0.f;
     return TaskStatus::Success;

@@ -1,10 +1,9 @@
 #include "engine/core/component.h"
 
-#include <stdexcept>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_names.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -24,10 +23,9 @@ void Component::setEnabled(bool enabled) {
     owner_->scene().refreshEnabled(*this);
 }
 
-World& Component::world() const {
-    if (World* w = owner_->scene().world()) return *w;
-    throw std::logic_error(owner_->path() + ": its scene runs in no world");
-}
+World& Component::world() const { return owner_->world(); }
+
+const Clock& Component::clock() const { return world().clock(); }
 
 std::string Component::typeName() const {
     const std::string* name = TypeNames::find(typeid(*this));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class Component : public Object {
 
     // The world running this component's scene; std::logic_error when it runs in none.
     World& world() const;
+    // That world's clocks.
+    const Clock& clock() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <stdexcept>
+
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -28,6 +30,11 @@ void GameObject::setActive(bool active) {
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     if (wasActive != activeInHierarchy()) scene_->refreshActivation(*this);
+}
+
+World& GameObject::world() const {
+    if (World* w = scene_->world()) return *w;
+    throw std::logic_error(path() + ": its scene runs in no world");
 }
 
 std::string GameObject::path() const {

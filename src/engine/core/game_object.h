@@ -23,6 +23,8 @@ class GameObject final : public Object {
     int layer = 0;
 
     Scene& scene() const { return *scene_; }
+    // The world running this object's scene; std::logic_error when it runs in none.
+    World& world() const;
     Transform& transform() const { return *transform_; }
 
     bool activeSelf() const { return activeSelf_; }

@@ -5,7 +5,6 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/hierarchy_changes.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -216,7 +215,7 @@ void Scene::runGizmos() {
 void Scene::destroy(GameObject& object, float delaySeconds) {
     if (tornDown_ || object.destroyPending_) return;
     if (delaySeconds > 0.f) {
-        delayed_.push_back({Ref<GameObject>(&object), Time::time() + delaySeconds});
+        delayed_.push_back({Ref<GameObject>(&object), gameTime() + delaySeconds});
         return;
     }
     object.destroyPending_ = true;
@@ -319,6 +318,8 @@ void Scene::compact() {
     needsCompaction_ = false;
 }
 
+float Scene::gameTime() const { return world_ ? world_->clock().time : 0.f; }
+
 void Scene::recycleLists(GameObject& dead) {
     // The whole subtree is dead, so the children listed here are going too.
     childLists_.give(std::move(dead.transform().children_));
@@ -328,7 +329,7 @@ void Scene::recycleLists(GameObject& dead) {
 void Scene::flushDestroyed() {
     Pass pass(*this);
     if (!delayed_.empty()) {
-        const float now = Time::time();
+        const float now = gameTime();
         for (auto& d : delayed_)
             if (d.object && d.at <= now) destroy(*d.object.get());
         std::erase_if(delayed_,

@@ -194,6 +194,8 @@ class Scene {
         Ref<GameObject> object;
         float at;
     };
+    // Game time of the world running the scene; a scene of its own stays at time 0.
+    float gameTime() const;
     std::vector<DelayedDestroy> delayed_;
     // Room for a transform and a handful of components; for a few children.
     SpareLists<std::unique_ptr<Component>> componentLists_{8};

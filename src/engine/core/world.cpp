@@ -123,13 +123,14 @@ void World::frame(float dt) {
     while (step > 0.f && fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         c.fixedTime += step;
-        c.inFixedStep = true;
+        const float frameDelta = c.deltaTime;
+        c.deltaTime = step;
         scene_->runFixedUpdate();
         {
             Scene::Pass pass(*scene_);
             runStage(Stage::PhysicsStep, [&](WorldModule& m) { m.physicsStep(step); });
         }
-        c.inFixedStep = false;
+        c.deltaTime = frameDelta;
         Scene::Pass pass(*scene_);
         runStage(Stage::AfterPhysicsStep, [](WorldModule& m) { m.afterPhysicsStep(); });
     }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/event.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/core/type_slots.h"
 #include "engine/core/world_module.h"
 
@@ -25,8 +25,9 @@ struct WorldConfig {
 
 // The running game: the active scene, its own clocks and random source and the engine modules
 // (routines, files, physics, tweens ...), stepped frame by frame in one fixed order (the same in
-// the window and headless). Several worlds may exist side by side; the one being stepped (else the
-// newest) is current, and the static clock and random accessors read that one's.
+// the window and headless). Several worlds may exist side by side: what runs in one reaches it
+// through its scene. The one being stepped (else the newest) is current, for the runner's input
+// stage and the process-wide log and trace, which belong to no scene.
 class World {
   public:
     explicit World(WorldConfig config = {});

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world_impl.h"
@@ -57,7 +57,8 @@ int PhysicsWorldImpl::ownerOf(const Collider& c) const {
 }
 
 void PhysicsWorldImpl::syncForQuery() {
-    if (!structureChanged_ && syncedFrame_ == Time::frameCount() && syncedStep_ == stepCount_)
+    if (!structureChanged_ && syncedFrame_ == owner_.clock().frameCount &&
+        syncedStep_ == stepCount_)
         return;
     sync(false, 0.f);
 }
@@ -100,7 +101,7 @@ void PhysicsWorldImpl::sync(bool stepping, float dt) {
     releaseLater_.clear();
     refilter_ = false;
     structureChanged_ = false;
-    syncedFrame_ = Time::frameCount();
+    syncedFrame_ = owner_.clock().frameCount;
     syncedStep_ = stepCount_;
 }
 

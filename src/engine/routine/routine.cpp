@@ -1,25 +1,22 @@
 #include "engine/routine/routine.h"
 
-#include "engine/core/time.h"
-
 namespace engine {
 
 namespace {
-std::suspend_always suspendOn(Routine::promise_type& p, WaitKind kind, float until = 0.f,
+std::suspend_always suspendOn(Routine::promise_type& p, WaitKind kind, float seconds = 0.f,
                               PolledWait* polled = nullptr) {
     p.wait = kind;
-    p.until = until;
+    p.seconds = seconds;
     p.polled = polled;
-    p.suspendedFrame = Time::frameCount();
     return {};
 }
 }  // namespace
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-    return suspendOn(*this, WaitKind::GameTime, Time::time() + w.seconds);
+    return suspendOn(*this, WaitKind::GameTime, w.seconds);
 }
 std::suspend_always Routine::promise_type::await_transform(WaitRealtimeSeconds w) {
-    return suspendOn(*this, WaitKind::RealTime, Time::realtimeSinceStartup() + w.seconds);
+    return suspendOn(*this, WaitKind::RealTime, w.seconds);
 }
 std::suspend_always Routine::promise_type::await_transform(WaitNextFixedStep) {
     return suspendOn(*this, WaitKind::FixedStep);

@@ -33,6 +33,9 @@ class Routine {
   public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
+        // A timed wait's length; the scheduler turns it into `until` on its own world's clock
+        // when the routine suspends, and stamps the frame it suspended in.
+        float seconds = 0.f;
         float until = 0.f;
         PolledWait* polled = nullptr;
         long suspendedFrame = -1;

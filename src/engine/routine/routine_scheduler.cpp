@@ -1,7 +1,7 @@
 #include "engine/routine/routine_scheduler.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/fault.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -86,6 +86,12 @@ bool RoutineScheduler::ready(const Entry& e, bool fixedStage) const {
     return false;
 }
 
+void RoutineScheduler::stamp(Routine::promise_type& p) const {
+    p.suspendedFrame = clock_.frameCount;
+    if (p.wait == WaitKind::GameTime) p.until = clock_.time + p.seconds;
+    if (p.wait == WaitKind::RealTime) p.until = clock_.realtimeSinceStartup + p.seconds;
+}
+
 void RoutineScheduler::resume(Entry& entry) {
     ++running_;
     const std::uint64_t id = entry.id;
@@ -93,6 +99,7 @@ void RoutineScheduler::resume(Entry& entry) {
     Component* owner = entry.owner;
     h.resume();
     --running_;
+    if (!h.done()) stamp(h.promise());
     // `entry` may have moved if the routine started others; find it again by id.
     for (auto& e : entries_) {
         if (e.id != id) continue;

@@ -12,7 +12,7 @@ struct Clock;
 
 // Runs the timed routines of every component in the frame order: fixed-step waits after each
 // physics step, everything else once a frame after update. One per world, as a module; game code
-// reaches the running world's through Routines.
+// reaches its component's world's through Routines.
 class RoutineScheduler final : public WorldModule {
   public:
     // Waits are measured on `clock`, the clock of the world the scheduler belongs to.
@@ -42,6 +42,8 @@ class RoutineScheduler final : public WorldModule {
         bool stopped = false;
     };
     void resume(Entry& entry);
+    // Dates the wait a routine has just suspended on.
+    void stamp(Routine::promise_type& promise) const;
     bool ready(const Entry& entry, bool fixedStage) const;
     void compact();
 

@@ -8,7 +8,6 @@
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ glm::vec3 bezier(const BezierPoints& p, float t) {
 
 }  // namespace
 
-TweenManager::TweenManager(World&) {}
+TweenManager::TweenManager(World& world) : clock_(world.clock()) {}
 TweenManager::~TweenManager() = default;
 
 TweenManager::Record& TweenManager::start(Kind kind, GameObject* target, float seconds,
@@ -52,7 +51,7 @@ TweenManager::Record& TweenManager::start(Kind kind, GameObject* target, float s
     r.target.reset(target);
     r.owner = Lease();
     r.pingPong = 0;
-    r.startFrame = Time::frameCount();
+    r.startFrame = clock_.frameCount;
     r.delay = 0.f;
     r.duration = std::max(0.f, seconds);
     r.elapsed = 0.0;
@@ -351,7 +350,7 @@ void TweenManager::step(Record& r, float dt, long frame) {
 }
 
 void TweenManager::animate(float dt) {
-    const long frame = Time::frameCount();
+    const long frame = clock_.frameCount;
     // Tweens started by callbacks during this pass join from the next frame on.
     const std::size_t count = order_.size();
     animating_ = true;

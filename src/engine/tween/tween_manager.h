@@ -18,6 +18,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+struct Clock;
 
 // A cubic Bézier curve in curve order: start, the control point near the start, the control
 // point near the end, end. The curve leaves the start toward the first control point and
@@ -136,6 +137,7 @@ class TweenManager final : public WorldModule {
     bool invoke(Record& r, const char* callback, F&& f);
     void sweep();
 
+    const Clock& clock_;          // the world's: a tween counts frames from the one it started in
     std::deque<Record> records_;  // a deque so that a callback's own record never moves under it
     std::vector<std::uint32_t> free_;
     std::vector<Entry> order_;

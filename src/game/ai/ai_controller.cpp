@@ -7,7 +7,6 @@
 #include "engine/bt/behavior_tree_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -181,11 +180,11 @@ engine::Routine AIController::vanish() {
     agent().setEnabled(false);
     // The first pass lowers by the frame that ended the wait; every later one by a physics step,
     // so the body sinks one unit per second of game time.
-    float drop = engine::Time::deltaTime();
+    float drop = clock().deltaTime;
     for (int i = 0; i < kSinkSteps; ++i) {
         transform().translate({0.f, -drop, 0.f});
         co_await engine::WaitNextFixedStep{};
-        drop = engine::Time::fixedDeltaTime();
+        drop = clock().fixedDeltaTime;
     }
 }
 
@@ -221,7 +220,7 @@ void AIController::onFaceTarget(const engine::Ref<engine::Transform>& faced) {
     const glm::vec3 there = goal->position();
     const glm::vec3 direction(there.x - here.x, 0.f, there.z - here.z);
     // The agent's speed doubles as the turn rate, in radians per second.
-    const float maxTurn = agent().speed * engine::Time::deltaTime();
+    const float maxTurn = agent().speed * clock().deltaTime;
     const glm::vec3 facing = rotateTowards(self.forward(), direction, maxTurn);
     self.setRotation(engine::Mathf::lookRotation(facing));
 }

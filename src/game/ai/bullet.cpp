@@ -4,7 +4,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/core/world_module.h"
@@ -24,14 +23,15 @@ struct Bullet::Flight {
     Bullet* owner = nullptr;
     engine::bt::BehaviorTree tree;
 
-    // The nodes call whichever projectile holds the tree now.
-    Flight() {
+    // The nodes call whichever projectile holds the tree now. Trees are kept per world, so the
+    // clock their wait counts on is always the one of the projectiles that hold them.
+    explicit Flight(const engine::Clock& clock) {
         tree = engine::bt::BehaviorTreeBuilder()
                    .sequence("sequence")
                    .action([this] { return owner->fly(); })
                    .condition([this] { return owner->isNearTarget(); })
                    .action([this] { return owner->hit(); })
-                   .waitTime(kLingerSeconds)
+                   .waitTime(clock, kLingerSeconds)
                    .action([this] { return owner->remove(); })
                    .end()
                    .build();
@@ -74,7 +74,7 @@ void Bullet::awake() {
         _flight = std::move(flights->spare.back());
         flights->spare.pop_back();
     } else {
-        _flight = std::make_unique<Flight>();
+        _flight = std::make_unique<Flight>(clock());
     }
     _flight->owner = this;
 }
@@ -100,7 +100,7 @@ TaskStatus Bullet::fly() {
         return TaskStatus::Continue;
     }
     transform().setPosition(engine::Mathf::moveTowards(transform().position(), aim->position(),
-                                                       speed * engine::Time::deltaTime()));
+                                                       speed * clock().deltaTime));
     return TaskStatus::Success;
 }
 

@@ -10,9 +10,10 @@ class CameraFocus {
   public:
     CameraFocus() = delete;
 
-    // Holds while the game clock is below `waitTime`.
+    // Holds while the game clock of the shown object's world is below `waitTime`.
     class Cam : public engine::PolledWait {
       public:
+        const engine::Clock* clock = nullptr;
         float waitTime = 0.f;
         bool keepWaiting() override;
     };

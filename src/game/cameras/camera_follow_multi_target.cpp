@@ -1,7 +1,6 @@
 #include "game/cameras/camera_follow_multi_target.h"
 
 #include "engine/core/mathf.h"
-#include "engine/core/time.h"
 #include "engine/mesh/mesh_data.h"
 #include "engine/reflect/type_builder.h"
 
@@ -27,9 +26,9 @@ void CameraFollowMultiTarget::lateUpdate() {
     if (!any) return;
 
     const glm::vec3 centre = count == 1 ? box.min : box.center();
-    transform().setPosition(
-        engine::Mathf::smoothDamp(transform().position(), centre + offset, velocity, smoothTime,
-                                  engine::Mathf::kInfinity, engine::Time::deltaTime()));
+    transform().setPosition(engine::Mathf::smoothDamp(transform().position(), centre + offset,
+                                                      velocity, smoothTime,
+                                                      engine::Mathf::kInfinity, clock().deltaTime));
 
     engine::Camera* camera = cam.get();
     if (!camera) return;
@@ -39,7 +38,7 @@ void CameraFollowMultiTarget::lateUpdate() {
                                              : (spread > 0.f ? 1.f : 0.f);
     const float wanted = maxZoom + (minZoom - maxZoom) * fraction;
     camera->fieldOfView +=
-        (wanted - camera->fieldOfView) * engine::Mathf::clamp01(engine::Time::deltaTime());
+        (wanted - camera->fieldOfView) * engine::Mathf::clamp01(clock().deltaTime);
 }
 
 void CameraFollowMultiTarget::describe(engine::TypeBuilder<CameraFollowMultiTarget>& t) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_context.h"
@@ -39,7 +38,7 @@ void CameraMovement::lateUpdate() {
 }
 
 void CameraMovement::follow(const glm::vec3& goal) {
-    const float dt = engine::Time::deltaTime();
+    const float dt = clock().deltaTime;
     transform().setPosition(engine::Mathf::smoothDamp(
         transform().position(), goal, refVelocity, followSpeed * dt, engine::Mathf::kInfinity, dt));
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/mathf.h"
-#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
@@ -13,7 +12,6 @@ namespace game {
 namespace {
 
 using engine::Mathf;
-using engine::Time;
 
 // A vector too short to have a direction has none, rather than a NaN one.
 glm::vec3 normalizedOrZero(const glm::vec3& v) {
@@ -59,12 +57,12 @@ void CameraMovementSmooth::applySnapping(const glm::vec3& centre) {
     const glm::vec3 flat(position.x - centre.x, 0.f, position.z - centre.z);
     const float targetYaw = target->eulerAngles().y;
     const float angle = Mathf::smoothDampAngle(transform().eulerAngles().y, targetYaw, velocity.x,
-                                               snapLag, Mathf::kInfinity, Time::deltaTime());
+                                               snapLag, Mathf::kInfinity, clock().deltaTime);
     const float dist = Mathf::smoothDamp(glm::length(flat), distance, velocity.z, snapLag,
-                                         Mathf::kInfinity, Time::deltaTime());
+                                         Mathf::kInfinity, clock().deltaTime);
     glm::vec3 next = centre + yaw(angle) * glm::vec3(0.f, 0.f, -1.f) * dist;
     next.y = Mathf::smoothDamp(position.y, centre.y + height, velocity.y, smoothLag, maxSpeed,
-                               Time::deltaTime());
+                               clock().deltaTime);
     transform().setPosition(lineOfSight(centre, next));
     if (AngleDistance(angle, targetYaw) < kSnapDone) {
         isSnapping = false;
@@ -78,11 +76,11 @@ void CameraMovementSmooth::applyPositionDamping(const glm::vec3& goal) {
         normalizedOrZero(glm::vec3(position.x - goal.x, 0.f, position.z - goal.z));
     glm::vec3 next;
     next.x = Mathf::smoothDamp(position.x, goal.x + away.x * distance, velocity.x, smoothLag,
-                               maxSpeed, Time::deltaTime());
+                               maxSpeed, clock().deltaTime);
     next.z = Mathf::smoothDamp(position.z, goal.z + away.z * distance, velocity.z, smoothLag,
-                               maxSpeed, Time::deltaTime());
+                               maxSpeed, clock().deltaTime);
     next.y =
-        Mathf::smoothDamp(position.y, goal.y, velocity.y, smoothLag, maxSpeed, Time::deltaTime());
+        Mathf::smoothDamp(position.y, goal.y, velocity.y, smoothLag, maxSpeed, clock().deltaTime);
     transform().setPosition(lineOfSight(goal, next));
 }
 

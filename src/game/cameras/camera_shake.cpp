@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
@@ -26,8 +25,8 @@ void CameraShake::onDestroy() {
 void CameraShake::lateUpdate() {
     auto* camera = getComponent<engine::Camera>();
     if (!camera) return;
-    left_ = std::max(left_ - engine::Time::deltaTime(), 0.f);
-    phase_ += engine::Time::deltaTime();
+    left_ = std::max(left_ - clock().deltaTime, 0.f);
+    phase_ += clock().deltaTime;
     // Two unrelated fast wobbles, fading out: no random numbers, so runs stay the same.
     const float k = duration > 0.f ? amplitude * left_ / duration : 0.f;
     camera->shakeOffset = {k * std::sin(phase_ * 71.f), k * std::sin(phase_ * 53.f + 1.3f), 0.f};

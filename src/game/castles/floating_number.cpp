@@ -4,14 +4,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace game {
 
 void FloatingNumber::update() {
-    const float dt = engine::Time::deltaTime();
+    const float dt = clock().deltaTime;
     age_ += dt;
     transform().setPosition(transform().position() + glm::vec3(0.f, rise * dt / lifeTime, 0.f));
     if (auto* text = getComponentInChildren<engine::UIText>())

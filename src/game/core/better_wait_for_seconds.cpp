@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace game {
@@ -10,82 +9,75 @@ namespace game {
 // The pools own every wait object ever made; objects whose routine was stopped stay owned here
 // (never handed out again) instead of leaking.
 struct BetterWaitForSeconds::Pools final : engine::WorldModule {
+    const engine::Clock& clock;
     std::vector<std::unique_ptr<WaitForSeconds>> ownedGame;
     std::vector<std::unique_ptr<WaitForSecondsRealtime>> ownedReal;
     std::vector<WaitForSeconds*> waitForSecondsPool;
     std::vector<WaitForSecondsRealtime*> waitForSecondsRealtimePool;
 
-    Pools() {
+    explicit Pools(const engine::Clock& worldClock) : clock(worldClock) {
         waitForSecondsPool.reserve(POOL_INITIAL_SIZE);
         waitForSecondsRealtimePool.reserve(POOL_INITIAL_SIZE);
         for (int i = 0; i < POOL_INITIAL_SIZE; ++i) {
-            waitForSecondsPool.push_back(makeGame());
-            waitForSecondsRealtimePool.push_back(makeReal());
+            waitForSecondsPool.push_back(make(ownedGame));
+            waitForSecondsRealtimePool.push_back(make(ownedReal));
         }
     }
-    WaitForSeconds* makeGame() {
-        return ownedGame.emplace_back(std::make_unique<WaitForSeconds>()).get();
+    template <class W>
+    W* make(std::vector<std::unique_ptr<W>>& owned) {
+        W* w = owned.emplace_back(std::make_unique<W>()).get();
+        w->home_ = this;
+        return w;
     }
-    WaitForSecondsRealtime* makeReal() {
-        return ownedReal.emplace_back(std::make_unique<WaitForSecondsRealtime>()).get();
+    template <class W>
+    W& take(std::vector<W*>& pool, std::vector<std::unique_ptr<W>>& owned) {
+        if (pool.empty()) return *make(owned);
+        W* w = pool.back();
+        pool.pop_back();
+        return *w;
     }
 };
 
 const engine::ModuleRegistration BetterWaitForSeconds::poolsPerWorld(
-    "waitPools", [](engine::World&) { return std::make_unique<Pools>(); });
+    "waitPools", [](engine::World& w) { return std::make_unique<Pools>(w.clock()); });
 
-BetterWaitForSeconds::Pools& BetterWaitForSeconds::pools() {
-    return *engine::World::current().module<Pools>();
+BetterWaitForSeconds::Pools& BetterWaitForSeconds::pools(engine::World& world) {
+    return *world.module<Pools>();
 }
 
 bool BetterWaitForSeconds::WaitForSeconds::keepWaiting() {
-    if (engine::Time::time() < waitUntil) return true;
-    Pool(this);
+    if (home_->clock.time < waitUntil) return true;
+    home_->waitForSecondsPool.push_back(this);
     return false;
 }
 
 bool BetterWaitForSeconds::WaitForSecondsRealtime::keepWaiting() {
-    if (engine::Time::realtimeSinceStartup() < waitUntil) return true;
-    Pool(this);
+    if (home_->clock.realtimeSinceStartup < waitUntil) return true;
+    home_->waitForSecondsRealtimePool.push_back(this);
     return false;
 }
 
-BetterWaitForSeconds::WaitForSeconds& BetterWaitForSeconds::Wait(float seconds) {
-    auto& p = pools();
-    WaitForSeconds* w;
-    if (p.waitForSecondsPool.empty())
-        w = p.makeGame();
-    else {
-        w = p.waitForSecondsPool.back();
-        p.waitForSecondsPool.pop_back();
-    }
-    w->waitUntil = engine::Time::time() + seconds;
-    return *w;
+BetterWaitForSeconds::WaitForSeconds& BetterWaitForSeconds::Wait(engine::World& world,
+                                                                 float seconds) {
+    Pools& p = pools(world);
+    WaitForSeconds& w = p.take(p.waitForSecondsPool, p.ownedGame);
+    w.waitUntil = p.clock.time + seconds;
+    return w;
 }
 
-BetterWaitForSeconds::WaitForSecondsRealtime& BetterWaitForSeconds::WaitRealtime(float seconds) {
-    auto& p = pools();
-    WaitForSecondsRealtime* w;
-    if (p.waitForSecondsRealtimePool.empty())
-        w = p.makeReal();
-    else {
-        w = p.waitForSecondsRealtimePool.back();
-        p.waitForSecondsRealtimePool.pop_back();
-    }
-    w->waitUntil = engine::Time::realtimeSinceStartup() + seconds;
-    return *w;
+BetterWaitForSeconds::WaitForSecondsRealtime& BetterWaitForSeconds::WaitRealtime(
+    engine::World& world, float seconds) {
+    Pools& p = pools(world);
+    WaitForSecondsRealtime& w = p.take(p.waitForSecondsRealtimePool, p.ownedReal);
+    w.waitUntil = p.clock.realtimeSinceStartup + seconds;
+    return w;
 }
 
-void BetterWaitForSeconds::Pool(WaitForSeconds* instance) {
-    pools().waitForSecondsPool.push_back(instance);
+std::size_t BetterWaitForSeconds::gamePoolSize(engine::World& world) {
+    return pools(world).waitForSecondsPool.size();
 }
-void BetterWaitForSeconds::Pool(WaitForSecondsRealtime* instance) {
-    pools().waitForSecondsRealtimePool.push_back(instance);
-}
-
-std::size_t BetterWaitForSeconds::gamePoolSize() { return pools().waitForSecondsPool.size(); }
-std::size_t BetterWaitForSeconds::realtimePoolSize() {
-    return pools().waitForSecondsRealtimePool.size();
+std::size_t BetterWaitForSeconds::realtimePoolSize(engine::World& world) {
+    return pools(world).waitForSecondsRealtimePool.size();
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@ namespace game {
 // new wait object each time. A wait returns itself to its pool on the ask that ends it. Each world
 // keeps its own pools, so one world's waits never show in another's.
 class BetterWaitForSeconds {
+    struct Pools;  // first, so that a wait can point to the pools it goes back to
+
   public:
     static constexpr int POOL_INITIAL_SIZE = 4;
 
@@ -18,26 +20,31 @@ class BetterWaitForSeconds {
       public:
         float waitUntil = 0.f;
         bool keepWaiting() override;
+
+      private:
+        friend class BetterWaitForSeconds;
+        Pools* home_ = nullptr;  // the pools, and so the clock, of the world that handed it out
     };
     class WaitForSecondsRealtime : public engine::PolledWait {
       public:
         float waitUntil = 0.f;
         bool keepWaiting() override;
+
+      private:
+        friend class BetterWaitForSeconds;
+        Pools* home_ = nullptr;
     };
 
-    // Game clock.
-    static WaitForSeconds& Wait(float seconds);
+    // Game clock of `world`, the world of the routine that waits.
+    static WaitForSeconds& Wait(engine::World& world, float seconds);
     // Real time: unaffected by pausing or slowing the game.
-    static WaitForSecondsRealtime& WaitRealtime(float seconds);
+    static WaitForSecondsRealtime& WaitRealtime(engine::World& world, float seconds);
 
-    static std::size_t gamePoolSize();
-    static std::size_t realtimePoolSize();
+    static std::size_t gamePoolSize(engine::World& world);
+    static std::size_t realtimePoolSize(engine::World& world);
 
   private:
-    static void Pool(WaitForSeconds* instance);
-    static void Pool(WaitForSecondsRealtime* instance);
-    struct Pools;
-    static Pools& pools();
+    static Pools& pools(engine::World& world);
     static const engine::ModuleRegistration poolsPerWorld;
 };
 

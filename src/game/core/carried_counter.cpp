@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
@@ -53,7 +52,7 @@ void CarriedCounter::start() {
 void CarriedCounter::lateUpdate() {
     StackController* stack = Managers::CarriedStack(world());
     if (!stack) return;
-    const float dt = engine::Time::deltaTime();
+    const float dt = clock().deltaTime;
     for (std::size_t i = 0; i < rows_.size() && i < stack->_stack.size(); ++i) {
         Row& r = rows_[i];
         const int now = stack->_stack[i].resourceCount();

@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
@@ -97,8 +96,7 @@ void Guide::lateUpdate() {
     delivered_ = delivered_ || carried < carriedBefore_;
     carriedBefore_ = carried;
     const glm::vec3 at = stack->transform().position();
-    stillFor_ =
-        glm::distance(at, playerWas_) < 0.01f ? stillFor_ + engine::Time::unscaledDeltaTime() : 0.f;
+    stillFor_ = glm::distance(at, playerWas_) < 0.01f ? stillFor_ + clock().unscaledDeltaTime : 0.f;
     playerWas_ = at;
 
     bool delivering = false;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/audio/audio.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_manager.h"
@@ -27,10 +26,10 @@ void RoundSummary::onDestroy() {
 void RoundSummary::update() {
     GameManager* gm = Managers::Game(world());
     if (!gm || written_) return;
-    if (startedAt_ < 0.f && gm->IsGameStart()) startedAt_ = engine::Time::time();
+    if (startedAt_ < 0.f && gm->IsGameStart()) startedAt_ = clock().time;
     if (!gm->currentState() || *gm->currentState() != StateValue::of(GameStates::GameWin)) return;
     written_ = true;
-    const float seconds = startedAt_ < 0.f ? 0.f : engine::Time::time() - startedAt_;
+    const float seconds = startedAt_ < 0.f ? 0.f : clock().time - startedAt_;
     const int whole = static_cast<int>(seconds);
     char text[128];
     std::snprintf(text, sizeof text, "TIME %d:%02d\nSHOTS FIRED %d\nITEMS CARRIED %d", whole / 60,

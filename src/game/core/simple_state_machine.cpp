@@ -1,6 +1,5 @@
 #include "game/core/simple_state_machine.h"
 
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/debug_box.h"
 
@@ -44,7 +43,7 @@ StateAction SimpleStateMachine::bindHook(const StateValue& v, const std::string&
 void SimpleStateMachine::setCurrentState(const StateValue& v) {
     if (state.currentState && *state.currentState == v) return;
     lastState = state.currentState;
-    timeEnteredState = engine::Time::time();
+    timeEnteredState = clock().time;
     state.currentState = v;
     // The exit hook still bound belongs to the state being left; it already sees the next state.
     state.exitState();

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/time.h"
 #include "engine/io/instantiate.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
@@ -42,7 +41,7 @@ void Health::TakeDamage(int damage) {
     if (autoBlink) damageFlash();
     if (autoRegenerate) {
         regeneratedHealth = 0.f;
-        lastDamagesTime = engine::Time::time();
+        lastDamagesTime = clock().time;
         if (engine::GameObject* effect = healEffect.get(); effect && effect->activeSelf())
             effect->setActive(false);
     }
@@ -77,7 +76,7 @@ void Health::Heal(int amount) {
 
 void Health::RegenerateHealth() {
     isUpdating = true;
-    regeneratedHealth += healthRegenerationRate() * engine::Time::deltaTime();
+    regeneratedHealth += healthRegenerationRate() * clock().deltaTime;
     // Whole points only, so the value, the bar and the events stay integers at any frame rate.
     const float whole = std::floor(regeneratedHealth);
     regeneratedHealth -= whole;
@@ -86,14 +85,13 @@ void Health::RegenerateHealth() {
 
 void Health::update() {
     if (GameContext::isGameStart(gameObject().scene()) && lastDamagesTime >= 0.f &&
-        engine::Time::time() - lastDamagesTime >= regenerationDelay && autoRegenerate &&
-        _hitPoints != 0) {
+        clock().time - lastDamagesTime >= regenerationDelay && autoRegenerate && _hitPoints != 0) {
         RegenerateHealth();
         return;
     }
     isUpdating = false;
     if (_hitPoints == 0 && _respawnTimeCounter < respawnTime) {
-        _respawnTimeCounter += engine::Time::deltaTime();
+        _respawnTimeCounter += clock().deltaTime;
         if (_respawnTimeCounter >= respawnTime) respawn();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/tween/tween.h"
@@ -19,7 +18,7 @@ void ConvertCollectable::Initialize(std::shared_ptr<ResourceData> resource,
 
 void ConvertCollectable::update() {
     if (!(waitTime > 0.f)) return;
-    waitTime -= engine::Time::deltaTime();
+    waitTime -= clock().deltaTime;
     if (waitTime <= 0.f) convert();
 }
 

@@ -1,7 +1,6 @@
 #include "game/resources/full_ui.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 
 namespace game {
@@ -11,7 +10,7 @@ void FullUI::onEnable() { lifeTime = 0.f; }
 
 void FullUI::update() {
     if (lifeTime <= 0.f) return;
-    lifeTime -= engine::Time::deltaTime();
+    lifeTime -= clock().deltaTime;
     if (lifeTime <= 0.f) {
         gameObject().setActive(false);
         lifeTime = 1.0f;

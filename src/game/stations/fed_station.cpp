@@ -126,7 +126,7 @@ engine::Routine FedStation::waitAndSend(engine::Ref<StackController> player,
                                         std::size_t playerRecord, std::size_t stationRecord,
                                         bool forWork) {
     isWait = false;
-    co_await BetterWaitForSeconds::WaitRealtime(kHandOverWait);
+    co_await BetterWaitForSeconds::WaitRealtime(world(), kHandOverWait);
     sendResources(player, playerRecord, stationRecord, forWork);
     isWait = true;
 }

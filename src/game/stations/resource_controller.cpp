@@ -96,7 +96,7 @@ engine::Routine ResourceController::SpawnResource() {
            }).setOnComplete([this] {
                  Spawn(spawnCount);
              }).setOwner(*this);
-    co_await BetterWaitForSeconds::WaitRealtime(spawnDelay);
+    co_await BetterWaitForSeconds::WaitRealtime(world(), spawnDelay);
     if (isActive) spawnCoroutine = engine::Routines::start(*this, SpawnResource());
 }
 
@@ -190,7 +190,7 @@ void ResourceController::playerLeavesWaiting(StackController& player) {
 engine::Routine ResourceController::WaitASecond(engine::Ref<StackController> stackController) {
     isWait = false;
     stackController->startWaitProgress(collectTime);
-    co_await BetterWaitForSeconds::WaitRealtime(collectTime);
+    co_await BetterWaitForSeconds::WaitRealtime(world(), collectTime);
     // The player may be gone by now (a new scene, a removed character): then nothing moves.
     if (StackController* stack = stackController.get()) {
         stack->stopWaitProgress();
@@ -201,7 +201,7 @@ engine::Routine ResourceController::WaitASecond(engine::Ref<StackController> sta
 
 engine::Routine ResourceController::WaitAForBuild(engine::Ref<StackController> stackController) {
     isWait = false;
-    co_await BetterWaitForSeconds::WaitRealtime(kPaymentWait);
+    co_await BetterWaitForSeconds::WaitRealtime(world(), kPaymentWait);
     if (StackController* stack = stackController.get()) sendResourcesBuild(*stack);
     isWait = true;
 }

@@ -2,14 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 
 namespace game {
 
 void Destroyer::update() {
     if (!(lifeTime > 0.f)) return;
-    lifeTime -= engine::Time::deltaTime();
+    lifeTime -= clock().deltaTime;
     if (lifeTime <= 0.f) Destruction();
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/reflect/type_builder.h"
 
 namespace game {
@@ -40,7 +39,7 @@ void BallisticMotion::AddImpulse(const glm::vec3& v) { impulse += v; }
 
 void BallisticMotion::fixedUpdate() {
     if (gameObject().isDestroyPending()) return;
-    const float dt = engine::Time::fixedDeltaTime() * _speedModifier * _speedUp;
+    const float dt = clock().fixedDeltaTime * _speedModifier * _speedUp;
     const glm::vec3 p = transform().position();
     const glm::vec3 q = lastPos;
     lastPos = p;

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
 #include "game/weapons/ballistic_motion.h"
@@ -88,7 +87,7 @@ void BallisticWeapon::update() {
     LockOnTarget();
     if (state == State::Aiming) aimAndShoot(muzzlePosition, launchSpeed);
     if (state == State::Firing) {
-        cooldownTime = engine::Time::time() + 1.f / rateOfFire();
+        cooldownTime = clock().time + 1.f / rateOfFire();
         state = State::Waiting;
     }
     if (state == State::Waiting && coolDownOver()) {
@@ -97,7 +96,7 @@ void BallisticWeapon::update() {
     }
 }
 
-bool BallisticWeapon::coolDownOver() const { return engine::Time::time() > cooldownTime; }
+bool BallisticWeapon::coolDownOver() const { return clock().time > cooldownTime; }
 
 void BallisticWeapon::search() {
     if (autoFindTargets) {
@@ -121,7 +120,7 @@ void BallisticWeapon::LockOnTarget() {
     targetPos = aimPointOf(*curTarget);
     const glm::quat wanted = engine::Mathf::lookRotation(targetPos - transform().position());
     const glm::quat turned =
-        nlerp(partToRotate->rotation(), wanted, engine::Time::deltaTime() * turnSpeed());
+        nlerp(partToRotate->rotation(), wanted, clock().deltaTime * turnSpeed());
     // Only the yaw: a target above or below does not tilt the gun.
     const float yaw = engine::eulerDegreesFromQuat(turned).y;
     partToRotate->setRotation(engine::quatFromEulerDegrees(glm::vec3(0.f, yaw, 0.f)));

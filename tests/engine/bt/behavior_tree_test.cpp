@@ -162,7 +162,7 @@ TEST(BehaviorTree, WaitTimeCountsTheTickItStartsAtAndStartsAfreshAfterwards) {
     BehaviorTree tree = BehaviorTreeBuilder()
                             .sequence()
                             .action("a", probe.leaf("a"))
-                            .waitTime(0.5f)
+                            .waitTime(world.clock(), 0.5f)
                             .action("b", probe.leaf("b"))
                             .end()
                             .build();

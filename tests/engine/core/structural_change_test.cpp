@@ -26,8 +26,8 @@ struct Journal {
     };
     std::vector<Entry> entries;
 
-    void note(const std::string& who, const std::string& hook) {
-        entries.push_back({engine::Time::frameCount(), who, hook});
+    void note(long frame, const std::string& who, const std::string& hook) {
+        entries.push_back({frame, who, hook});
     }
     int count(const std::string& who, const std::string& hook, long frame) const {
         int n = 0;
@@ -58,12 +58,13 @@ class Tally : public engine::Component {
     Tally(Journal* j, std::string w) : journal(j), who(std::move(w)) {}
     Journal* journal;
     std::string who;
-    void awake() override { journal->note(who, "awake"); }
-    void onEnable() override { journal->note(who, "onEnable"); }
-    void start() override { journal->note(who, "start"); }
-    void fixedUpdate() override { journal->note(who, "fixedUpdate"); }
-    void update() override { journal->note(who, "update"); }
-    void lateUpdate() override { journal->note(who, "lateUpdate"); }
+    void note(const char* hook) { journal->note(clock().frameCount, who, hook); }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixedUpdate"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("lateUpdate"); }
 };
 
 // Where the change is made from.
@@ -101,7 +102,7 @@ class Actor : public Tally {
 
     void act() {
         if (actedIn >= 0) return;
-        actedIn = engine::Time::frameCount();
+        actedIn = clock().frameCount;
         change();
     }
     void start() override {
@@ -110,21 +111,21 @@ class Actor : public Tally {
     }
     void fixedUpdate() override {
         Tally::fixedUpdate();
-        if (from == From::FixedUpdate && engine::Time::frameCount() == 2) act();
+        if (from == From::FixedUpdate && clock().frameCount == 2) act();
     }
     void update() override {
         Tally::update();
-        if (engine::Time::frameCount() != 2) return;
+        if (clock().frameCount != 2) return;
         if (from == From::Update) act();
         if (from == From::Routine) engine::Routines::start(*this, actNextFrame());
         if (from == From::Tween)
-            engine::World::current().module<engine::TweenManager>()->delayedCall(&gameObject(), 0.f,
-                                                                                 [this] { act(); });
+            world().module<engine::TweenManager>()->delayedCall(&gameObject(), 0.f,
+                                                                [this] { act(); });
         if (arm) arm();
     }
     void lateUpdate() override {
         Tally::lateUpdate();
-        if (from == From::LateUpdate && engine::Time::frameCount() == 2) act();
+        if (from == From::LateUpdate && clock().frameCount == 2) act();
     }
     void onTriggerEnter(engine::Collider&) override {
         if (from == From::Trigger) act();
@@ -192,7 +193,7 @@ TEST_P(StructuralChangeTest, EveryLiveComponentRunsOncePerPassAndNewOnesStartFir
     if (from == From::BoundEvent) {
         ASSERT_TRUE(event.add(actor, "act"));
         world.onInputStage = [this] {
-            if (engine::Time::frameCount() == 3) event.raise();
+            if (world.clock().frameCount == 3) event.raise();
         };
     }
 
@@ -229,13 +230,13 @@ TEST_P(StructuralChangeTest, EveryLiveComponentRunsOncePerPassAndNewOnesStartFir
 
     // Frames of exactly one fixed step each, after frame 0 at time 0.
     world.frame(0.f);
-    for (int i = 0; i < 6 && (actor.actedIn < 0 || engine::Time::frameCount() < actor.actedIn + 1);
+    for (int i = 0; i < 6 && (actor.actedIn < 0 || world.clock().frameCount < actor.actedIn + 1);
          ++i)
         world.frame(0.02f);
     ASSERT_GE(actor.actedIn, 0) << "the change was never made";
     const long acted = actor.actedIn;
     const long next = acted + 1;
-    ASSERT_EQ(engine::Time::frameCount(), next);
+    ASSERT_EQ(world.clock().frameCount, next);
 
     EXPECT_EQ(journal.ranBeforeStart(), std::vector<std::string>{});
     const std::vector<std::string> hooks = {"fixedUpdate", "update", "lateUpdate"};

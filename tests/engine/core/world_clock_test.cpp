@@ -13,7 +13,7 @@ class Sampler : public engine::Component {
     std::vector<float> times;
     void update() override {
         draws.push_back(engine::Random::global().value());
-        times.push_back(engine::Time::time());
+        times.push_back(clock().time);
     }
 };
 
@@ -53,6 +53,29 @@ TEST(WorldClockTest, TwoWorldsSteppedAlternatelyKeepTheirOwnClocksAndRandomSeque
     EXPECT_NEAR(sb.times.back(), 0.15f, 1e-5f);
     EXPECT_EQ(sa.draws, expectedA);
     EXPECT_EQ(sb.draws, expectedB);
+}
+
+// Notes its world's clock when it wakes, which may be outside any frame of that world.
+class Waker : public engine::Component {
+  public:
+    float wokeAt = -1.f;
+    long wokeInFrame = -2;
+    void awake() override {
+        wokeAt = clock().time;
+        wokeInFrame = clock().frameCount;
+    }
+};
+
+TEST(WorldClockTest, AnObjectMadeInAWorldNotBeingSteppedWakesOnThatWorldsClock) {
+    engine::World a;
+    for (int i = 0; i < 3; ++i) a.frame(0.1f);
+    // The newer world is the running one between frames; the object is made in the older one.
+    engine::World b;
+    b.frame(0.05f);
+    b.frame(0.05f);
+    const Waker& w = a.scene().createObject("W").addComponent<Waker>();
+    EXPECT_NEAR(w.wokeAt, 0.2f, 1e-5f);
+    EXPECT_EQ(w.wokeInFrame, 2);
 }
 
 }  // namespace

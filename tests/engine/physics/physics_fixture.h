@@ -86,7 +86,7 @@ struct PhysicsRig {
 
     // Runs frames of one fixed step each (the first frame of a world runs at time 0, without one).
     void steps(int n) {
-        if (engine::Time::frameCount() < 0) world.frame(0.02f);
+        if (world.clock().frameCount < 0) world.frame(0.02f);
         for (int i = 0; i < n; ++i) world.frame(0.02f);
     }
 };

@@ -18,7 +18,7 @@ struct RoutineTest : ::testing::Test {
     std::vector<std::pair<std::string, float>> marks;
 
     void mark(const std::string& what) {
-        marks.emplace_back(what, engine::Time::realtimeSinceStartup());
+        marks.emplace_back(what, world.clock().realtimeSinceStartup);
     }
     void run(float seconds) {
         testing_support::runFrames(world, static_cast<int>(seconds / kDt + 0.5f), kDt);
@@ -34,7 +34,7 @@ engine::Routine gameAndRealWaits(RoutineTest& t) {
 
 TEST_F(RoutineTest, GameClockWaitsStretchUnderTimeScaleAndRealTimeWaitsDoNot) {
     world.frame(0.f);
-    engine::Time::setTimeScale(0.5f);
+    world.clock().setTimeScale(0.5f);
     engine::Routines::start(host, gameAndRealWaits(*this));
     run(4.f);
     ASSERT_EQ(marks.size(), 2u);

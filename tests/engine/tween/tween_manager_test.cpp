@@ -13,7 +13,6 @@
 namespace {
 
 using engine::EaseType;
-using engine::Time;
 using engine::Tween;
 
 constexpr float kDt = 1.f / 60.f;
@@ -27,7 +26,7 @@ struct TweenTest : ::testing::Test {
 
     // Frames of 1/60 s until the game clock reaches `t`.
     void runTo(float t) {
-        while (Time::time() < t - 1e-5f) world.frame(kDt);
+        while (world.clock().time < t - 1e-5f) world.frame(kDt);
     }
     std::function<void()> countCompletion() {
         return [this] { ++completions; };
@@ -54,7 +53,7 @@ TEST_F(TweenTest, OneSecondMoveIsHalfwayAtHalfTimeAndExactlyThereAtOneSecond) {
 }
 
 TEST_F(TweenTest, HalfTimeScaleStretchesASecondToTwoRealSeconds) {
-    Time::setTimeScale(0.5f);
+    world.clock().setTimeScale(0.5f);
     Tween::moveLocal(box, {1.f, 0.f, 0.f}, 1.f).setOnComplete(countCompletion());
     int frames = 0;
     while (completions == 0 && frames < 1000) {
@@ -62,7 +61,7 @@ TEST_F(TweenTest, HalfTimeScaleStretchesASecondToTwoRealSeconds) {
         ++frames;
     }
     EXPECT_EQ(frames, 120);
-    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.f, 1e-4f);
+    EXPECT_NEAR(world.clock().realtimeSinceStartup, 2.f, 1e-4f);
     EXPECT_EQ(x(), 1.f);
 }
 
@@ -132,7 +131,7 @@ TEST_F(TweenTest, StartFrameAppliesTheStartValue) {
     world.frame(kDt);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], 3.f);
-    const float started = Time::time();
+    const float started = world.clock().time;
     runTo(started + 1.f - kDt);
     EXPECT_LT(seen.back(), 4.f);
     runTo(started + 1.f);
@@ -182,7 +181,7 @@ TEST_F(TweenTest, PingPongCountsRoundTrips) {
         SCOPED_TRACE("count " + std::to_string(c.count));
         box.transform().setLocalPosition(glm::vec3(0.f));
         completions = 0;
-        const float t0 = Time::time();
+        const float t0 = world.clock().time;
         const int id = Tween::moveLocalY(box, 1.f, c.legSeconds)
                            .setLoopPingPong(c.count)
                            .setOnComplete(countCompletion());
@@ -223,7 +222,7 @@ TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
     float firedAt = -1.f;
     Tween::delayedCall(0.5f, [&] {
         ++calls;
-        firedAt = Time::time();
+        firedAt = world.clock().time;
     });
     runTo(0.5f - kDt);
     EXPECT_EQ(calls, 0);
@@ -235,7 +234,7 @@ TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValuesAndCallsOnStart) {
     float startedAt = -1.f;
     Tween::moveLocal(box, {10.f, 0.f, 0.f}, 1.f).setDelay(0.5f).setOnStart([&] {
-        startedAt = Time::time();
+        startedAt = world.clock().time;
     });
     runTo(0.25f);
     EXPECT_EQ(x(), 0.f);

@@ -96,7 +96,7 @@ TEST_F(AIControllerTest, InRangeItStopsFirstThenAttacksOncePerAttackPeriod) {
     EXPECT_EQ(unit.attacks, 1);
     EXPECT_NEAR(animator.getFloat("speed"), 1.f / 3.f, 1e-6f);
     EXPECT_EQ(animator.currentStateName(), "attack");
-    float last = engine::Time::time();
+    float last = world.clock().time;
     // From the next tick on the tree rests on the attack until the period runs out.
     world.frame(kDt);
     EXPECT_EQ(unit.tree().activePath(), "selector > sequence > selector > sequence > action");
@@ -104,7 +104,7 @@ TEST_F(AIControllerTest, InRangeItStopsFirstThenAttacksOncePerAttackPeriod) {
     // Each next attack starts at the first tick after the period has run out.
     for (int attack = 2; attack <= 4; ++attack) {
         while (unit.attacks < attack) world.frame(kDt);
-        const float now = engine::Time::time();
+        const float now = world.clock().time;
         EXPECT_GE(now - last, 3.f - 1e-3f);
         EXPECT_LE(now - last, 3.f + 2 * kDt + 1e-3f);
         last = now;

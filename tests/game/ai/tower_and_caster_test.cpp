@@ -143,12 +143,12 @@ TEST_F(CasterTest, TheAttackAnimationReleasesOneProjectileFromTheLaunchPointPerA
     engine::Animator& animator = *casterObject.getComponent<engine::Animator>();
     world.frame(0.f);
     while (animator.currentStateName() != "attack") world.frame(kDt);
-    const float attackStart = engine::Time::time();
+    const float attackStart = world.clock().time;
     EXPECT_TRUE(projectiles(world).empty());
 
     // Half of a 2 s attack later the projectile leaves the tip, once.
-    while (projectiles(world).empty() && engine::Time::time() < attackStart + 3.f) world.frame(kDt);
-    EXPECT_NEAR(engine::Time::time() - attackStart, 1.f, 2 * kDt);
+    while (projectiles(world).empty() && world.clock().time < attackStart + 3.f) world.frame(kDt);
+    EXPECT_NEAR(world.clock().time - attackStart, 1.f, 2 * kDt);
     auto shots = projectiles(world);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->target.get(), &enemy.transform());

@@ -109,7 +109,7 @@ TEST(CameraMovementTest, AShowFliesToTheStationHoldsAndReturnsWhileThePlayerIsFr
     engine::GameObject& station = f.world.scene().createObject("Station");
     station.transform().setPosition({10.f, 0.f, 20.f});
 
-    const float started = engine::Time::time();
+    const float started = f.world.clock().time;
     auto wait = game::CameraFocus::cameraFocus(station, 1.f);
     EXPECT_FLOAT_EQ(wait.waitTime, started + 1.f);
     f.world.frame(1.f / 60.f);
@@ -158,7 +158,7 @@ TEST(CameraMovementTest, ARoutineWaitingOnTheFocusResumesAfterTheHoldOfGameTime)
         engine::Routine watch(engine::GameObject& station) {
             auto cam = game::CameraFocus::cameraFocus(station, 1.f);
             co_await cam;
-            resumedAt = engine::Time::time();
+            resumedAt = clock().time;
         }
     };
     CameraField f;
@@ -166,7 +166,7 @@ TEST(CameraMovementTest, ARoutineWaitingOnTheFocusResumesAfterTheHoldOfGameTime)
     station.transform().setPosition({0.f, 0.f, 30.f});
     auto& waiter = station.addComponent<Waiter>();
     f.world.frame(1.f / 60.f);
-    const float started = engine::Time::time();
+    const float started = f.world.clock().time;
     engine::Routines::start(waiter, waiter.watch(station));
     runFor(f.world, 3.f);
     // Resumed at the first frame at or after one second, while the camera is still on its way

@@ -42,7 +42,7 @@ TEST(DestroyerTest, RemovesItsObjectWhenTheSummedFrameTimesReachTheLifetime) {
     for (const DestroyerCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World world;
-        engine::Time::setTimeScale(c.timeScale);
+        world.clock().setTimeScale(c.timeScale);
         engine::GameObject& effect = world.scene().createObject("Effect");
         effect.addComponent<game::Destroyer>().lifeTime = c.lifeTime;
         engine::Ref<engine::GameObject> ref(&effect);
@@ -59,7 +59,7 @@ TEST(DestroyerTest, RemovesItsObjectWhenTheSummedFrameTimesReachTheLifetime) {
             EXPECT_FLOAT_EQ(ref->getComponent<game::Destroyer>()->lifeTime,
                             c.lifeTime);  // only goes down
         }
-        engine::Time::setTimeScale(1.f);
+        world.clock().setTimeScale(1.f);
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(TurretTest, AtFractionZeroItLobsAtSpeedOneAndWaitsTenSeconds) {
     EXPECT_NEAR(glm::length(pendingImpulse(*all[0])), 1.f, 1e-4f);
     EXPECT_FLOAT_EQ(field(*all[0], "gravity"), 0.f);
     EXPECT_FLOAT_EQ(field(*all[0], "_speedModifier"), 0.1f);
-    EXPECT_NEAR(turret.cooldownEnd() - engine::Time::time(), 10.f, 1e-4f);
+    EXPECT_NEAR(turret.cooldownEnd() - world.clock().time, 10.f, 1e-4f);
     game_rig::runFor(world, 9.9f, kStep);
     EXPECT_EQ(turret.fireCount(), 1);
     game_rig::runFor(world, 0.2f, kStep);
@@ -339,12 +339,12 @@ TEST_F(TurretTest, ATargetDestroyedMidCycleIsReplacedAfterTheCoolDown) {
     turret.startFire();
     world.frame(kStep);
     ASSERT_EQ(turret.fireCount(), 1);
-    const float firedAt = engine::Time::time();
+    const float firedAt = world.clock().time;
     world.scene().destroy(first);
     stepUntilShot(turret, 1);
     EXPECT_EQ(turret.currentTarget()->gameObject().name, "Second");
     // Not before the cool-down was over.
-    EXPECT_GT(engine::Time::time(), firedAt + 1.f / turret.rateOfFire());
+    EXPECT_GT(world.clock().time, firedAt + 1.f / turret.rateOfFire());
 }
 
 TEST_F(TurretTest, AResetWithoutAllowancePausesAtOnceAndReopensTheStation) {
