@@ -5,9 +5,10 @@
 // should not grow with their number.
 //
 // The floor does the same work by bare Bullet and Detour calls: a DetourCrowd with the engine's
-// agent parameters on the same mesh, a trigger capsule per unit in the stress floor's Bullet
-// world, and vision as plain Bullet queries (a sphere contact test, a cone and a ray) with the
-// same rules of keeping and picking a target.
+// agent parameters on the same mesh (sampling to avoid others only where an agent has something
+// within range to avoid, as the engine's crowd decides it), a trigger capsule per unit in the
+// stress floor's Bullet world, and vision as plain Bullet queries (a sphere contact test, a cone
+// and a ray) with the same rules of keeping and picking a target.
 //
 // Units look around on the same frame every 0.3 s, so the figures are mean frame times: the
 // median would leave the looking out. Targets: the game within 1.25x the floor at 100 and at
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_avoidance_gate.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
@@ -237,6 +239,8 @@ struct BareArmies {
     stress::BareSiege siege;
     std::shared_ptr<engine::NavMesh> mesh;
     dtCrowd* crowd = nullptr;
+    std::unique_ptr<engine::NavAvoidanceGate> avoidance;
+    std::vector<dtCrowdAgent*> active;
     btBoxShape groundShape{btVector3(0.5f * kFieldSize, 0.5f, 0.5f * kFieldSize)};
     btBoxShape wallShape{btVector3(11.f, 1.f, 0.5f)};
     btCapsuleShape unitShape{kUnitRadius, kUnitHeight - 2.f * kUnitRadius};
@@ -264,6 +268,9 @@ struct BareArmies {
         crowd->init(engine::NavCrowd::kMaxAgents, engine::NavCrowd::kMaxAgentRadius,
                     &mesh->detour());
         *crowd->getEditableFilter(0) = mesh->filter();
+        avoidance = std::make_unique<engine::NavAvoidanceGate>(
+            mesh->detour(), engine::NavCrowd::kMaxAgents, engine::NavCrowd::kMaxAgentRadius);
+        active.resize(engine::NavCrowd::kMaxAgents);
         dtCrowdAgentParams p{};
         p.radius = kUnitRadius;
         p.height = kUnitHeight;
@@ -394,6 +401,8 @@ struct BareArmies {
                 visionClock -= kVisionInterval;
                 for (Unit& unit : units) look(unit);
             }
+            avoidance->apply(*crowd, active.data(),
+                             crowd->getActiveAgents(active.data(), engine::NavCrowd::kMaxAgents));
             crowd->update(dt, nullptr);
             for (Unit& unit : units) {
                 const float* v = crowd->getAgent(unit.agent)->vel;

@@ -27,15 +27,9 @@ bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
            a.queryFilterType == b.queryFilterType;
 }
 
-// Detour steers only agents with a goal; the others keep the desired velocity they had when it
-// was dropped, which dropping it sets to zero.
-bool wantsNoVelocity(const dtCrowdAgent& a) {
-    return a.targetState == DT_CROWDAGENT_TARGET_NONE && a.dvel[0] == 0.f && a.dvel[1] == 0.f &&
-           a.dvel[2] == 0.f;
-}
-
 bool standsStill(const dtCrowdAgent& a) {
-    if (a.state != DT_CROWDAGENT_STATE_WALKING || !wantsNoVelocity(a) || dtVlenSqr(a.vel) != 0.f)
+    if (a.state != DT_CROWDAGENT_STATE_WALKING || !NavAvoidanceGate::wantsNoVelocity(a) ||
+        dtVlenSqr(a.vel) != 0.f)
         return false;
     // Past this the crowd gathers the agent's surroundings anew.
     const float refresh = a.params.collisionQueryRange * 0.25f;
@@ -49,7 +43,8 @@ bool standsStill(const dtCrowdAgent& a) {
 }
 }  // namespace
 
-NavCrowd::NavCrowd(const NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+NavCrowd::NavCrowd(const NavMesh& mesh)
+    : mesh_(mesh), crowd_(dtAllocCrowd()), avoidance_(mesh.detour(), kMaxAgents, kMaxAgentRadius) {
     if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()))
         throw std::runtime_error("out of memory for the navigation crowd");
     *crowd_->getEditableFilter(0) = mesh.filter();
@@ -107,17 +102,8 @@ void NavCrowd::halt(int slot) {
 
 void NavCrowd::update(float dt) {
     if (atRest()) return;
-    // Detour lays its velocity samples out along the desired velocity, starting from a share of
-    // it: an agent without a goal wants none, so every sample is zero and so is the answer,
-    // which it gets without sampling. Only agents with a goal sample.
     const int count = crowd_->getActiveAgents(active_.data(), kMaxAgents);
-    for (int i = 0; i < count; ++i) {
-        dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];
-        if (wantsNoVelocity(a))
-            a.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        else
-            a.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    }
+    avoidance_.apply(*crowd_, active_.data(), count);
     crowd_->update(dt, nullptr);
     changed_ = false;
     rested_ = false;

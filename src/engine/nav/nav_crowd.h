@@ -5,6 +5,8 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "engine/nav/nav_avoidance_gate.h"
+
 namespace engine {
 
 class NavMesh;
@@ -61,6 +63,7 @@ class NavCrowd {
 
     const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
+    NavAvoidanceGate avoidance_;
     bool changed_ = true;  // agents, goals or shapes changed since the last step
     // The last full look found the crowd at rest, and neither a step nor a change came since:
     // nothing it looked at can differ.

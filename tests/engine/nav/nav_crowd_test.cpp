@@ -197,8 +197,9 @@ void PrintTo(const Script& script, std::ostream* os) { *os << script.name; }
 
 class SampledCrowd : public ::testing::TestWithParam<Script> {};
 
-// Agents without a goal skip avoidance sampling; the crowd must walk everybody exactly as one
-// that samples for every agent.
+// Agents without a goal skip avoidance sampling, and so do walkers with nothing to avoid. Every
+// walker in these scripts has a neighbour or a wall within its range all the way, so the crowd
+// must walk everybody exactly as one that samples for every agent.
 TEST_P(SampledCrowd, WalksEveryAgentAsACrowdThatSamplesForAll) {
     CrowdMesh scene;
     ASSERT_NE(scene.mesh, nullptr);
@@ -276,5 +277,70 @@ TEST(RestingCrowdTest, StillPushesApartAgentsThatCameToOverlapAndFollowsNewGoals
     for (int i = 0; i < 60; ++i) crowd.update(kDt);
     EXPECT_GT(crowd.position(a).z, 1.f);
 }
+
+// Where a walker starts, what stands near it, and whether it must sample to get round it.
+struct Surroundings {
+    const char* name;
+    glm::vec3 start;
+    std::vector<glm::vec3> standing;  // agents without a goal
+    bool walks;                       // the walker has a goal
+    bool avoids;
+};
+
+void PrintTo(const Surroundings& s, std::ostream* os) { *os << s.name; }
+
+class AvoidanceGate : public ::testing::TestWithParam<Surroundings> {};
+
+// A 40 x 40 floor with a wall along x = 6: its middle lies farther than the walkers' range
+// (4.8 m) from every edge of the mesh. Detour's sampling turns a walker off the velocity it
+// wants even in the open (by a rounding step, now and then); with nothing within range it must
+// walk exactly that velocity for its first second, and with anything within range it must sample.
+TEST_P(AvoidanceGate, SamplesOnlyWithANeighbourOrAWallWithinRange) {
+    engine::World world;
+    for (const auto& [centre, size] :
+         {std::pair{glm::vec3(0.f, -0.5f, 0.f), glm::vec3(40.f, 1.f, 40.f)},
+          std::pair{glm::vec3(6.f, 1.f, 0.f), glm::vec3(0.4f, 2.f, 30.f)}}) {
+        engine::GameObject& o = world.scene().createObject("Box");
+        o.transform().setPosition(centre);
+        o.addComponent<engine::BoxCollider>().size = size;
+    }
+    engine::NavigationModule& nav = *world.module<engine::NavigationModule>();
+    nav.bake(world.scene());
+    ASSERT_NE(nav.mesh(), nullptr);
+    const engine::NavMesh& mesh = *nav.mesh();
+    NavCrowd crowd(mesh);
+    const Surroundings& s = GetParam();
+    const int walker = crowd.add(onMesh(mesh, s.start), kShape);
+    for (const glm::vec3& p : s.standing) crowd.add(onMesh(mesh, p), kShape);
+    if (s.walks) {
+        ASSERT_TRUE(crowd.moveTo(walker, onMesh(mesh, s.start + glm::vec3(0.f, 0.f, -12.f))));
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        crowd.update(kDt);
+        const dtCrowdAgent& a = crowd.detourAgent(walker);
+        EXPECT_EQ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0, s.avoids)
+            << "frame " << frame;
+        if (s.walks && !s.avoids) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(a.nvel[k], a.dvel[k]) << "frame " << frame;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AvoidanceGate,
+    ::testing::Values(
+        Surroundings{"alone in the open", {-8.f, 0.f, 4.f}, {}, true, false},
+        Surroundings{"a neighbour within range", {-8.f, 0.f, 4.f}, {{-8.f, 0.f, 0.5f}}, true, true},
+        Surroundings{
+            "a neighbour beyond range", {-8.f, 0.f, 4.f}, {{-8.f, 0.f, 10.f}}, true, false},
+        Surroundings{"beside a wall", {3.f, 0.f, 4.f}, {}, true, true},
+        Surroundings{
+            "without a goal, among others", {-8.f, 0.f, 4.f}, {{-8.f, 0.f, 3.f}}, false, false}),
+    [](const ::testing::TestParamInfo<Surroundings>& info) {
+        std::string name;
+        for (const char* ch = info.param.name; *ch; ++ch)
+            if (*ch != ' ' && *ch != ',') name += *ch;
+        return name;
+    });
 
 }  // namespace
