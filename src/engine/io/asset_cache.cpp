@@ -70,7 +70,8 @@ std::string AssetCache::inclusionCycle(const std::string& rawPath) const {
 std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
                                         std::vector<std::string>& errors) {
     std::string why;
-    if (!resolveDataPath(dataDir_, rawPath, why)) {
+    const std::filesystem::path* file = locate(rawPath, why);
+    if (!file) {
         errors.push_back(printablePath(rawPath) + ": /: " + why);
         return nullptr;
     }
@@ -80,7 +81,7 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
     if (inserted) {
         entry.loading = true;
         try {
-            loadFile(path, entry);
+            loadFile(path, *file, entry);
         } catch (const std::bad_alloc&) {
             entry.errors.push_back(path + ": /: out of memory while loading");
         }
@@ -92,15 +93,20 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
     return entry.asset;
 }
 
-std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entry) {
-    std::string why;
-    auto file = resolveDataPath(dataDir_, path, why);
-    if (!file) {
-        entry.errors.push_back(path + ": /: " + why);
-        return nullptr;
+const std::filesystem::path* AssetCache::locate(const std::string& path, std::string& why) {
+    auto located = located_.find(path);
+    if (located == located_.end()) {
+        auto file = resolveDataPath(dataDir_, path, why);
+        if (!file) return nullptr;
+        located = located_.emplace(path, std::move(*file)).first;
     }
+    return &located->second;
+}
+
+std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path,
+                                            const std::filesystem::path& file, Entry& entry) {
     std::vector<std::string> problems;
-    std::optional<json> j = JsonReader::readFile(*file, problems);
+    std::optional<json> j = JsonReader::readFile(file, problems);
     for (auto& p : problems) entry.errors.push_back(path + ": " + p);
     if (!j) return nullptr;
     if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
@@ -165,7 +171,8 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path, Entry& entr
 }
 
 void AssetCache::forgetFiles() {
-    // Assets made in code have no file to read back, so they stay.
+    // Assets made in code have no file to read back, so they stay. Links may have changed too.
+    located_.clear();
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.fromFile ? entries_.erase(it) : std::next(it);
 }

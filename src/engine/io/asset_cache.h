@@ -29,6 +29,10 @@ class AssetCache final : public WorldModule {
 
     std::shared_ptr<Asset> load(const std::string& path, std::vector<std::string>& errors);
 
+    // The file a data-relative path names, checked to lie inside the data folder (see
+    // resolveDataPath), or none with `why`. Remembered until forgetFiles.
+    const std::filesystem::path* locate(const std::string& path, std::string& why);
+
     // For code that needs an asset that must exist (throws with the file's errors).
     template <class T>
     std::shared_ptr<T> get(const std::string& path) {
@@ -56,10 +60,14 @@ class AssetCache final : public WorldModule {
         bool loading = false;
         bool fromFile = true;
     };
-    std::shared_ptr<Asset> loadFile(const std::string& path, Entry& entry);
+    std::shared_ptr<Asset> loadFile(const std::string& path, const std::filesystem::path& file,
+                                    Entry& entry);
 
     std::filesystem::path dataDir_;
     std::map<std::string, Entry> entries_;
+    // Paths as written that were found inside the data folder, with the file each names: a level
+    // names the same few assets thousands of times, and every check walks the disk.
+    std::map<std::string, std::filesystem::path, std::less<>> located_;
     std::vector<std::string> prefabsBeingBuilt_;  // outermost first
 };
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/io/asset_cache.h"
-#include "engine/io/data_path.h"
 #include "engine/io/name_suggestion.h"
 #include "engine/io/prefab.h"
 #include "engine/io/registry_names.h"
@@ -299,7 +298,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
         return nullptr;
     }
     std::string unresolved;  // a path that cannot be in the data folder is reported by the load
-    if (const auto where = resolveDataPath(assets_.dataDir(), path, unresolved);
+    if (const auto* where = assets_.locate(path, unresolved);
         where && !std::filesystem::exists(*where)) {
         errors_.push_back(file + ": " + pointer + "/prefab: prefab \"" + path + "\": no such file" +
                           didYouMean(path, listDataFiles(assets_.dataDir().string())));

@@ -186,6 +186,24 @@ TEST_F(SceneFilesTest, MalformedJsonAndLinksOutOfTheFolderAreRefused) {
     EXPECT_EQ(errors[0].find("someone else"), std::string::npos) << errors[0];
 }
 
+// Where a path leads is remembered between loads, but not past forgetting the files: a folder
+// swapped for a link out of the data folder is refused on the next reload.
+TEST_F(SceneFilesTest, AFolderSwappedForALinkOutOfTheFolderIsRefusedAfterAReload) {
+    data.write("notes/note.json", json{{"type", "Note"}, {"fields", {{"text", "inside"}}}});
+    engine::AssetCache& assets = engine::AssetCache::of(*world);
+    std::vector<std::string> errors;
+    ASSERT_NE(assets.load("notes/note.json", errors), nullptr);
+
+    TempDir outside;
+    outside.write("note.json", json{{"type", "Note"}, {"fields", {{"text", "outside"}}}});
+    std::filesystem::remove_all(data.path() / "notes");
+    std::filesystem::create_directory_symlink(outside.path(), data.path() / "notes");
+    assets.forgetFiles();
+    EXPECT_EQ(assets.load("notes/note.json", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("leads outside the data folder"), std::string::npos) << errors[0];
+}
+
 TEST_F(SceneFilesTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     data.write("build.json", json{{"scenes", {"scenes/good.json", "scenes/bad.json"}}});
     data.write("scenes/good.json",
