@@ -77,6 +77,10 @@ void ComponentIndex::compact() {
     }
 }
 
+void ComponentIndex::keepRoom(std::size_t factor) {
+    for (Kind& kind : kinds_) kind.entries.reserve(factor * kind.entries.size());
+}
+
 void ComponentIndex::clear() {
     // The kinds stay: components keep the number of theirs.
     for (Kind& kind : kinds_) {

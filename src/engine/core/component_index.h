@@ -28,6 +28,8 @@ class ComponentIndex {
     void compact();
     // Empties every kind (the scene is torn down).
     void clear();
+    // Every kind gets room for `factor` times the entries it has.
+    void keepRoom(std::size_t factor);
 
     // The earliest-created indexed T (or subclass of T) that `accept` takes, skipping objects
     // about to be destroyed.

@@ -29,8 +29,14 @@ Scene::~Scene() {
     for (auto& o : objects_) o->markDestroyed();
 }
 
-GameObject& Scene::createObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+GameObject& Scene::createObject(std::string_view name, Transform* parent) {
+    std::string stored;
+    if (name.size() > stored.capacity() && !spareNames_.empty()) {
+        stored = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    stored.assign(name);
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(stored)));
     GameObject& o = *objects_.back();
     HierarchyChanges::note();
     enlist(o.transform());
@@ -108,6 +114,14 @@ void Scene::activate(GameObject& root) {
 
 void Scene::activateAll() {
     for (GameObject* r : roots()) activate(*r);
+}
+
+void Scene::keepRoomForSpawns() {
+    const std::size_t held = objects_.size();
+    objects_.reserve(2 * held);
+    componentLists_.stock(held);
+    childLists_.stock(held);
+    index_.keepRoom(2);
 }
 
 void Scene::refreshActivation(GameObject& object) {
@@ -324,6 +338,8 @@ void Scene::recycleLists(GameObject& dead) {
     // The whole subtree is dead, so the children listed here are going too.
     childLists_.give(std::move(dead.transform().children_));
     componentLists_.give(std::move(dead.components_));
+    if (dead.name.capacity() > std::string().capacity())
+        spareNames_.push_back(std::move(dead.name));
 }
 
 void Scene::flushDestroyed() {

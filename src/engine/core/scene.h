@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component_index.h"
@@ -42,7 +43,7 @@ class Scene {
     }
 
     // A new object under `parent` (or at the root). Outside construction it is live at once.
-    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+    GameObject& createObject(std::string_view name = "GameObject", Transform* parent = nullptr);
 
     // While a construction scope is open, new objects and components get no life-cycle calls;
     // `activate` then runs awake/onEnable on a finished hierarchy.
@@ -58,6 +59,10 @@ class Scene {
     };
     void activate(GameObject& root);
     void activateAll();
+    // Room for as many objects again as the scene holds, in its own lists and in stored lists for
+    // new objects: a level's spawns (items, pickups, shots) come and go by the dozen, and every
+    // time more of them lived at once than before, the lists grew on the heap mid-round.
+    void keepRoomForSpawns();
 
     // Brackets one stage of the frame (an update sweep, a physics step with its contact calls,
     // the routines, the tweens, the input events). Passes nest; the outermost one applies what
@@ -200,6 +205,8 @@ class Scene {
     // Room for a transform and a handful of components; for a few children.
     SpareLists<std::unique_ptr<Component>> componentLists_{8};
     SpareLists<Transform*> childLists_{4};
+    // Names too long to be kept inside the string, left by destroyed objects for new ones.
+    std::vector<std::string> spareNames_;
     std::deque<std::vector<GameObject*>> subtreeLists_;
     std::size_t subtreeDepth_ = 0;
     int constructing_ = 0;

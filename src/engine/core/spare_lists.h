@@ -26,6 +26,11 @@ class SpareLists {
         spare_.pop_back();
         return list;
     }
+    // Makes sure at least `count` lists with storage are on hand.
+    void stock(std::size_t count) {
+        spare_.reserve(count);
+        while (spare_.size() < count) spare_.emplace_back().reserve(firstCapacity_);
+    }
     void give(std::vector<T>&& list) {
         list.clear();
         if (list.capacity() > 0) spare_.push_back(std::move(list));

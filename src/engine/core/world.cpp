@@ -74,6 +74,7 @@ void World::setScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     scene_->world_ = this;
     levelStop_.reset();
+    scene_->keepRoomForSpawns();
     scene_->activateAll();
     runStage(Stage::SceneLoaded, [&](WorldModule& m) { m.sceneLoaded(*scene_); });
     sceneLoaded.raise(*scene_);

@@ -245,7 +245,7 @@ void PhysicsWorldImpl::addBody(Rigidbody& rb) {
     }
     const int index = takeSlot(bodies_, freeBodySlots_);
     BodySlot& b = bodies_[static_cast<std::size_t>(index)];
-    b.children.reserve(4);  // a no-op for a reused slot
+    if (b.children.capacity() == 0) b.children = spareChildLists_.take();
     b.rb = &rb;
     b.ref.reset(&rb);
     b.object = object;
@@ -322,6 +322,15 @@ void PhysicsWorldImpl::sceneUnloading() {
 void PhysicsWorldImpl::sceneLoaded() {
     silent_ = false;
     tracker_.clear();
+    // Room for as many bodies and trigger groups again as the level starts with: every time more
+    // lived at once than ever before (drops, shots, queries), a new slot's lists and a group's
+    // compound came from the heap mid-round.
+    spareChildLists_.stock(bodies_.size());
+    spareMemberLists_.stock(groups_.size());
+    while (freeGroupCompounds_.size() < groups_.size()) {
+        groupCompoundPool_.push_back(std::make_unique<btCompoundShape>(true, 4));
+        freeGroupCompounds_.push_back(groupCompoundPool_.back().get());
+    }
 }
 
 const Ref<Rigidbody>& PhysicsWorldImpl::bodyRefOf(int colliderSlot) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/spare_lists.h"
 #include "engine/physics/bullet.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_tracker.h"
@@ -304,6 +305,8 @@ struct PhysicsWorldImpl {
     std::vector<int> freeGroups_;
     std::vector<std::unique_ptr<btCompoundShape>> groupCompoundPool_;
     std::vector<btCompoundShape*> freeGroupCompounds_;
+    // Lists for new body and group slots, stocked when a level loads.
+    SpareLists<int> spareChildLists_{4}, spareMemberLists_{4};
     std::vector<const btDbvtNode*> treeStack_;  // box tree walks of trigger tests and queries
 
     // Trigger pairs found overlapping in this step: objects and the compound child of each.

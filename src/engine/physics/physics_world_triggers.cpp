@@ -82,7 +82,7 @@ void PhysicsWorldImpl::joinGroup(int index) {
         g.layer = c.layer;
         g.anchor = &c.collider->transform();
         g.members.clear();
-        g.members.reserve(4);  // a no-op for a reused slot
+        if (g.members.capacity() == 0) g.members = spareMemberLists_.take();
         if (!freeGroupCompounds_.empty()) {
             g.compound = freeGroupCompounds_.back();
             freeGroupCompounds_.pop_back();

@@ -40,7 +40,8 @@ TEST(ObjectPoolTest, AnObjectMadeWhereADestroyedOneWasIsNewInEveryWay) {
     engine::Scene& scene = world.scene();
     world.frame(1.f / 60.f);
     for (int round = 0; round < 3; ++round) {
-        engine::GameObject& old = spawn(scene, "Old", lines);
+        // Names too long to sit inside the string: the old one's storage is kept for the new.
+        engine::GameObject& old = spawn(scene, "AnOldObjectWithAVeryLongName", lines);
         const std::uint32_t oldId = old.instanceId();
         engine::Ref<engine::GameObject> oldObject(old);
         engine::Ref<Journal> oldJournal(old.getComponent<Journal>());
@@ -49,7 +50,10 @@ TEST(ObjectPoolTest, AnObjectMadeWhereADestroyedOneWasIsNewInEveryWay) {
         lines.clear();
 
         // Same sizes as the one just destroyed, so its memory is what the pool hands out.
-        engine::GameObject& fresh = spawn(scene, "New", lines);
+        engine::GameObject& fresh = spawn(scene, "NewWithALongName", lines);
+        EXPECT_EQ(fresh.name, "NewWithALongName") << round;
+        EXPECT_EQ(fresh.transform().getChild(0)->gameObject().name, "NewWithALongNameChild")
+            << round;
         EXPECT_FALSE(oldObject) << round;
         EXPECT_FALSE(oldJournal) << round;
         EXPECT_FALSE(oldJournal == fresh.getComponent<Journal>()) << round;
@@ -58,8 +62,9 @@ TEST(ObjectPoolTest, AnObjectMadeWhereADestroyedOneWasIsNewInEveryWay) {
         EXPECT_EQ(fresh.components().size(), 2u) << round;
         EXPECT_EQ(fresh.transform().childCount(), 1) << round;
         world.frame(1.f / 60.f);
-        EXPECT_EQ(lines, (std::vector<std::string>{"New.awake", "New.onEnable", "New.start",
-                                                   "New.update"}))
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"NewWithALongName.awake", "NewWithALongName.onEnable",
+                                            "NewWithALongName.start", "NewWithALongName.update"}))
             << round;
         scene.destroy(fresh);
         world.frame(1.f / 60.f);
