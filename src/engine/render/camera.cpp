@@ -47,6 +47,10 @@ glm::mat4 Camera::viewMatrix() const {
     return kFlipZ * glm::inverse(pose);
 }
 
+glm::mat4 Camera::shownViewMatrix() const {
+    return glm::translate(glm::mat4(1.0f), -shakeOffset) * viewMatrix();
+}
+
 glm::mat4 Camera::projectionMatrix() const {
     const float nearPlane = nearClip > 1e-4f ? nearClip : 1e-4f;
     const float farPlane = farClip > nearPlane ? farClip : nearPlane + 1.0f;
@@ -76,12 +80,24 @@ Ray Camera::screenPointToRay(glm::vec2 screen) const {
     return viewportPointToRay(screen / gScreenSize);
 }
 
-glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
-    const float depth = glm::dot(world - transform().position(), transform().forward());
+namespace {
+// A shake moves the view sideways only, so the depth is the camera's own either way.
+glm::vec3 toViewport(const Camera& camera, const glm::mat4& view, const glm::vec3& world) {
+    const glm::vec4 clip = camera.projectionMatrix() * view * glm::vec4(world, 1.0f);
+    const Transform& t = camera.transform();
+    const float depth = glm::dot(world - t.position(), t.forward());
     if (clip.w == 0.0f) return {0.5f, 0.5f, depth};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
+}
+}  // namespace
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+    return toViewport(*this, viewMatrix(), world);
+}
+
+glm::vec3 Camera::worldToShownViewportPoint(const glm::vec3& world) const {
+    return toViewport(*this, shownViewMatrix(), world);
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {

@@ -37,11 +37,16 @@ class Camera : public Component {
     float aspect() const;
 
     glm::mat4 viewMatrix() const;
+    // The view as drawn: `viewMatrix` moved by the moment's shake. The picture and everything
+    // painted over it (world labels, sprites) go through it, so they shake as one.
+    glm::mat4 shownViewMatrix() const;
     glm::mat4 projectionMatrix() const;
 
     Ray viewportPointToRay(glm::vec2 viewport) const;
     Ray screenPointToRay(glm::vec2 screen) const;
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+    // The same for the view as drawn, shake included.
+    glm::vec3 worldToShownViewportPoint(const glm::vec3& world) const;
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
 };

@@ -26,8 +26,7 @@ void SceneRenderCollector::collect(const Scene& scene, glm::ivec2 viewport, Rend
 
     out.camera = CameraData{};
     if (const Camera* camera = Camera::main(scene)) {
-        out.camera.view =
-            glm::translate(glm::mat4(1.f), -camera->shakeOffset) * camera->viewMatrix();
+        out.camera.view = camera->shownViewMatrix();
         out.camera.projection = camera->projectionMatrix();
         out.camera.position = camera->transform().position();
         const Color& c = camera->clearColor;

@@ -380,7 +380,7 @@ struct ScreenUiWalker {
                         float& depth, float& pixelsPerUnit) {
         const glm::vec2 c = planeRect.center();
         const glm::vec3 world = origin + view.right * c.x + view.up * c.y;
-        const glm::vec3 vp = view.camera->worldToViewportPoint(world);
+        const glm::vec3 vp = view.camera->worldToShownViewportPoint(world);
         if (!(vp.z > view.camera->nearClip)) return false;
         depth = vp.z;
         pixelsPerUnit = view.focal / vp.z;

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// Shakes the picture briefly whenever a castle loses a piece. Only the view shakes: the camera's
-// own place, which the game and its followers read, stays where it is.
+// Shakes the picture briefly whenever a castle loses a piece. Only the view as drawn shakes, world
+// labels with it: the camera's own place, which the game and its followers read, stays put.
 class CameraShake : public engine::Component {
   public:
     float amplitude = 0.25f;

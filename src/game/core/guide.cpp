@@ -9,6 +9,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
+#include "game/core/hud_band.h"
 #include "game/core/managers.h"
 #include "game/resources/stack_controller.h"
 #include "game/stations/fed_station.h"
@@ -55,6 +56,7 @@ void Guide::start() {
         carriedBefore_ = carriedCount(*stack);
         playerWas_ = stack->transform().position();
     }
+    band_.reset(HudBand::of(gameObject().scene()));
     if (marker) marker->gameObject().setActive(false);
 }
 
@@ -117,7 +119,8 @@ void Guide::place(const glm::vec3& world) {
     // Behind the camera the projection mirrors: the way to turn is the other side.
     if (v.z < 0.f) p = glm::vec2(1.f) - p;
     // The top of the screen holds the level's caption, bar and counter: keep clear of them.
-    const glm::vec2 lo{edgeMargin, edgeMargin}, hi{1.f - edgeMargin, 1.f - topMargin};
+    const float top = band_ ? band_->bottom() : 1.f;
+    const glm::vec2 lo{edgeMargin, edgeMargin}, hi{1.f - edgeMargin, top - edgeMargin};
     atEdge_ = v.z < 0.f || p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y;
     std::string arrow = "v";  // down onto the target
     if (atEdge_) {
@@ -142,9 +145,9 @@ const engine::TypeRegistration<Guide> reg("Guide", [](engine::TypeBuilder<Guide>
         .field<&Guide::marker>("The ring moved over the target or along the screen's edge")
         .field<&Guide::idleSeconds>(
             "After the first level, seconds the player stands still before the guide shows")
-        .field<&Guide::edgeMargin>("Fraction of the screen kept between an edge marker and it")
-        .field<&Guide::topMargin>(
-            "The same at the top, where the level's caption, bar and counter are")
+        .field<&Guide::edgeMargin>(
+            "Fraction of the screen kept between an edge marker and the edge, or the HUD below "
+            "the top")
         .field<&Guide::height>("Metres above the target's base the guide points at");
 });
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class HudBand;
 class Station;
 
 // Points the player at the next thing to do: the station that needs what the player carries,
@@ -21,9 +22,8 @@ class Guide : public engine::Component {
   public:
     engine::Ref<engine::UIRect> marker;
     float idleSeconds = 5.f;
-    // Fraction of the screen kept between an edge marker and the edge.
+    // Fraction of the screen kept between an edge marker and the edge (at the top, the HUD band).
     float edgeMargin = 0.08f;
-    float topMargin = 0.3f;
     // Metres above the target's base the marker points at.
     float height = 2.5f;
 
@@ -39,6 +39,7 @@ class Guide : public engine::Component {
     void place(const glm::vec3& world);
 
     std::vector<engine::Ref<Station>> stations_;
+    engine::Ref<HudBand> band_;
     engine::Ref<engine::GameObject> target_;
     bool atEdge_ = false;
     bool gathered_ = false, delivered_ = false;

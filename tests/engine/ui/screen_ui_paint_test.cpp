@@ -227,5 +227,24 @@ TEST_F(ScreenUiPaintTest, WorldSpritesAndLabelsFaceTheScreenAndHideBehindTheCame
     EXPECT_TRUE(near(at(pixels, 436, 480 - 40), kBlack)) << at(pixels, 436, 440);
 }
 
+// A shake moves the drawn view, and what is painted over the level must move with it, or labels
+// slide over their stations.
+TEST_F(ScreenUiPaintTest, WorldElementsShakeWithTheView) {
+    testing::UiScene s;
+    Camera& camera = s.scene().createObject("Camera").addComponent<Camera>();
+    GameObject& ahead = s.scene().createObject("Ahead");
+    ahead.transform().setPosition({0, 0, 5});
+    SpriteRenderer& sprite = ahead.addComponent<SpriteRenderer>();
+    sprite.sprite = std::make_shared<Sprite>();
+    sprite.color = {0, 1, 0, 1};
+
+    // Half a unit of shake to the right at five units: the 166 px square moves 83 px left.
+    camera.shakeOffset = {0.5f, 0.f, 0.f};
+    const auto pixels = paint(s.scene());
+    EXPECT_TRUE(near(at(pixels, 187, 480), {0, 255, 0, 255})) << at(pixels, 187, 480);
+    EXPECT_TRUE(near(at(pixels, 300, 480), kBlack)) << at(pixels, 300, 480);
+    EXPECT_EQ(camera.transform().position(), glm::vec3(0.f)) << "the camera itself stays put";
+}
+
 }  // namespace
 }  // namespace engine
