@@ -9,6 +9,7 @@
 #include "engine/io/object_builder.h"
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"
+#include "engine/io/problem_limit.h"
 #include "engine/io/registry_names.h"
 #include "engine/io/schema.h"
 #include "engine/reflect/type_registry.h"
@@ -86,6 +87,7 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
             entry.errors.push_back(path + ": /: out of memory while loading");
         }
         entry.loading = false;
+        ProblemLimit::apply(entry.errors);
         if (!entry.errors.empty()) entry.asset.reset();
     }
     // An asset that refers back to one still loading gets the (same) object being filled in.

@@ -4,6 +4,7 @@
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/object_builder.h"
+#include "engine/io/problem_limit.h"
 #include "engine/io/schema.h"
 #include "engine/reflect/required_fields.h"
 
@@ -114,7 +115,10 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
         builder.resolveFields();
         if (warnings) builder.collectEmptyRequired(*warnings);
     }
-    if (errors.size() != before) return nullptr;
+    if (errors.size() != before) {
+        ProblemLimit::apply(errors, before);
+        return nullptr;
+    }
     // Validation has warned of each already; its trial run must not crash on them either.
     for (GameObject* root : scene->roots()) switchOffWhereRequiredIsEmpty(*root, !warnings);
     return scene;

@@ -4,9 +4,9 @@
 
 #include "engine/io/asset_cache.h"
 #include "engine/io/name_suggestion.h"
+#include "engine/io/path_index.h"
 #include "engine/io/prefab.h"
 #include "engine/io/registry_names.h"
-#include "engine/io/scene_path.h"
 #include "engine/io/validate.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/required_fields.h"
@@ -18,106 +18,7 @@ namespace {
 
 const std::vector<std::string> kTransformKeys = {"position", "rotation", "scale"};
 
-// Where a path that matches nothing stops matching, from `start` (the objects its first step is
-// looked for among, below `at`): "/Castles has no child \"Castel\" (did you mean Castle?)".
-std::string whereItStops(std::vector<Transform*> level, const std::vector<PathStep>& steps,
-                         std::string at) {
-    for (const PathStep& step : steps) {
-        std::vector<Transform*> next;
-        std::vector<std::string> names;
-        for (Transform* t : level) {
-            names.push_back(t->gameObject().name);
-            if (t->gameObject().name == step.name)
-                for (Transform* child : t->children()) next.push_back(child);
-        }
-        if (std::find(names.begin(), names.end(), step.name) == names.end())
-            return (at.empty() ? std::string("the scene has no root object")
-                               : at + " has no child") +
-                   " \"" + step.name + "\"" + didYouMean(step.name, names);
-        at += "/" + step.name;
-        level = std::move(next);
-    }
-    return "";
-}
-
 }  // namespace
-
-std::string SceneReadContext::suggestion(const std::string& typed,
-                                         const std::vector<std::string>& candidates) const {
-    return didYouMean(typed, candidates);
-}
-
-Object* SceneReadContext::resolveTarget(const json& value) {
-    // Files name objects by path only: an instance id ({"$id": n}) would bind to whatever object
-    // happens to have it, so it is an unknown key like any other.
-    for (auto& [key, v] : value.items())
-        if (key != "ref" && key != "component") {
-            ReadContext::Scope s(*this, key);
-            error("unknown key \"" + key + "\" in a reference");
-        }
-    if (!value.contains("ref") || !value["ref"].is_string()) {
-        error("expected a reference {\"ref\": path}");
-        return nullptr;
-    }
-    if (value.contains("component") && !value["component"].is_string()) {
-        ReadContext::Scope s(*this, "component");
-        error("expected a component type name");
-        return nullptr;
-    }
-    const std::string path = value["ref"].get<std::string>();
-    std::vector<GameObject*> matches;
-    const auto parts = parsePath(path);
-    if (!path.empty() && path[0] == '/') {
-        if (parts.empty()) {
-            error("reference \"/\" names no object");
-            return nullptr;
-        }
-        std::vector<Transform*> roots;
-        for (GameObject* r : scene_.roots()) roots.push_back(&r->transform());
-        matchPath(roots, parts, 0, matches);
-    } else if (path == "." || path.rfind("./", 0) == 0) {
-        if (!localRoot_) {
-            error("reference \"" + path + "\" is relative but there is no prefab root here");
-            return nullptr;
-        }
-        if (parts.empty()) return localRoot_;
-        matchPath(localRoot_->transform().children(), parts, 0, matches);
-    } else {
-        error("reference \"" + path + "\" must start with \"/\" (scene) or \"./\" (prefab)");
-        return nullptr;
-    }
-    if (matches.empty()) {
-        if (unbuilt_)
-            for (const GameObject* stub : *unbuilt_)
-                if (path.rfind(stub->path() + "/", 0) == 0 || path == stub->path()) return nullptr;
-        std::vector<Transform*> start;
-        if (path[0] == '/')
-            for (GameObject* r : scene_.roots()) start.push_back(&r->transform());
-        else
-            start = localRoot_->transform().children();
-        const std::string stop = whereItStops(start, parts, path[0] == '/' ? "" : ".");
-        error("reference \"" + path + "\" matches no object" + (stop.empty() ? "" : ": " + stop));
-        return nullptr;
-    }
-    if (matches.size() > 1) {
-        error("reference \"" + path + "\" matches " + std::to_string(matches.size()) +
-              " objects: " + listPaths(matches) + "; add the index of the one meant");
-        return nullptr;
-    }
-    if (unbuilt(*matches.front())) return nullptr;
-    return matches.front();
-}
-
-bool SceneReadContext::unbuilt(const GameObject& object) const {
-    return unbuilt_ && std::find(unbuilt_->begin(), unbuilt_->end(), &object) != unbuilt_->end();
-}
-
-std::shared_ptr<Asset> SceneReadContext::resolveAsset(const std::string& path) {
-    std::vector<std::string> errors;
-    auto a = assets_.load(path, errors);
-    for (auto& e : errors) error(e.rfind(path, 0) == 0 ? "in " + e : e);
-    return errors.empty() ? a : nullptr;
-}
 
 void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, bool isInstance) {
     static const std::vector<std::string> objectKeys = {
@@ -321,7 +222,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     for (auto& p : inner.pending_) pending_.push_back(p);
     for (auto& b : inner.built_) built_.push_back(b);
     for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
-    unbuilt_.insert(unbuilt_.end(), inner.unbuilt_.begin(), inner.unbuilt_.end());
+    unbuilt_.insert(inner.unbuilt_.begin(), inner.unbuilt_.end());
     for (auto& e : prefabErrors) errors_.push_back(e);
     if (!root) return nullptr;
 
@@ -346,7 +247,7 @@ void ObjectBuilder::placeUnbuilt(const json& j, const std::string& prefabPath, T
     const std::string name = j.contains("name") && j["name"].is_string()
                                  ? j["name"].get<std::string>()
                                  : std::filesystem::path(prefabPath).stem().string();
-    unbuilt_.push_back(&scene_.createObject(name, parent));
+    unbuilt_.insert(&scene_.createObject(name, parent));
 }
 
 void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,
@@ -405,9 +306,12 @@ GameObject* ObjectBuilder::buildPrefab(const json& root, const std::string& file
 }
 
 void ObjectBuilder::resolveFields() {
+    // Every object exists now and none moves while fields are read: one index serves them all.
+    const PathIndex index(scene_);
     for (auto& p : pending_) {
         SceneReadContext lc(p.file, errors_, scene_, assets_, p.localRoot, p.pointer);
         lc.setUnbuilt(&unbuilt_);
+        lc.setIndex(&index);
         for (auto& [key, value] : p.fields->items()) {
             ReadContext::Scope s(lc, key);
             const FieldInfo* f = p.type->field(key);

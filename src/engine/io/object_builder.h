@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/io/scene_read_context.h"
 #include "engine/reflect/context.h"
 
 namespace engine {
@@ -11,34 +13,6 @@ namespace engine {
 class AssetCache;
 class TypeInfo;
 struct FieldInfo;
-
-// Resolves references while a file is read into a scene: "/A/B" from the scene root, "./A" from
-// the root of the prefab being built.
-class SceneReadContext : public ReadContext {
-  public:
-    SceneReadContext(std::string file, std::vector<std::string>& errors, Scene& scene,
-                     AssetCache& assets, GameObject* localRoot, std::string basePointer = "")
-        : ReadContext(std::move(file), errors, std::move(basePointer)),
-          scene_(scene),
-          assets_(assets),
-          localRoot_(localRoot) {}
-
-    Object* resolveTarget(const json& value) override;
-    std::shared_ptr<Asset> resolveAsset(const std::string& path) override;
-    std::string suggestion(const std::string& typed,
-                           const std::vector<std::string>& candidates) const override;
-    // Stand-ins for prefab instances that failed to build: a reference into one is left empty
-    // without a problem of its own, since the prefab's failure is the one to fix.
-    void setUnbuilt(const std::vector<const GameObject*>* unbuilt) { unbuilt_ = unbuilt; }
-
-  private:
-    bool unbuilt(const GameObject& object) const;
-
-    Scene& scene_;
-    AssetCache& assets_;
-    GameObject* localRoot_;
-    const std::vector<const GameObject*>* unbuilt_ = nullptr;
-};
 
 // Builds object hierarchies from scene or prefab JSON in two passes: every object and component
 // first, then every field, so references may point anywhere in the file.
@@ -98,7 +72,7 @@ class ObjectBuilder {
     std::vector<PendingFields> pending_;
     std::vector<BuiltComponent> built_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
-    std::vector<const GameObject*> unbuilt_;
+    std::unordered_set<const GameObject*> unbuilt_;
     // Building the inside of a prefab file: an instance nested there takes its "./" references
     // from the enclosing prefab's root, as every other reference written in that file does.
     bool insidePrefab_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/io/problem_limit.h"
 #include "engine/io/validate_hint.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ void explainProblems(const std::string& file, const nlohmann::json& document,
     }
     // A prefab used several times reports its own faults once.
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    ProblemLimit::apply(problems);
 }
 
 }  // namespace engine

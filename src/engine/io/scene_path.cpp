@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/io/path_index.h"
+#include "engine/io/problem_limit.h"
 
 namespace engine {
 
@@ -36,33 +38,18 @@ std::vector<PathStep> parsePath(const std::string& path) {
     return steps;
 }
 
-void matchPath(const std::vector<Transform*>& candidates, const std::vector<PathStep>& steps,
-               std::size_t first, std::vector<GameObject*>& out) {
-    if (first >= steps.size()) return;
-    const PathStep& step = steps[first];
-    std::size_t seen = 0;
-    for (Transform* t : candidates) {
-        GameObject& o = t->gameObject();
-        if (o.isDestroyPending() || o.name != step.name) continue;
-        if (step.index && seen++ != *step.index) continue;
-        if (first + 1 == steps.size())
-            out.push_back(&o);
-        else
-            matchPath(t->children(), steps, first + 1, out);
-    }
-}
-
 std::vector<GameObject*> findAll(const Scene& scene, const std::string& path) {
-    std::vector<Transform*> roots;
-    for (GameObject* r : scene.roots()) roots.push_back(&r->transform());
     std::vector<GameObject*> out;
-    matchPath(roots, parsePath(path), 0, out);
+    PathIndex(scene).match(nullptr, parsePath(path), 0, out);
     return out;
 }
 
 std::string listPaths(const std::vector<GameObject*>& objects) {
+    constexpr std::size_t kListed = 5;
     std::string out;
-    for (const GameObject* o : objects) out += (out.empty() ? "" : ", ") + o->indexedPath();
+    for (std::size_t i = 0; i < objects.size() && i < kListed; ++i)
+        out += (out.empty() ? "" : ", ") + objects[i]->indexedPath();
+    if (objects.size() > kListed) out += " and " + countText(objects.size() - kListed) + " more";
     return out;
 }
 

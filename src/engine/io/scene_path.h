@@ -20,14 +20,11 @@ struct PathStep {
 // The steps of "/A/B[1]/C" (or "./A"): empty steps and "." are skipped.
 std::vector<PathStep> parsePath(const std::string& path);
 
-// Every live object below `candidates` that the steps from `first` on lead to, in scene order.
-void matchPath(const std::vector<Transform*>& candidates, const std::vector<PathStep>& steps,
-               std::size_t first, std::vector<GameObject*>& out);
-
 // Every live object at `path` from the scene root.
 std::vector<GameObject*> findAll(const Scene& scene, const std::string& path);
 
-// "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart.
+// "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart; past the first few,
+// only how many more there are, so a message stays a line however many objects share a name.
 std::string listPaths(const std::vector<GameObject*>& objects);
 
 }  // namespace engine
