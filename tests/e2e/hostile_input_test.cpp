@@ -281,54 +281,160 @@ TEST(HostileInputTest, ABadNextLevelKeepsTheRunningSceneAndFailsTheRun) {
     EXPECT_EQ(json::parse(r.out)["frames"], 31);
 }
 
-TEST(HostileInputTest, AResourceWhoseModelIsItsOwnPickupIsReportedAndDoesNotHang) {
+// A copy of the shipped data with some of its files rewritten.
+struct ShippedData {
     TempDir dir;
-    std::filesystem::copy(testing_support::dataDir(), dir.path() / "data",
-                          std::filesystem::copy_options::recursive);
-    const auto wood = dir.path() / "data/assets/resources/wood.json";
-    json resource;
-    std::ifstream(wood) >> resource;
-    resource["fields"]["resourceModel"] = {{"asset", "prefabs/wood_pickup.json"}};
-    dir.write("data/assets/resources/wood.json", resource);
-    const std::string data = (dir.path() / "data").string();
+    ShippedData() {
+        std::filesystem::copy(testing_support::dataDir(), dir.path() / "data",
+                              std::filesystem::copy_options::recursive);
+    }
+    std::string data() const { return (dir.path() / "data").string(); }
+    json read(const std::string& relative) const {
+        json j;
+        std::ifstream(dir.path() / "data" / relative) >> j;
+        return j;
+    }
+    void write(const std::string& relative, const json& j) { dir.write("data/" + relative, j); }
+    // Wood's pickups show `model` as their model.
+    void setWoodModel(const std::string& model) {
+        json wood = read("assets/resources/wood.json");
+        wood["fields"]["resourceModel"] = {{"asset", model}};
+        write("assets/resources/wood.json", wood);
+    }
+};
 
-    // Each pickup's start spawns a pickup into its own model container; the chain stops where a
-    // file's hierarchy would.
-    const std::string refusal =
-        "Collectable.start: instantiate: prefabs/wood_pickup.json: objects are nested deeper than "
-        "256 levels";
-    const auto check = runStackfort({"validate", "--data", data, "scenes/level1.json"});
-    EXPECT_EQ(check.exitCode, 2);
-    EXPECT_EQ(check.err.rfind("scenes/level1.json: /: first frame: /Pickups/", 0), 0)
-        << check.err.substr(0, 2000);
-    EXPECT_NE(check.err.find(refusal), std::string::npos) << check.err.substr(0, 2000);
+const json kTwoWoodPickups = {
+    {"type", "Prefab"},
+    {"root",
+     {{"name", "Two"},
+      {"children",
+       {{{"prefab", "prefabs/wood_pickup.json"}}, {{"prefab", "prefabs/wood_pickup.json"}}}}}}};
 
-    // The level cannot be played as its files mean: the run stops at that frame and fails.
-    const std::string trace = (dir.path() / "trace.jsonl").string();
-    const auto run =
-        runStackfort({"sim", "--data", data, "--level", "0", "--frames", "600", "--trace", trace});
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("stackfort sim: frame 0: the level cannot go on: instantiate: "
-                           "prefabs/wood_pickup.json: objects are nested deeper than 256 levels\n"),
+// Pickups whose model is a pickup of their own kind, or holds two (which doubles every generation
+// within one frame, so the depth limit never trips): refused when the level loads, by validate and
+// by sim alike, before any copy is made.
+TEST(HostileInputTest, APickupWhoseModelHoldsPickupsOfItsKindIsRefusedAtLoad) {
+    struct Case {
+        const char* what;
+        std::string model;
+        std::string chain;
+    };
+    const std::vector<Case> cases = {
+        {"its own pickup", "prefabs/wood_pickup.json",
+         "prefabs/wood_pickup.json \u2192 prefabs/wood_pickup.json \u2192 ..."},
+        {"two of its own pickups", "prefabs/two_wood.json",
+         "prefabs/two_wood.json \u2192 prefabs/two_wood.json \u2192 ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedData d;
+        d.write("prefabs/two_wood.json", kTwoWoodPickups);
+        d.setWoodModel(c.model);
+        // validate names the component on the way ("/root/components/0 (Collectable)").
+        const std::string where = "prefabs/wood_pickup.json: /root/components/0";
+        const std::string problem =
+            ": the copies it makes as it starts never stop making more, each frame: " + c.chain;
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"validate", "--data", d.data(), "scenes/level1.json"},
+                 {"validate", "--data", d.data(), "prefabs/wood_pickup.json"},
+                 {"sim", "--data", d.data(), "--level", "0", "--frames", "2"}}) {
+            SCOPED_TRACE(args[0] + " " + args.back());
+            const auto r = runStackfort(args);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err.rfind(where, 0), 0u) << r.err.substr(0, 2000);
+            EXPECT_NE(r.err.find(problem), std::string::npos) << r.err.substr(0, 2000);
+        }
+    }
+}
+
+// Nine small prefabs, each holding ten of the one before: counted from the files, the scene is
+// refused before anything is built, and so is each prefab past the limit on its own.
+TEST(HostileInputTest, PrefabsThatMultiplyPastTheObjectLimitAreRefusedAtLoad) {
+    HostileData d;
+    d.dir.write("data/prefabs/p1.json",
+                json{{"type", "Prefab"}, {"root", {{"name", "P1"}, {"children", json::array()}}}});
+    for (int n = 2; n <= 9; ++n) {
+        json children = json::array();
+        for (int i = 0; i < 10; ++i)
+            children.push_back({{"prefab", "prefabs/p" + std::to_string(n - 1) + ".json"}});
+        d.dir.write("data/prefabs/p" + std::to_string(n) + ".json",
+                    json{{"type", "Prefab"}, {"root", {{"name", "P"}, {"children", children}}}});
+    }
+    d.dir.write("data/scenes/s.json", scene(R"({"prefab": "prefabs/p9.json"})"));
+    const std::string sceneProblem =
+        "scenes/s.json: /objects/0/prefab: the scene would build 111,111,111 objects with its "
+        "prefabs expanded, 111,111,111 of them from prefabs/p9.json; a scene or prefab may build "
+        "at most 100,000";
+    const std::string prefabProblem =
+        "prefabs/p6.json: /root/children/0/prefab: the prefab would build 111,111 objects with its "
+        "prefabs expanded, 111,110 of them from prefabs/p5.json";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"validate", "--data", d.data(), "scenes/s.json"}, sceneProblem},
+        {{"sim", "--data", d.data(), "--level", "0", "--frames", "1"}, sceneProblem},
+        {{"validate", "--data", d.data(), "prefabs/p6.json"}, prefabProblem},
+    };
+    for (const auto& [args, problem] : cases) {
+        SCOPED_TRACE(args[0] + " " + args[3]);
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err.substr(0, 2000);
+    }
+}
+
+// The load follows a pickup's own resource; when the settings give its kind another model, only
+// the run sees the copies multiply. sim stops there with one line and exit 1, validate's trial
+// frame reports it.
+TEST(HostileInputTest, ARunawayChainOfCopiesStopsTheRun) {
+    ShippedData d;
+    d.write("prefabs/two_wood.json", kTwoWoodPickups);
+    d.write("assets/resources/wood_alias.json", d.read("assets/resources/wood.json"));
+    json pickup = d.read("prefabs/wood_pickup.json");
+    pickup["root"]["components"][0]["fields"]["collectResource"] = {
+        {"asset", "assets/resources/wood_alias.json"}};
+    d.write("prefabs/wood_pickup.json", pickup);
+    d.setWoodModel("prefabs/two_wood.json");
+
+    const std::string runaway = "instantiate: prefabs/two_wood.json: a runaway chain of copies: ";
+    const std::string trace = (d.dir.path() / "trace.jsonl").string();
+    const auto run = runStackfort(
+        {"sim", "--data", d.data(), "--level", "0", "--frames", "5", "--trace", trace});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("stackfort sim: frame 0: the level cannot go on: " + runaway),
               std::string::npos)
-        << run.err.substr(0, 2000);
-    const json summary = json::parse(run.out);
-    EXPECT_EQ(summary["frames"], 1);
-    EXPECT_EQ(summary["result"], "stopped");
+        << run.err;
+    EXPECT_EQ(json::parse(run.out)["result"], "stopped");
+    EXPECT_EQ(json::parse(run.out)["frames"], 1);
     std::ifstream lines(trace);
-    bool reported = false;
+    int errors = 0;
     for (std::string line; std::getline(lines, line);)
-        reported =
-            reported || json::parse(line).value("text", "").find(refusal) != std::string::npos;
-    EXPECT_TRUE(reported);
+        errors += json::parse(line).value("severity", "") == "error" ? 1 : 0;
+    EXPECT_EQ(errors, 1);
 
-    const auto played = testing_support::runProgram(
-        "env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", STACKFORT_BINARY, "play", "--data", data,
-                "--level", "0", "--user-dir", (dir.path() / "user").string()});
-    EXPECT_EQ(played.exitCode, 1) << played.err.substr(0, 2000);
-    EXPECT_NE(played.err.find("stackfort play: the level cannot go on: instantiate: "),
-              std::string::npos)
-        << played.err.substr(0, 2000);
+    const auto check = runStackfort({"validate", "--data", d.data(), "scenes/level1.json"});
+    EXPECT_EQ(check.exitCode, 2);
+    EXPECT_NE(check.err.find("scenes/level1.json: /: first frame: /Pickups/"), std::string::npos)
+        << check.err.substr(0, 2000);
+    EXPECT_NE(check.err.find(runaway), std::string::npos) << check.err.substr(0, 2000);
+}
+
+// Solid spheres thousands of metres wide on level 3's pickups would have held the navigation
+// bake for half a minute: they are left out of it, and validate names each.
+TEST(HostileInputTest, HugeSolidSpheresOnPickupsAreLeftOutOfTheNavigationAndReported) {
+    ShippedData d;
+    json pickups = d.read("prefabs/level/wood_pickups.json");
+    for (json& child : pickups["root"]["children"])
+        child["overrides"] = {{"SphereCollider", {{"isTrigger", false}, {"radius", 3000}}}};
+    d.write("prefabs/level/wood_pickups.json", pickups);
+    const auto r = runStackfort({"validate", "--data", d.data(), "scenes/level3.json"});
+    EXPECT_EQ(r.exitCode, 2);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NE(r.err.find("/Pickups/Wood" + std::to_string(i) +
+                             " (SphereCollider) left out of the navigation mesh: it reaches "
+                             "farther than 2000 m from the origin"),
+                  std::string::npos)
+            << r.err;
+    const auto run = runStackfort({"sim", "--data", d.data(), "--level", "2", "--frames", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

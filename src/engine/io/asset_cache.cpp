@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/io/build_limit.h"
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/name_suggestion.h"
@@ -68,6 +69,12 @@ std::string AssetCache::inclusionCycle(const std::string& rawPath) const {
     return chain + path;
 }
 
+AssetCache::Inclusion::Inclusion(AssetCache& cache, const std::string& path) : cache_(cache) {
+    cache_.prefabsBeingBuilt_.push_back(normalise(path));
+}
+
+AssetCache::Inclusion::~Inclusion() { cache_.prefabsBeingBuilt_.pop_back(); }
+
 std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
                                         std::vector<std::string>& errors) {
     std::string why;
@@ -108,7 +115,13 @@ const std::filesystem::path* AssetCache::locate(const std::string& path, std::st
 std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path,
                                             const std::filesystem::path& file, Entry& entry) {
     std::vector<std::string> problems;
-    std::optional<json> j = JsonReader::readFile(file, problems);
+    std::optional<json> j;
+    if (auto counted = readForCounting_.find(path); counted != readForCounting_.end()) {
+        j = std::move(counted->second);
+        readForCounting_.erase(counted);
+    } else {
+        j = JsonReader::readFile(file, problems);
+    }
     for (auto& p : problems) entry.errors.push_back(path + ": " + p);
     if (!j) return nullptr;
     if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
@@ -128,12 +141,6 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path,
         prefab->setAssetPath(path);
         prefab->root = (*j)["root"];
         entry.asset = prefab;
-        // A prefab met again while its own objects are being built includes itself.
-        prefabsBeingBuilt_.push_back(path);
-        struct Done {
-            std::vector<std::string>& chain;
-            ~Done() { chain.pop_back(); }
-        } done{prefabsBeingBuilt_};
         // Built once here, which also checks it: spawns copy the result.
         prefab->compiled = std::make_shared<PrefabTemplate>(*prefab, *this, entry.errors);
         return prefab;
@@ -172,7 +179,33 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path,
     return asset;
 }
 
+std::uint64_t AssetCache::objectCount(const std::string& rawPath) {
+    std::string why;
+    const std::filesystem::path* file = locate(rawPath, why);
+    if (!file) return 0;
+    const std::string path = normalise(rawPath);
+    if (auto known = objectCounts_.find(path); known != objectCounts_.end()) return known->second;
+    if (auto loaded = entries_.find(path); loaded != entries_.end()) {
+        const auto prefab = std::dynamic_pointer_cast<Prefab>(loaded->second.asset);
+        return prefab && prefab->compiled ? prefab->compiled->objectCount() : 0;
+    }
+    if (std::find(counting_.begin(), counting_.end(), path) != counting_.end()) return 0;
+    std::vector<std::string> ignored;
+    std::optional<json> j = JsonReader::readFile(*file, ignored);
+    if (!j || !j->is_object() || !j->contains("root") || !j->contains("type") ||
+        (*j)["type"] != "Prefab")
+        return 0;
+    counting_.push_back(path);
+    const std::uint64_t n = BuildLimit::objectsIn((*j)["root"], *this);
+    counting_.pop_back();
+    objectCounts_[path] = n;
+    readForCounting_.emplace(path, std::move(*j));
+    return n;
+}
+
 void AssetCache::forgetFiles() {
+    objectCounts_.clear();
+    readForCounting_.clear();
     // Assets made in code have no file to read back, so they stay. Links may have changed too.
     located_.clear();
     for (auto it = entries_.begin(); it != entries_.end();)

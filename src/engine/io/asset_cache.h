@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,27 @@ class AssetCache final : public WorldModule {
     // already handed out stay valid.
     void forgetFiles();
 
-    // A prefab placed inside a prefab that is still being built would include itself for ever:
-    // the chain "a.json → b.json → a.json" when `path` is one of those, else empty.
+    // The objects the prefab at `path` builds with the prefabs it places expanded, counted from
+    // the files alone: nothing is loaded or built for it, so whatever the load builds afterwards
+    // is built in the same order as without the count. 0 for what is no readable prefab, or one
+    // met again while it is being counted (its load says what is wrong).
+    std::uint64_t objectCount(const std::string& path);
+    // A prefab placed inside a prefab whose objects are still being made would include itself
+    // for ever: the chain "a.json → b.json → a.json" when `path` is one of those, else empty.
     std::string inclusionCycle(const std::string& path) const;
+    // Marks a prefab's objects as being made for the life of the scope. Only its objects: the
+    // assets its fields name may lead back to it (a pickup's resource whose model holds the
+    // pickup), which is no inclusion, whichever file happens to load first.
+    class Inclusion {
+      public:
+        Inclusion(AssetCache& cache, const std::string& path);
+        ~Inclusion();
+        Inclusion(const Inclusion&) = delete;
+        Inclusion& operator=(const Inclusion&) = delete;
+
+      private:
+        AssetCache& cache_;
+    };
 
   private:
     struct Entry {
@@ -69,6 +89,10 @@ class AssetCache final : public WorldModule {
     // names the same few assets thousands of times, and every check walks the disk.
     std::map<std::string, std::filesystem::path, std::less<>> located_;
     std::vector<std::string> prefabsBeingBuilt_;  // outermost first
+    std::map<std::string, std::uint64_t> objectCounts_;
+    std::vector<std::string> counting_;
+    // Prefab files read for counting, taken by their load so each is read once.
+    std::map<std::string, nlohmann::json> readForCounting_;
 };
 
 }  // namespace engine

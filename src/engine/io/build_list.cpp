@@ -1,6 +1,7 @@
 #include "engine/io/build_list.h"
 
 #include "engine/io/asset_cache.h"
+#include "engine/io/build_limit.h"
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
 #include "engine/io/object_builder.h"
@@ -98,6 +99,12 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
         else
             errors.push_back(path + ": /name: expected a string");
     }
+    // Counted before anything is built: a few small prefabs may expand past any memory.
+    if (j->contains("objects")) {
+        const std::size_t counted = errors.size();
+        BuildLimit::count(path, (*j)["objects"], "/objects", assets, errors);
+        if (errors.size() != counted) return nullptr;
+    }
     auto scene = std::make_unique<Scene>(name, buildIndex);
     {
         Scene::Construction building(*scene);
@@ -113,6 +120,7 @@ std::unique_ptr<Scene> readSceneFile(const std::string& path, bool pathIsDataRel
             }
         }
         builder.resolveFields();
+        if (errors.size() == before) builder.checkSpawnChains(errors);
         if (warnings) builder.collectEmptyRequired(*warnings);
     }
     if (errors.size() != before) {

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/io/object_builder.h"
 #include "engine/io/prefab_template.h"
+#include "engine/io/spawn_budget.h"
 #include "engine/reflect/field_copy.h"
 #include "engine/reflect/type_registry.h"
 
@@ -74,31 +75,44 @@ GameObject& copyStructure(Scene& scene, const GameObject& src, Transform* parent
     return dst;
 }
 
-// Levels of objects from `root` down to its deepest descendant (1 for a lone object).
-int heightOf(const GameObject& root) {
+// The levels of objects from a root down to its deepest descendant (1 for a lone object), and
+// how many objects it holds.
+struct Extent {
     int height = 0;
-    for (const Transform* child : root.transform().children())
-        height = std::max(height, heightOf(child->gameObject()));
-    return height + 1;
+    std::uint64_t objects = 0;
+};
+
+Extent extentOf(const GameObject& root) {
+    Extent e;
+    for (const Transform* child : root.transform().children()) {
+        const Extent c = extentOf(child->gameObject());
+        e.height = std::max(e.height, c.height);
+        e.objects += c.objects;
+    }
+    return {e.height + 1, e.objects + 1};
 }
 
-// A copy may not make the hierarchy deeper than a file may. Checked before anything is made, so
-// a template whose start spawns it into its own copy stops at the limit instead of building for
-// ever, and no half-made copy is left behind.
-// The level is then broken, not just one call: the world is told, so a run stops and fails.
+// A copy may not make the hierarchy deeper than a file may, nor one frame copy more from one
+// template than a file may build. Checked before anything is made, so a template whose start
+// copies it again stops at the limit instead of building for ever, and no half-made copy is left
+// behind. The level is then broken, not just one call: the world is told, so a run stops and fails.
 void requireRoomFor(const GameObject& original, const Transform* parent, const std::string& what) {
-    if (ObjectBuilder::depthOf(parent) + heightOf(original) <= ObjectBuilder::kMaxDepth) return;
-    const std::string why = "instantiate: " + what + ": objects are nested deeper than " +
-                            std::to_string(ObjectBuilder::kMaxDepth) + " levels";
-    World::current().stopLevel(why);
-    throw MissingReference(why);
+    const Extent extent = extentOf(original);
+    World& world = World::current();
+    if (ObjectBuilder::depthOf(parent) + extent.height > ObjectBuilder::kMaxDepth) {
+        const std::string why = "instantiate: " + what + ": objects are nested deeper than " +
+                                std::to_string(ObjectBuilder::kMaxDepth) + " levels";
+        world.stopLevel(why);
+        throw MissingReference(why);
+    }
+    SpawnBudget::of(world).charge(&original, extent.objects, what, world.clock().frameCount);
 }
 
 // Copies `original` into the running scene: structure first, then every field, so references
-// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy. `what`
-// names the template in errors.
-GameObject& copyHierarchy(const GameObject& original, Transform* parent, const std::string& what) {
-    requireRoomFor(original, parent, what);
+// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy. The room
+// for it is checked before, outside any construction, so that switching off a runaway's copies
+// reaches their components.
+GameObject& copyHierarchy(const GameObject& original, Transform* parent) {
     Scene& scene = World::current().scene();
     thread_local CopyTables shared;
     CopyTables own;
@@ -110,6 +124,7 @@ GameObject& copyHierarchy(const GameObject& original, Transform* parent, const s
     {
         Scene::Construction building(scene);
         root = &copyStructure(scene, original, parent, tables);
+        SpawnBudget::of(World::current()).made(&original, *root);
         if (!parent) {
             // A root copy keeps the original's world pose.
             root->transform().setPosition(original.transform().position());
@@ -128,33 +143,57 @@ GameObject& copyHierarchy(const GameObject& original, Transform* parent, const s
     return *root;
 }
 
-}  // namespace
-
-GameObject& instantiate(const Prefab& prefab, Transform* parent) {
+// What a template copies, and its name for errors.
+const GameObject& originalOf(const Prefab& prefab) {
     // The loader compiles every prefab it hands out; a broken file never leaves it.
     if (!prefab.compiled || !prefab.compiled->root())
         throw MissingReference("prefab " + prefab.assetPath() + " was not compiled by the loader");
-    return copyHierarchy(*prefab.compiled->root(), parent, prefab.assetPath());
+    return *prefab.compiled->root();
+}
+
+const GameObject& originalOf(const ObjectTemplate& templ, std::string& what) {
+    if (templ.prefab) {
+        what = templ.prefab->assetPath();
+        return originalOf(*templ.prefab);
+    }
+    if (const GameObject* o = templ.object.get()) {
+        what = o->path();
+        return *o;
+    }
+    throw MissingReference("object template is empty");
+}
+
+}  // namespace
+
+GameObject& instantiate(const Prefab& prefab, Transform* parent) {
+    const GameObject& original = originalOf(prefab);
+    requireRoomFor(original, parent, prefab.assetPath());
+    return copyHierarchy(original, parent);
 }
 
 GameObject& instantiate(const GameObject& original, Transform* parent) {
-    return copyHierarchy(original, parent, original.path());
+    requireRoomFor(original, parent, original.path());
+    return copyHierarchy(original, parent);
 }
 
 GameObject& instantiate(const ObjectTemplate& templ, Transform* parent) {
-    if (templ.prefab) return instantiate(*templ.prefab, parent);
-    if (templ.object) return instantiate(*templ.object.get(), parent);
-    throw MissingReference("object template is empty");
+    std::string what;
+    const GameObject& original = originalOf(templ, what);
+    requireRoomFor(original, parent, what);
+    return copyHierarchy(original, parent);
 }
 
 GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent) {
+    std::string what;
+    const GameObject& original = originalOf(templ, what);
+    requireRoomFor(original, parent, what);
     // Pose is set before awake runs, as in the engines designers know.
     Scene& scene = World::current().scene();
     GameObject* made = nullptr;
     {
         Scene::Construction building(scene);
-        made = &instantiate(templ, parent);
+        made = &copyHierarchy(original, parent);
     }
     made->transform().setPosition(position);
     made->transform().setRotation(rotation);

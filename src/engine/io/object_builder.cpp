@@ -7,6 +7,7 @@
 #include "engine/io/path_index.h"
 #include "engine/io/prefab.h"
 #include "engine/io/registry_names.h"
+#include "engine/io/spawn_chain_check.h"
 #include "engine/io/validate.h"
 #include "engine/reflect/codec.h"
 #include "engine/reflect/required_fields.h"
@@ -210,7 +211,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     if (!loadErrors.empty() || !prefab) {
         errors_.push_back(file + ": " + pointer + "/prefab: prefab \"" + path + "\" " +
                           (loadErrors.empty() ? "is not a prefab" : "does not load"));
-        for (auto& e : loadErrors) errors_.push_back(e);
+        reportOnce(loadErrors);
         placeUnbuilt(j, path, parent);
         return nullptr;
     }
@@ -223,7 +224,7 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
     for (auto& b : inner.built_) built_.push_back(b);
     for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
     unbuilt_.insert(inner.unbuilt_.begin(), inner.unbuilt_.end());
-    for (auto& e : prefabErrors) errors_.push_back(e);
+    reportOnce(prefabErrors);
     if (!root) return nullptr;
 
     GameObject& refRoot = insidePrefab_ && localRoot ? *localRoot : *root;
@@ -241,6 +242,11 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
                       &root->transform(), nullptr);
     }
     return root;
+}
+
+void ObjectBuilder::reportOnce(const std::vector<std::string>& problems) {
+    for (const std::string& e : problems)
+        if (reported_.insert(e).second) errors_.push_back(e);
 }
 
 void ObjectBuilder::placeUnbuilt(const json& j, const std::string& prefabPath, Transform* parent) {
@@ -324,6 +330,11 @@ void ObjectBuilder::resolveFields() {
         }
     }
     pending_.clear();
+}
+
+void ObjectBuilder::checkSpawnChains(std::vector<std::string>& errors) const {
+    SpawnChainCheck check;
+    for (const BuiltComponent& b : built_) check.check(*b.component, b.file, b.pointer, errors);
 }
 
 void ObjectBuilder::collectEmptyRequired(std::vector<std::string>& warnings) const {

@@ -41,6 +41,9 @@ class ObjectBuilder {
     // Every required field still empty in what was built, once all fields and overrides are
     // read: "FILE: /pointer/fields/NAME: required reference is empty".
     void collectEmptyRequired(std::vector<std::string>& warnings) const;
+    // Every component built whose copies, made as it starts, would never stop making more or
+    // would make more in one frame than a file may build (see SpawnChainCheck).
+    void checkSpawnChains(std::vector<std::string>& errors) const;
 
   private:
     struct BuiltComponent {
@@ -63,6 +66,10 @@ class ObjectBuilder {
     // `refRoot` is what "./" names in the overridden values.
     void applyOverrides(GameObject& root, const json& overrides, const std::string& file,
                         const std::string& pointer, GameObject& refRoot);
+    // The problems of a placed prefab's own file, once however often it is placed: each
+    // placement of a broken prefab would otherwise repeat them, and each prefab placing that one
+    // ten times would repeat them tenfold.
+    void reportOnce(const std::vector<std::string>& problems);
     // Stands in for an instance whose prefab did not build, under the instance's name.
     void placeUnbuilt(const json& j, const std::string& prefabPath, Transform* parent);
 
@@ -73,6 +80,7 @@ class ObjectBuilder {
     std::vector<BuiltComponent> built_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
     std::unordered_set<const GameObject*> unbuilt_;
+    std::unordered_set<std::string> reported_;
     // Building the inside of a prefab file: an instance nested there takes its "./" references
     // from the enclosing prefab's root, as every other reference written in that file does.
     bool insidePrefab_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,13 @@ class PrefabTemplate {
 
     // The hierarchy spawns copy; null when the file has no usable root object.
     const GameObject* root() const { return root_; }
+    // The objects in that hierarchy, counted from the files before it was built.
+    std::uint64_t objectCount() const { return objectCount_; }
 
   private:
     Scene scene_;
     GameObject* root_ = nullptr;
+    std::uint64_t objectCount_ = 0;
 };
 
 }  // namespace engine

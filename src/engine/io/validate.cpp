@@ -10,11 +10,28 @@
 #include "engine/io/data_path.h"
 #include "engine/io/field_checks.h"
 #include "engine/io/json_reader.h"
+#include "engine/io/object_builder.h"
 #include "engine/io/problem_report.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A prefab's own copies as its components start, checked on one placement of it (a scene's
+// load checks the prefabs it places the same way).
+void checkSpawnChainsOf(AssetCache& assets, const std::string& prefab,
+                        std::vector<std::string>& errors) {
+    Scene trial("validate " + prefab);
+    Scene::Construction building(trial);
+    ObjectBuilder builder(trial, assets, errors);
+    builder.build(nlohmann::json{{"prefab", prefab}}, prefab, "/", nullptr, nullptr);
+    builder.resolveFields();
+    builder.checkSpawnChains(errors);
+}
+
+}  // namespace
 
 std::vector<std::string> validateDataFile(AssetCache& assets, const std::string& path,
                                           bool outsideData, std::vector<std::string>* warnings) {
@@ -63,7 +80,8 @@ std::vector<std::string> validateDataFile(AssetCache& assets, const std::string&
         errors.push_back(path + ": /: only scene files may lie outside the data folder");
         return errors;
     }
-    assets.load(path, errors);
+    if (assets.load(path, errors) && errors.empty() && (*j)["type"] == "Prefab")
+        checkSpawnChainsOf(assets, path, errors);
     explainProblems(path, *j, errors);
     explainProblems(path, *j, unset);
     if (warnings) warnings->insert(warnings->end(), unset.begin(), unset.end());

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/start_spawns.h"
 #include "engine/reflect/type_builder.h"
 #include "game/core/managers.h"
 #include "game/resources/resource_data.h"
@@ -83,6 +84,11 @@ const engine::TypeRegistration<CarriedCounter> reg(
                 "Copied for each kind: icon on its first child, count on its second")
             .field<&CarriedCounter::rowSpacing>("Distance between rows, in canvas units")
             .field<&CarriedCounter::popSeconds>("How long a pop or a squash lasts");
+    });
+// A row per kind the player carries, as it starts.
+const engine::StartSpawnDeclaration<CarriedCounter> rows(
+    [](const CarriedCounter& c, std::vector<const engine::ObjectTemplate*>& out) {
+        out.push_back(&c.rowTemplate);
     });
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/start_spawns.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/level_button.h"
@@ -62,6 +63,11 @@ const engine::TypeRegistration<LevelSelect> reg(
                 "Distance between the centres of neighbouring buttons, in canvas units")
             .field<&LevelSelect::color>("Colour of the other levels' buttons")
             .field<&LevelSelect::currentColor>("Colour of the running level's button");
+    });
+// A button per level offered, as it starts.
+const engine::StartSpawnDeclaration<LevelSelect> buttons(
+    [](const LevelSelect& s, std::vector<const engine::ObjectTemplate*>& out) {
+        out.push_back(&s.buttonTemplate);
     });
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/start_spawns.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_context.h"
@@ -149,6 +150,12 @@ void Collectable::describe(engine::TypeBuilder<Collectable>& t) {
 
 namespace {
 const engine::TypeRegistration<Collectable> reg("Collectable");
+// The model of its kind, as it starts (the one the settings list under the kind's name, which in
+// a level is the same resource).
+const engine::StartSpawnDeclaration<Collectable> model(
+    [](const Collectable& c, std::vector<const engine::ObjectTemplate*>& out) {
+        if (c.collectResource) out.push_back(&c.collectResource->resourceModel);
+    });
 }  // namespace
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/start_spawns.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/gizmos.h"
 #include "engine/routine/routines.h"
@@ -328,6 +329,11 @@ void ResourceController::describe(engine::TypeBuilder<ResourceController>& t) {
 
 namespace {
 const engine::TypeRegistration<ResourceController> reg("ResourceController");
+// The centre's building model of its product, as it starts.
+const engine::StartSpawnDeclaration<ResourceController> buildModel(
+    [](const ResourceController& r, std::vector<const engine::ObjectTemplate*>& out) {
+        if (r.productResource) out.push_back(&r.productResource->resourceCenterBuildModel);
+    });
 }  // namespace
 
 }  // namespace game
