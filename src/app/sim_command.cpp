@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/dump_file.h"
 #include "app/game_session.h"
 #include "app/headless_user_dir.h"
 #include "app/input_recorder.h"
@@ -21,7 +22,6 @@
 #include "engine/audio/wav_recorder.h"
 #include "engine/io/dump.h"
 #include "engine/io/name_suggestion.h"
-#include "engine/platform/file_writer.h"
 #include "engine/platform/terminal.h"
 #include "engine/platform/write_failures.h"
 
@@ -130,7 +130,15 @@ int runSim(const std::vector<std::string>& args) {
     std::shared_ptr<engine::WavRecorder> recording;
     if (cl.has("audio-out")) audio.setOutput(recording = std::make_shared<engine::WavRecorder>());
 
-    nlohmann::json dumps = nlohmann::json::array();
+    // Each dump goes to the file as it is taken; a file that cannot be written is said once.
+    std::optional<DumpFile> dumps;
+    if (auto d = cl.get("dump")) dumps.emplace(*d);
+    auto takeDump = [&dumps, &world] {
+        if (std::string why; dumps && !dumps->add(engine::dumpWorld(world), why)) {
+            engine::WriteFailures::report(dumps->path().string(), why);
+            dumps.reset();
+        }
+    };
     bool won = false, stopped = false, levelStopped = false;
     const auto wallStart = std::chrono::steady_clock::now();
     // Someone watching a terminal wants to see a long run move; a pipe or a log file only when
@@ -143,7 +151,7 @@ int runSim(const std::vector<std::string>& args) {
             world.frame(static_cast<float>(o.dt));
             won = won || hasWon(world);
             if (progress) progress->update(f, world.clock().time, std::chrono::steady_clock::now());
-            if (dumpAt.count(f)) dumps.push_back(engine::dumpWorld(world));
+            if (dumpAt.count(f)) takeDump();
             if (const auto& why = world.levelStop()) {
                 std::cerr << "stackfort sim: frame " << f << ": the level cannot go on: " << *why
                           << '\n';
@@ -163,11 +171,9 @@ int runSim(const std::vector<std::string>& args) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (auto d = cl.get("dump")) {
-        if (dumpAt.empty()) dumps.push_back(engine::dumpWorld(world));
-        if (std::string why; !engine::FileWriter::replace(*d, dumps.dump(1) + "\n", why))
-            engine::WriteFailures::report(*d, why);
-    }
+    if (dumpAt.empty()) takeDump();
+    if (std::string why; dumps && !dumps->finish(why))
+        engine::WriteFailures::report(dumps->path().string(), why);
     if (recorder) recorder->save();
     if (recording) {
         audio.mixUntilNow();

@@ -149,6 +149,14 @@ int runFmt(const std::vector<std::string>& args) {
             continue;
         }
         if (canonical == readText(f)) continue;
+        // Rewritten past what the reader takes, the file could never be read again.
+        if (canonical.size() > engine::JsonReader::sizeLimit()) {
+            std::cerr << f << ": /: in the canonical layout the file would be larger than "
+                      << engine::JsonReader::sizeLimit() / (1024 * 1024)
+                      << " MB; it is left as it was\n";
+            ++failed;
+            continue;
+        }
         if (!engine::FileWriter::replace(f, canonical, why)) {
             std::cerr << "stackfort fmt: cannot write " << f << ": " << why << '\n';
             return kExitFailure;

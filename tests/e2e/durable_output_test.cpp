@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -88,6 +92,37 @@ TEST(DurableOutputTest, AQueueDamagedInsideIsSetAsideOnceAndTheRunIsUnaffected) 
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(line), r.err.rfind(line)) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "user" / "analytics.db.damaged"));
+}
+
+// Dumps go to the file as they are taken: a run killed after its first dump has left a list of
+// that dump, whole, and one that ends writes the same text as a list written at once.
+TEST(DurableOutputTest, DumpsTakenBeforeAKillAreKeptWhole) {
+    TempDir dir;
+    const auto dump = dir.path() / "dump.json";
+    const pid_t pid = testing_support::startStackfort(
+        {"sim", "--level", "0", "--bot", "--frames", "4000000", "--dump-at", "3,3999999", "--dump",
+         dump.string(), "--user-dir", (dir.path() / "user").string()});
+    ASSERT_GT(pid, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(dump) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const json kept = json::parse(slurp(dump), nullptr, false);
+    ASSERT_TRUE(kept.is_array()) << slurp(dump).substr(0, 500);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["frame"], 3);
+    EXPECT_FALSE(kept[0]["objects"].empty());
+
+    const auto whole = dir.path() / "whole.json";
+    ASSERT_EQ(runStackfort({"sim", "--level", "0", "--frames", "30", "--dump-at", "0,10,29",
+                            "--dump", whole.string(), "--user-dir", (dir.path() / "user").string()})
+                  .exitCode,
+              0);
+    const json list = json::parse(slurp(whole));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(slurp(whole), list.dump(1) + "\n");
 }
 
 }  // namespace

@@ -437,4 +437,24 @@ TEST(HostileInputTest, HugeSolidSpheresOnPickupsAreLeftOutOfTheNavigationAndRepo
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// fmt writes nothing the reader would refuse: a layout past the size limit leaves the file as it
+// was and says why.
+TEST(HostileInputTest, FmtLeavesAFileWhoseLayoutWouldPassTheSizeLimit) {
+    TempDir dir;
+    std::string numbers = "{\"type\": \"Prefab\", \"root\": {\"name\": \"N\", \"tag\": [0";
+    for (int i = 0; i < 300000; ++i) numbers += ",0";
+    numbers += "]}}";
+    dir.write("long.json", numbers);
+    setenv("STACKFORT_MAX_FILE_MB", "1", 1);
+    const auto r = runStackfort({"fmt", (dir.path() / "long.json").string()});
+    unsetenv("STACKFORT_MAX_FILE_MB");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("long.json: /: in the canonical layout the file would be larger than 1 "
+                         "MB; it is left as it was"),
+              std::string::npos)
+        << r.err;
+    std::ifstream in(dir.path() / "long.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), numbers);
+}
+
 }  // namespace

@@ -11,6 +11,10 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::size_t kLineWidth = 120;
+// Below this many levels every value is written on one line: a file nested hundreds deep would
+// otherwise grow by its depth in indentation on every line, far past what any reader takes in.
+// No file the game ships comes near it.
+constexpr std::size_t kDeepestIndented = 24;
 
 bool isPlain(const ordered_json& v) { return !v.is_object() && !v.is_array(); }
 
@@ -52,7 +56,7 @@ bool fitsOneLine(const ordered_json& v, std::size_t column) {
 void write(const ordered_json& v, const std::string& indent, std::string& out) {
     const auto lineStart = out.rfind('\n');
     const std::size_t column = out.size() - (lineStart == std::string::npos ? 0 : lineStart + 1);
-    if (fitsOneLine(v, column)) {
+    if (indent.size() / 2 >= kDeepestIndented || fitsOneLine(v, column)) {
         out += oneLine(v);
         return;
     }

@@ -16,25 +16,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool writeInPlace(const fs::path& file, std::string_view text, std::string& error) {
+// `text` written to what `file` leads to, left open; -1 with the reason.
+int openInPlace(const fs::path& file, std::string_view text, std::string& error) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return -1;
     }
-    const bool ok = FileWriter::writeAll(fd, text, error);
-    if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        return false;
+    if (!FileWriter::writeAll(fd, text, error)) {
+        ::close(fd);
+        return -1;
     }
-    return ok;
+    return fd;
 }
 
-// A device, pipe or socket, reached directly or through links: written in place.
-bool isStream(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return false;
-    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+// Closes `fd`; false with the reason when the last of the text could not be written.
+bool closeWritten(int fd, std::string& error) {
+    if (::close(fd) == 0) return true;
+    error = std::strerror(errno);
+    return false;
 }
 
 // The process id a temporary's name carries, or 0 when the name is not one of ours.
@@ -126,19 +126,21 @@ bool FileWriter::writeAll(int fd, std::string_view text, std::string& error) {
     return true;
 }
 
-bool FileWriter::replace(const fs::path& file, std::string_view text, std::string& error,
-                         Kind kind) {
-    if (kind == Kind::Shared && isStream(file)) return writeInPlace(file, text, error);
+namespace {
 
+// Writes `text` to a new temporary beside `file` and renames it over `file`. With `keep`, the
+// descriptor stays open and is returned (0 when closed), -1 with the reason on failure.
+int writeThenRename(const fs::path& file, std::string_view text, std::string& error,
+                    FileWriter::Kind kind, bool keep) {
     removeStaleTemporaries(file);
     fs::path temporary;
     const int fd = createTemporary(file, temporary);
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return -1;
     }
-    bool ok = writeAll(fd, text, error);
-    if (ok && kind == Kind::Shared && ::fchmod(fd, finalMode(file)) != 0) {
+    bool ok = FileWriter::writeAll(fd, text, error);
+    if (ok && kind == FileWriter::Kind::Shared && ::fchmod(fd, finalMode(file)) != 0) {
         error = std::strerror(errno);
         ok = false;
     }
@@ -146,21 +148,44 @@ bool FileWriter::replace(const fs::path& file, std::string_view text, std::strin
         error = std::strerror(errno);
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
+    // A failure to close is a failure to write, known before FILE is replaced.
+    const bool closed = !keep && ok;
+    if (closed) ok = closeWritten(fd, error);
     // rename replaces a link at `file` itself; it never writes where the link leads.
     if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
         error = std::strerror(errno);
         ok = false;
     }
     if (!ok) {
+        if (!closed) ::close(fd);
         ::unlink(temporary.c_str());
-        return false;
+        return -1;
     }
     syncFolder(file);
-    return true;
+    return keep ? fd : 0;
+}
+
+}  // namespace
+
+bool FileWriter::replace(const fs::path& file, std::string_view text, std::string& error,
+                         Kind kind) {
+    if (kind == Kind::Shared && isStream(file)) {
+        const int fd = openInPlace(file, text, error);
+        return fd >= 0 && closeWritten(fd, error);
+    }
+    return writeThenRename(file, text, error, kind, false) == 0;
+}
+
+int FileWriter::replaceAndKeep(const fs::path& file, std::string_view text,
+                               std::string& error) {
+    return isStream(file) ? openInPlace(file, text, error)
+                          : writeThenRename(file, text, error, Kind::Shared, true);
+}
+
+bool FileWriter::isStream(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 }  // namespace engine

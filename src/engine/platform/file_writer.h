@@ -26,6 +26,12 @@ class FileWriter {
 
     static bool replace(const std::filesystem::path& file, std::string_view text,
                         std::string& error, Kind kind = Kind::Shared);
+    // The same, keeping the written file open for more: the descriptor (open for writing), or -1
+    // with the reason.
+    static int replaceAndKeep(const std::filesystem::path& file, std::string_view text,
+                              std::string& error);
+    // A device, pipe or socket (reached directly or through links), written in place.
+    static bool isStream(const std::filesystem::path& file);
     // All of `text` to an open descriptor, through short and interrupted writes.
     static bool writeAll(int fd, std::string_view text, std::string& error);
     // The prefix every temporary of `file` starts with.

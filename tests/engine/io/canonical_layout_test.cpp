@@ -130,4 +130,19 @@ TEST(CanonicalLayoutTest, EveryShippedFileKeepsItsContentAndFormatsToAFixedPoint
     }
 }
 
+// A file of lists nested hundreds deep (140 KB) would come out of a layout indented at every
+// level some 70 MB long, which no reader takes; past a depth the values go on one line, so the
+// layout stays about the size of the file, reads back the same and is its own layout again.
+TEST(CanonicalLayoutTest, ValuesNestedDeepStayOnOneLine) {
+    std::string text = "[";
+    for (int i = 0; i < 140; ++i)
+        text += (i ? "," : "") + std::string(500, '[') + "1" + std::string(500, ']');
+    text += "]";
+    const json deep = json::parse(text);
+    const std::string layout = engine::canonicalLayout(deep);
+    EXPECT_LT(layout.size(), 3 * text.size());
+    EXPECT_EQ(json::parse(layout), deep);
+    EXPECT_EQ(engine::canonicalLayout(json::parse(layout)), layout);
+}
+
 }  // namespace
