@@ -44,8 +44,10 @@ tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	touch $@
 
-# The suite includes the browser build's tests, so it builds that too.
-test: build web tests/web/node_modules
+# The suite includes the browser build's tests, so it builds that too. It runs no benchmark, so
+# it builds only the game and the test programs.
+test: deps $(BUILD)/Makefile web tests/web/node_modules
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	./scripts/test.sh $(BUILD)
 
 bench: build web tests/web/node_modules
