@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "app/run_summary.h"
@@ -99,9 +101,24 @@ TEST_F(RoundFeelTest, AKnockedOutPlayerIsToldTheSecondsToTheRespawn) {
     const int whole = static_cast<int>(std::ceil(health.respawnDelay() - kDt));
     EXPECT_EQ(text("/Canvas/UIPlay/Respawn").text,
               "KNOCKED OUT!\nBACK IN " + std::to_string(whole));
-    while (health.IsDead() && world().clock().time < 60.f) world().frame(kDt);
+    // Every second of the wait is shown as it comes, down to 1.
+    std::vector<int> shown;
+    while (health.IsDead() && world().clock().time < 60.f) {
+        const std::string& now = text("/Canvas/UIPlay/Respawn").text;
+        const int left = std::stoi(now.substr(now.rfind(' ') + 1));
+        if (shown.empty() || shown.back() != left) shown.push_back(left);
+        world().frame(kDt);
+    }
+    std::vector<int> countdown;
+    for (int s = whole; s >= 1; --s) countdown.push_back(s);
+    EXPECT_EQ(shown, countdown);
     world().frame(kDt);
     EXPECT_EQ(text("/Canvas/UIPlay/Respawn").text, "");
+    // A second knock-out counts down from the start again, not from where the first one ended.
+    health.TakeDamage(health.GetHealth());
+    world().frame(kDt);
+    EXPECT_EQ(text("/Canvas/UIPlay/Respawn").text,
+              "KNOCKED OUT!\nBACK IN " + std::to_string(whole));
 }
 
 // Only the picture shakes, for a moment after each piece falls; the hit shows its number.

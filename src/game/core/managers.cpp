@@ -14,6 +14,10 @@ namespace {
 struct ManagersOfWorld final : engine::WorldModule {
     engine::Ref<GameManager> game;
     engine::Ref<LevelManager> level;
+    // The carried stack, asked for every frame: searched for again only when the player is
+    // another or the stack is gone.
+    engine::Ref<PlayerController> stackOwner;
+    engine::Ref<StackController> stack;
 };
 
 const engine::ModuleRegistration managersPerWorld("managers", [](engine::World&) {
@@ -34,9 +38,15 @@ LevelManager* Managers::Level(const engine::World& world) {
 }
 
 StackController* Managers::CarriedStack(const engine::World& world) {
-    GameManager* gm = Game(world);
+    ManagersOfWorld& found = *world.module<ManagersOfWorld>();
+    GameManager* gm = found.game.get();
     PlayerController* player = gm ? gm->playerController.get() : nullptr;
-    return player ? player->gameObject().getComponent<StackController>() : nullptr;
+    if (!player) return nullptr;
+    if (found.stackOwner.get() != player || !found.stack) {
+        found.stackOwner.reset(player);
+        found.stack.reset(player->gameObject().getComponent<StackController>());
+    }
+    return found.stack.get();
 }
 
 void Managers::awake() {

@@ -1,7 +1,8 @@
 #include "game/core/respawn_notice.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
 
 #include "engine/reflect/type_builder.h"
 #include "game/core/game_manager.h"
@@ -15,13 +16,22 @@ void RespawnNotice::update() {
     GameManager* gm = Managers::Game(world());
     PlayerController* player = gm ? gm->playerController.get() : nullptr;
     const Health* health = player ? player->gameObject().getComponent<Health>() : nullptr;
-    std::string text;
+    int seconds = 0;
     if (health && health->IsDead()) {
         const int left = static_cast<int>(
             std::ceil(std::max(health->respawnDelay() - health->respawnTimeCounter(), 0.f)));
-        text = "KNOCKED OUT!\nBACK IN " + std::to_string(std::max(left, 1));
+        seconds = std::max(left, 1);
     }
-    if (message->text != text) message->text = text;
+    if (seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        text_.clear();
+        if (seconds > 0) {
+            char digits[12];
+            const auto end = std::to_chars(digits, digits + sizeof digits, seconds).ptr;
+            text_.append("KNOCKED OUT!\nBACK IN ").append(digits, end);
+        }
+    }
+    if (message->text != text_) message->text = text_;
 }
 
 namespace {
