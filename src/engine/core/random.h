@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// Seeded random source: the same seed gives the same game.
+// Seeded random source: the same seed gives the same game. Each world has its own (World::random).
 class Random {
   public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
@@ -20,9 +20,6 @@ class Random {
         if (max <= min) return min;
         return std::uniform_int_distribution<int>(min, max - 1)(engine_);
     }
-
-    // The running world's source, seeded from its configuration; a spare one when no world runs.
-    static Random& global();
 
   private:
     std::mt19937_64 engine_;

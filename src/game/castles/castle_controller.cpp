@@ -1,8 +1,8 @@
 #include "game/castles/castle_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "engine/io/instantiate.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -47,7 +47,7 @@ void CastleController::CastleHealth_OnDeath() {
 }
 
 void CastleController::CreateDropResource(int num, const glm::vec3& point) {
-    engine::Random& random = engine::Random::global();
+    engine::Random& random = world().random();
     for (int i = 0; i < num; ++i) {
         engine::GameObject& pickup = engine::instantiate(dropResourceObject, point, kNoRotation);
         auto* collectable = pickup.getComponent<Collectable>();

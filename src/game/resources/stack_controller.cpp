@@ -1,7 +1,6 @@
 #include "game/resources/stack_controller.h"
 
 #include "engine/core/mathf.h"
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/io/instantiate.h"
 #include "engine/physics/rigidbody.h"
@@ -158,7 +157,7 @@ void StackController::dropStacks() {
 
 void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
                                          const glm::vec3& _point) {
-    const glm::vec3 r = engine::Mathf::randomInsideUnitSphere(engine::Random::global());
+    const glm::vec3 r = engine::Mathf::randomInsideUnitSphere(world().random());
     engine::GameObject& drop =
         engine::instantiate(dropResourceObject, glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
                             glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
@@ -167,7 +166,7 @@ void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _r
         pickup->modelSnapSurfece = false;
     }
     // Strength 1: an integer drawn from [1, 2).
-    const float strength = static_cast<float>(engine::Random::global().rangeInt(1, 2));
+    const float strength = static_cast<float>(world().random().rangeInt(1, 2));
     if (engine::Rigidbody* body = drop.getComponent<engine::Rigidbody>())
         body->addExplosionForce(strength, _point + r, 2.f, 0.f);
 }

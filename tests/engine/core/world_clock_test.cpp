@@ -12,7 +12,7 @@ class Sampler : public engine::Component {
     std::vector<float> draws;
     std::vector<float> times;
     void update() override {
-        draws.push_back(engine::Random::global().value());
+        draws.push_back(world().random().value());
         times.push_back(clock().time);
     }
 };
@@ -55,27 +55,31 @@ TEST(WorldClockTest, TwoWorldsSteppedAlternatelyKeepTheirOwnClocksAndRandomSeque
     EXPECT_EQ(sb.draws, expectedB);
 }
 
-// Notes its world's clock when it wakes, which may be outside any frame of that world.
+// Notes its world's clock and draws from its random source when it wakes, which may be outside
+// any frame of that world.
 class Waker : public engine::Component {
   public:
     float wokeAt = -1.f;
     long wokeInFrame = -2;
+    float draw = -1.f;
     void awake() override {
         wokeAt = clock().time;
         wokeInFrame = clock().frameCount;
+        draw = world().random().value();
     }
 };
 
-TEST(WorldClockTest, AnObjectMadeInAWorldNotBeingSteppedWakesOnThatWorldsClock) {
-    engine::World a;
+TEST(WorldClockTest, AnObjectMadeInAWorldNotBeingSteppedWakesOnThatWorldsClockAndSource) {
+    engine::World a(seeded(7));
     for (int i = 0; i < 3; ++i) a.frame(0.1f);
     // The newer world is the running one between frames; the object is made in the older one.
-    engine::World b;
+    engine::World b(seeded(9));
     b.frame(0.05f);
     b.frame(0.05f);
     const Waker& w = a.scene().createObject("W").addComponent<Waker>();
     EXPECT_NEAR(w.wokeAt, 0.2f, 1e-5f);
     EXPECT_EQ(w.wokeInFrame, 2);
+    EXPECT_EQ(w.draw, engine::Random(7).value());
 }
 
 }  // namespace
