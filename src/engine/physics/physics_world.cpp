@@ -425,10 +425,6 @@ PhysicsWorld::PhysicsWorld(World& world)
     : impl_(std::make_unique<PhysicsWorldImpl>(*this, world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::current() {
-    return World::hasCurrent() ? World::current().module<PhysicsWorld>() : nullptr;
-}
-
 void PhysicsWorld::physicsStep(float dt) { impl_->physicsStep(dt); }
 void PhysicsWorld::sceneLoaded(Scene&) { impl_->sceneLoaded(); }
 void PhysicsWorld::sceneUnloading(Scene&) { impl_->sceneUnloading(); }

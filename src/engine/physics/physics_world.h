@@ -34,9 +34,6 @@ class PhysicsWorld final : public WorldModule {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics of the running world, or null when none runs.
-    static PhysicsWorld* current();
-
     void physicsStep(float dt) override;
     void sceneLoaded(Scene&) override;
     void sceneUnloading(Scene&) override;

@@ -65,7 +65,8 @@ void AIVision::checkSurroundings() {
 }
 
 std::vector<engine::Collider*>& AIVision::getAllTargets() {
-    engine::Physics::overlapSphere(transform().position(), visionRadius, candidates_, targetMask);
+    engine::Physics::of(world()).overlapSphere(transform().position(), visionRadius, candidates_,
+                                               targetMask);
     return candidates_;
 }
 
@@ -119,14 +120,14 @@ bool AIVision::canSeeTarget(const engine::Transform& candidate) const {
     const glm::vec3 self = transform().position();
     const glm::vec3 direction = getTargetDirection(candidate);
     if (direction == glm::vec3(0.f)) return true;
-    return !engine::Physics::raycast(self, direction, glm::distance(self, candidate.position()),
-                                     obstructionMask);
+    return !engine::Physics::of(world()).raycast(
+        self, direction, glm::distance(self, candidate.position()), obstructionMask);
 }
 
 bool AIVision::ownColliderWithin(const engine::Transform& target, engine::LayerMask mask) {
     // Asked every frame by the behaviour tree: only the target's colliders are tested.
-    return engine::Physics::objectOverlapsSphere(target.gameObject(), transform().position(),
-                                                 attackRange, mask);
+    return engine::Physics::of(world()).objectOverlapsSphere(
+        target.gameObject(), transform().position(), attackRange, mask);
 }
 
 bool AIVision::isEnemyClose(const engine::Ref<engine::Transform>& target) {

@@ -87,7 +87,7 @@ void CameraMovementSmooth::applyPositionDamping(const glm::vec3& goal) {
 glm::vec3 CameraMovementSmooth::lineOfSight(const glm::vec3& from, const glm::vec3& to) {
     if (lineOfSightMask.bits == 0) return to;
     engine::RaycastHit hit;
-    if (!engine::Physics::linecast(from, to, lineOfSightMask, &hit)) return to;
+    if (!engine::Physics::of(world()).linecast(from, to, lineOfSightMask, &hit)) return to;
     velocity = glm::vec3(0.f);
     return hit.point;
 }

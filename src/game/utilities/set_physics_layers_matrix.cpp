@@ -6,7 +6,7 @@
 namespace game {
 
 void SetPhysicsLayersMatrix::awake() {
-    engine::Physics::ignoreLayerCollision(kLayer, kLayer, true);
+    engine::Physics::of(world()).ignoreLayerCollision(kLayer, kLayer, true);
 }
 
 namespace {

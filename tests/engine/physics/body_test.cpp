@@ -109,14 +109,14 @@ TEST(SphereBoxContactTest, TheContactFollowsTheNearestPartOfTheBox) {
 }
 
 TEST_F(PhysicsTest, GravityIsSettableAndPerBodyOptional) {
-    EXPECT_EQ(engine::Physics::gravity(), glm::vec3(0.f, -9.81f, 0.f));
+    EXPECT_EQ(engine::Physics::of(world).gravity(), glm::vec3(0.f, -9.81f, 0.f));
     engine::GameObject& a = object("A");
     collider<SphereCollider>(a);
     engine::Rigidbody& falling = body(a);
     engine::GameObject& b = object("B", glm::vec3(5.f, 0.f, 0.f));
     collider<SphereCollider>(b);
     engine::Rigidbody& floating = body(b, false, false);
-    engine::Physics::setGravity(glm::vec3(2.f, 0.f, 0.f));
+    engine::Physics::of(world).setGravity(glm::vec3(2.f, 0.f, 0.f));
     steps(50);
     EXPECT_NEAR(falling.velocity.x, 2.f, 1e-3f);
     EXPECT_NEAR(falling.velocity.y, 0.f, 1e-5f);
@@ -374,8 +374,9 @@ TEST_F(PhysicsTest, AnEmptyMeshColliderFollowsWhatItsObjectShows) {
     auto top = [&]() -> std::optional<float> {
         steps(2);
         engine::RaycastHit hit;
-        if (!engine::Physics::raycast(glm::vec3(0.45f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
-                                      engine::LayerMask::all(), &hit))
+        if (!engine::Physics::of(world).raycast(glm::vec3(0.45f, 5.f, 0.f),
+                                                glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                                engine::LayerMask::all(), &hit))
             return std::nullopt;
         return hit.point.y;
     };
@@ -487,7 +488,7 @@ struct IgnoreCase {
 class IgnoreLayerTest : public PhysicsTest, public ::testing::WithParamInterface<IgnoreCase> {};
 
 TEST_P(IgnoreLayerTest, IgnoredLayersPassThrough) {
-    engine::Physics::ignoreLayerCollision(2, 2);
+    engine::Physics::of(world).ignoreLayerCollision(2, 2);
     engine::GameObject& f = floorAt(*this, object("Floor"));
     f.layer = 2;
     Recorder& floorLog = recorder(f);
@@ -526,17 +527,17 @@ TEST_F(PhysicsTest, IgnoringLayersWhileTouchingEndsTheContact) {
     Recorder& log = recorder(ball);
     steps(20);
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
-    engine::Physics::ignoreLayerCollision(6, 5);
-    EXPECT_TRUE(engine::Physics::getIgnoreLayerCollision(5, 6));
+    engine::Physics::of(world).ignoreLayerCollision(6, 5);
+    EXPECT_TRUE(engine::Physics::of(world).getIgnoreLayerCollision(5, 6));
     steps(20);
     EXPECT_LT(ball.transform().position().y, 0.f);
     EXPECT_EQ(log.take(), (std::vector<std::string>{"hit Floor", "part Floor"}));
-    engine::Physics::ignoreLayerCollision(5, 6, false);
-    EXPECT_FALSE(engine::Physics::getIgnoreLayerCollision(6, 5));
+    engine::Physics::of(world).ignoreLayerCollision(5, 6, false);
+    EXPECT_FALSE(engine::Physics::of(world).getIgnoreLayerCollision(6, 5));
 }
 
 TEST_F(PhysicsTest, MovingAnObjectToAnIgnoredLayerLetsItThrough) {
-    engine::Physics::ignoreLayerCollision(2, 2);
+    engine::Physics::of(world).ignoreLayerCollision(2, 2);
     engine::GameObject& f = floorAt(*this, object("Floor"));
     f.layer = 2;
     engine::GameObject& ball = object("Ball", glm::vec3(0.f, 0.5f, 0.f));
@@ -550,8 +551,8 @@ TEST_F(PhysicsTest, MovingAnObjectToAnIgnoredLayerLetsItThrough) {
 }
 
 TEST_F(PhysicsTest, LayersOutsideTheRangeAreRefused) {
-    EXPECT_THROW(engine::Physics::ignoreLayerCollision(32, 0), std::out_of_range);
-    EXPECT_THROW(engine::Physics::getIgnoreLayerCollision(0, -1), std::out_of_range);
+    EXPECT_THROW(engine::Physics::of(world).ignoreLayerCollision(32, 0), std::out_of_range);
+    EXPECT_THROW(engine::Physics::of(world).getIgnoreLayerCollision(0, -1), std::out_of_range);
 }
 
 TEST_F(PhysicsTest, ConstraintsAreAListOfMemberNamesInFiles) {

@@ -20,7 +20,8 @@ using engine::SphereCollider;
 // What the targeted query must agree with: the full sphere query, then a look for the object.
 bool foundByFullQuery(const GameObject& object, const glm::vec3& centre, float radius,
                       LayerMask mask, QueryTriggerInteraction triggers) {
-    for (engine::Collider* c : Physics::overlapSphere(centre, radius, mask, triggers))
+    for (engine::Collider* c :
+         Physics::of(object.world()).overlapSphere(centre, radius, mask, triggers))
         if (&c->gameObject() == &object) return true;
     return false;
 }
@@ -132,8 +133,9 @@ TEST_P(ObjectSphereQueryTest, AnswersAsTheFullSphereQueryDoes) {
                             const glm::vec3 centre(x, y, z);
                             const bool full =
                                 foundByFullQuery(object, centre, radius, p.mask, p.triggers);
-                            const bool targeted = Physics::objectOverlapsSphere(
-                                object, centre, radius, p.mask, p.triggers);
+                            const bool targeted = Physics::of(object.world())
+                                                      .objectOverlapsSphere(object, centre, radius,
+                                                                            p.mask, p.triggers);
                             (full ? hits : misses) += 1;
                             if (full != targeted)
                                 disagreements.push_back(
@@ -198,7 +200,7 @@ TEST_F(PhysicsTest, ObjectSphereQueryAgreesAtAHairsBreadthFromTheSurface) {
                     EXPECT_EQ(foundByFullQuery(o, centre, radius, LayerMask::all(),
                                                QueryTriggerInteraction::Collide),
                               expected);
-                    EXPECT_EQ(Physics::objectOverlapsSphere(o, centre, radius), expected);
+                    EXPECT_EQ(Physics::of(world).objectOverlapsSphere(o, centre, radius), expected);
                 }
             z += 10.f;
         }
@@ -207,9 +209,9 @@ TEST_F(PhysicsTest, ObjectSphereQueryAgreesAtAHairsBreadthFromTheSurface) {
 TEST_F(PhysicsTest, ObjectSphereQueryFindsNothingWithABadRadius) {
     GameObject& o = object("Box");
     collider<BoxCollider>(o);
-    EXPECT_TRUE(Physics::objectOverlapsSphere(o, glm::vec3(0.f), 0.f));
-    EXPECT_FALSE(Physics::objectOverlapsSphere(o, glm::vec3(0.f), -1.f));
-    EXPECT_FALSE(Physics::objectOverlapsSphere(o, glm::vec3(0.f), std::nanf("")));
+    EXPECT_TRUE(Physics::of(world).objectOverlapsSphere(o, glm::vec3(0.f), 0.f));
+    EXPECT_FALSE(Physics::of(world).objectOverlapsSphere(o, glm::vec3(0.f), -1.f));
+    EXPECT_FALSE(Physics::of(world).objectOverlapsSphere(o, glm::vec3(0.f), std::nanf("")));
 }
 
 }  // namespace

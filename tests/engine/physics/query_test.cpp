@@ -56,7 +56,8 @@ class OverlapSphereTest : public QueryTest, public ::testing::WithParamInterface
 
 TEST_P(OverlapSphereTest, FindsTheCollidersTouchingTheSphere) {
     const SphereCase& c = GetParam();
-    EXPECT_EQ(names(Physics::overlapSphere(c.centre, c.radius, c.mask, c.triggers)), c.found);
+    EXPECT_EQ(names(Physics::of(world).overlapSphere(c.centre, c.radius, c.mask, c.triggers)),
+              c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +118,7 @@ TEST_P(RaycastTest, ReportsTheFirstColliderAlongTheRay) {
     const RayCase& c = GetParam();
     RaycastHit hit;
     const bool found =
-        Physics::raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
+        Physics::of(world).raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
     ASSERT_EQ(found, c.hits != nullptr);
     if (!found) return;
     EXPECT_EQ(hit.collider->gameObject().name, c.hits);
@@ -151,32 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QueryTest, RayHitsCarryTheNormalAndTheBody) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(glm::vec3(8.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
-                                 LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::of(world).raycast(glm::vec3(8.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                                           10.f, LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "D");
     EXPECT_EQ(hit.rigidbody, world.scene().find("/D")->getComponent<engine::Rigidbody>());
     EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
-    ASSERT_TRUE(Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f,
-                                 LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::of(world).raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                                           10.f, LayerMask::all(), &hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(glm::vec3(4.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f), 100.f,
-                                 LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::of(world).raycast(glm::vec3(4.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f),
+                                           100.f, LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "C");
 }
 
 TEST_F(QueryTest, LinecastCoversTheSegmentOnly) {
     RaycastHit hit;
-    EXPECT_FALSE(Physics::linecast(glm::vec3(0.f), glm::vec3(1.4f, 0.f, 0.f)));
-    ASSERT_TRUE(
-        Physics::linecast(glm::vec3(0.f), glm::vec3(1.6f, 0.f, 0.f), LayerMask::all(), &hit));
+    EXPECT_FALSE(Physics::of(world).linecast(glm::vec3(0.f), glm::vec3(1.4f, 0.f, 0.f)));
+    ASSERT_TRUE(Physics::of(world).linecast(glm::vec3(0.f), glm::vec3(1.6f, 0.f, 0.f),
+                                            LayerMask::all(), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "A");
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
-    EXPECT_FALSE(Physics::linecast(glm::vec3(0.f), glm::vec3(10.f, 0.f, 0.f), layers({4})));
-    ASSERT_TRUE(Physics::linecast(glm::vec3(10.f, 0.f, 0.f), glm::vec3(0.f), layers({1}), &hit));
+    EXPECT_FALSE(
+        Physics::of(world).linecast(glm::vec3(0.f), glm::vec3(10.f, 0.f, 0.f), layers({4})));
+    ASSERT_TRUE(
+        Physics::of(world).linecast(glm::vec3(10.f, 0.f, 0.f), glm::vec3(0.f), layers({1}), &hit));
     EXPECT_EQ(hit.collider->gameObject().name, "B");
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
@@ -185,19 +188,19 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     steps(1);
     engine::GameObject& fresh = object("Fresh", glm::vec3(0.f, 10.f, 0.f));
     collider<SphereCollider>(fresh);
-    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 10.f, 0.f), 0.1f)),
+    EXPECT_EQ(names(Physics::of(world).overlapSphere(glm::vec3(0.f, 10.f, 0.f), 0.1f)),
               (std::vector<std::string>{"Fresh"}));
 
     world.scene().find("/A")->transform().setPosition(glm::vec3(0.f, 20.f, 0.f));
     steps(1);  // a transform moved by game code is picked up at the next frame's first query
-    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(0.f, 20.f, 0.f), 0.1f)),
+    EXPECT_EQ(names(Physics::of(world).overlapSphere(glm::vec3(0.f, 20.f, 0.f), 0.1f)),
               (std::vector<std::string>{"A"}));
-    EXPECT_TRUE(Physics::overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f).empty());
+    EXPECT_TRUE(Physics::of(world).overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f).empty());
 
     world.scene().find("/B")->getComponent<BoxCollider>()->setEnabled(false);
-    EXPECT_TRUE(Physics::overlapSphere(glm::vec3(4.f, 0.f, 0.f), 0.1f).empty());
-    EXPECT_FALSE(
-        Physics::raycast(glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, layers({1})));
+    EXPECT_TRUE(Physics::of(world).overlapSphere(glm::vec3(4.f, 0.f, 0.f), 0.1f).empty());
+    EXPECT_FALSE(Physics::of(world).raycast(glm::vec3(4.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                                            10.f, layers({1})));
 }
 
 // A box on a child object that has stood still for a while, then one change that moves or
@@ -223,11 +226,12 @@ TEST_P(StandingColliderTest, IsFoundWhereTheChangePutsIt) {
     steps(3);
     GetParam().apply(*this, root, box);
     steps(1);
-    EXPECT_EQ(names(Physics::overlapSphere(GetParam().now, 0.1f)),
+    EXPECT_EQ(names(Physics::of(world).overlapSphere(GetParam().now, 0.1f)),
               (std::vector<std::string>{"Child"}));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(GetParam().now + glm::vec3(0.f, 5.f, 0.f),
-                                 glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(), &hit));
+    ASSERT_TRUE(Physics::of(world).raycast(GetParam().now + glm::vec3(0.f, 5.f, 0.f),
+                                           glm::vec3(0.f, -1.f, 0.f), 10.f, LayerMask::all(),
+                                           &hit));
     EXPECT_EQ(hit.rigidbody,
               GetParam().onRootsBody ? root.getComponent<engine::Rigidbody>() : nullptr);
 }
@@ -278,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StandingChange>& info) { return info.param.name; });
 
 TEST_F(QueryTest, IgnoredLayerPairsDoNotAffectQueries) {
-    Physics::ignoreLayerCollision(0, 0);
+    Physics::of(world).ignoreLayerCollision(0, 0);
     engine::GameObject& probe = object("Probe", glm::vec3(2.f, 0.f, 0.f));
     collider<SphereCollider>(probe, true);
     std::vector<engine::Collider*> found;
-    Physics::overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f, found, layers({0}));
+    Physics::of(world).overlapSphere(glm::vec3(2.f, 0.f, 0.f), 0.1f, found, layers({0}));
     EXPECT_EQ(names(found), (std::vector<std::string>{"A", "Probe"}));
 }
 
@@ -323,9 +327,10 @@ TEST(SphereReachTest, ASphereReachesATurnedBoxWhereItsSurfaceIs) {
                 const glm::vec3 centre = box.transform().transformPoint(c.centre);
                 const float radius = std::max(c.distance + off, 0.f);
                 const bool reaches = off > 0 || c.distance == 0.f;
-                EXPECT_EQ(names(Physics::overlapSphere(centre, radius)),
+                EXPECT_EQ(names(Physics::of(rig.world).overlapSphere(centre, radius)),
                           reaches ? std::vector<std::string>{"Box"} : std::vector<std::string>{});
-                EXPECT_EQ(Physics::objectOverlapsSphere(box, centre, radius), reaches);
+                EXPECT_EQ(Physics::of(rig.world).objectOverlapsSphere(box, centre, radius),
+                          reaches);
             }
     }
 }
@@ -354,15 +359,17 @@ TEST_F(PhysicsTest, QueriesTakeABodysChildrenByTheirOwnLayers) {
         {layers({4}), {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, c.mask)), c.found);
-        const bool hits =
-            Physics::raycast(glm::vec3(2.f, 5.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 10.f, c.mask);
+        EXPECT_EQ(names(Physics::of(world).overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, c.mask)),
+                  c.found);
+        const bool hits = Physics::of(world).raycast(glm::vec3(2.f, 5.f, 0.f),
+                                                     glm::vec3(0.f, -1.f, 0.f), 10.f, c.mask);
         EXPECT_EQ(hits, c.mask.contains(2)) << c.mask.bits;
     }
     world.scene().find("/Hub/Part3")->layer = 4;
-    EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({4}))),
+    EXPECT_EQ(names(Physics::of(world).overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({4}))),
               (std::vector<std::string>{"Part3"}));
-    EXPECT_TRUE(Physics::overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({3})).empty());
+    EXPECT_TRUE(
+        Physics::of(world).overlapSphere(glm::vec3(2.5f, 0.f, 0.f), 1.f, layers({3})).empty());
 }
 
 // A kinematic body of pieces in a row along x, each on a child object: a ball, a box, a capsule
@@ -392,14 +399,9 @@ TEST_F(PhysicsTest, ASphereFindsTheBallsBoxesCapsulesAndHullsOfABody) {
         {8.f, 0.5f, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(Physics::overlapSphere(glm::vec3(c.x, 0.f, 0.f), c.radius)), c.found)
+        EXPECT_EQ(names(Physics::of(world).overlapSphere(glm::vec3(c.x, 0.f, 0.f), c.radius)),
+                  c.found)
             << "at x = " << c.x << ", radius " << c.radius;
-}
-
-TEST(PhysicsWithoutWorld, QueriesFindNothing) {
-    EXPECT_FALSE(engine::PhysicsWorld::current());
-    EXPECT_TRUE(Physics::overlapSphere(glm::vec3(0.f), 100.f).empty());
-    EXPECT_FALSE(Physics::raycast(glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f)));
 }
 
 // World bounds follow position, rotation, lossy scale and the collider's own centre and size.

@@ -278,11 +278,11 @@ TEST(TriggerGroupTest, TriggersOnOneObjectReportEachForItself) {
         for (int i : {0, 2, 3, 4}) {
             const glm::vec3 centre(2.f + 2.f * static_cast<float>(i), 0.f, 0.f);
             engine::RaycastHit hit;
-            ASSERT_TRUE(engine::Physics::raycast(centre + glm::vec3(0.f, 5.f, 0.f),
-                                                 glm::vec3(0.f, -1.f, 0.f), 10.f,
-                                                 engine::LayerMask::all(), &hit));
+            ASSERT_TRUE(engine::Physics::of(rig.world).raycast(centre + glm::vec3(0.f, 5.f, 0.f),
+                                                               glm::vec3(0.f, -1.f, 0.f), 10.f,
+                                                               engine::LayerMask::all(), &hit));
             EXPECT_EQ(hit.collider, spheres[static_cast<std::size_t>(i)]) << "ray at sphere " << i;
-            EXPECT_EQ(engine::Physics::overlapSphere(centre, 0.05f),
+            EXPECT_EQ(engine::Physics::of(rig.world).overlapSphere(centre, 0.05f),
                       (std::vector<engine::Collider*>{spheres[static_cast<std::size_t>(i)]}))
                 << "overlap at sphere " << i;
         }
@@ -423,11 +423,11 @@ TEST_F(PhysicsTest, ATriggerInStillSceneryNoticesEveryChangeToEitherSide) {
          {"stay Ground"},
          true},
         {"the two layers made to ignore each other",
-         [] { engine::Physics::ignoreLayerCollision(4, 5); },
+         [&] { engine::Physics::of(world).ignoreLayerCollision(4, 5); },
          {"exit Ground"},
          false},
         {"the two layers meeting again",
-         [] { engine::Physics::ignoreLayerCollision(4, 5, false); },
+         [&] { engine::Physics::of(world).ignoreLayerCollision(4, 5, false); },
          {"enter Ground"},
          true},
         {"another trigger joining the area",
@@ -468,7 +468,7 @@ TEST_F(PhysicsTest, ATriggerInStillSceneryNoticesEveryChangeToEitherSide) {
 TEST(TriggerFieldTest, WhatATriggerReportsIsWhatOverlapsItEveryStep) {
     PhysicsRig rig;
     constexpr int kFloorLayer = 8, kSenseLayer = 9;
-    engine::Physics::ignoreLayerCollision(kFloorLayer, kSenseLayer);
+    engine::Physics::of(rig.world).ignoreLayerCollision(kFloorLayer, kSenseLayer);
     engine::GameObject& floor = rig.object("Floor", {0.f, -0.5f, 0.f});
     floor.layer = kFloorLayer;
     rig.collider<BoxCollider>(floor).size = glm::vec3(40.f, 1.f, 40.f);

@@ -270,17 +270,17 @@ float dropOntoFloor(engine::World& world, int boxLayer, int floorLayer) {
 TEST(SetPhysicsLayersMatrixTest, LayerTwoPassesThroughItselfOnly) {
     engine::World world;
     EXPECT_GT(dropOntoFloor(world, 2, 2), 0.3f);  // before the set-up layer 2 collides as usual
-    ASSERT_FALSE(engine::Physics::getIgnoreLayerCollision(2, 2));
+    ASSERT_FALSE(engine::Physics::of(world).getIgnoreLayerCollision(2, 2));
 
     engine::GameObject& setup = world.scene().createObject("Physics");
     setup.addComponent<game::SetPhysicsLayersMatrix>();
-    EXPECT_TRUE(engine::Physics::getIgnoreLayerCollision(2, 2));
+    EXPECT_TRUE(engine::Physics::of(world).getIgnoreLayerCollision(2, 2));
     world.scene().destroyImmediate(setup);  // the setting outlives the component
 
     EXPECT_LT(dropOntoFloor(world, 2, 2), -1.f);
     EXPECT_GT(dropOntoFloor(world, 2, 0), 0.3f);
     EXPECT_GT(dropOntoFloor(world, 0, 2), 0.3f);
-    EXPECT_FALSE(engine::Physics::getIgnoreLayerCollision(0, 2));
+    EXPECT_FALSE(engine::Physics::of(world).getIgnoreLayerCollision(0, 2));
 }
 
 }  // namespace
