@@ -24,14 +24,13 @@ constexpr int kSpawnsPerFrame = 500;
 constexpr int kWarmUpFrames = 60;
 constexpr float kDt = 1.f / 60.f;
 
-using SpawnFn = std::function<engine::GameObject&(const engine::Prefab&)>;
+using SpawnFn = std::function<engine::GameObject&(engine::World&, const engine::Prefab&)>;
 
-engine::GameObject& spawnCompiled(const engine::Prefab& prefab) {
-    return engine::instantiate(prefab);
+engine::GameObject& spawnCompiled(engine::World& world, const engine::Prefab& prefab) {
+    return engine::instantiate(world.scene(), prefab);
 }
 
-engine::GameObject& spawnFromFile(const engine::Prefab& prefab) {
-    engine::World& world = engine::World::current();
+engine::GameObject& spawnFromFile(engine::World& world, const engine::Prefab& prefab) {
     engine::Scene& scene = world.scene();
     std::vector<std::string> errors;
     engine::GameObject* root = nullptr;
@@ -62,7 +61,8 @@ struct Churn {
 
     void frame(const SpawnFn& spawn) {
         for (int i = 0; i < kSpawnsPerFrame; ++i) {
-            engine::GameObject& o = spawn(*prefabs[static_cast<std::size_t>(i) % prefabs.size()]);
+            engine::GameObject& o =
+                spawn(world, *prefabs[static_cast<std::size_t>(i) % prefabs.size()]);
             o.transform().setPosition(
                 {static_cast<float>(i % 25), 1.f, static_cast<float>(i / 25)});
             spawned.push_back(&o);

@@ -52,7 +52,8 @@ struct Field {
                 engine::Scene::Construction building(scene);
                 castles = &scene.createObject("Castles");
                 auto& castle =
-                    engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
+                    engine::instantiate(world.scene(),
+                                        *engine::AssetCache::of(world).get<engine::Prefab>(
                                             "prefabs/castles/castle.json"),
                                         &castles->transform());
                 castle.transform().setPosition({0.f, 0.f, 25.f});
@@ -66,7 +67,8 @@ struct Field {
         const auto prefab =
             engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/turret.json");
         for (int i = 0; i < kTurrets; ++i) {
-            auto& turret = *engine::instantiate(*prefab).getComponent<game::Turret>();
+            auto& turret =
+                *engine::instantiate(world.scene(), *prefab).getComponent<game::Turret>();
             turret.transform().setPosition(
                 {static_cast<float>(i % 5) * 3.f - 6.f, 0.f, static_cast<float>(i / 5) * 2.f});
             turret.setFireMaxCount(1'000'000);

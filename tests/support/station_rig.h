@@ -72,6 +72,7 @@ struct StationRig : ::testing::Test {
         gm.gameSettings =
             engine::AssetCache::of(world).get<game::GameSettingsData>("assets/settings.json");
         auto& player = engine::instantiate(
+            world.scene(),
             *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/player.json"));
         gm.playerController.reset(player.getComponent<game::PlayerController>());
         stack = player.getComponent<game::StackController>();
@@ -86,8 +87,9 @@ struct StationRig : ::testing::Test {
     // Puts `n` items of a kind on the player's back, as a pickup would.
     void carry(const std::shared_ptr<game::ResourceData>& kind, int n) {
         for (int i = 0; i < n; ++i) {
-            auto& item = engine::instantiate(kind->resourceModel, stack->transform().position(),
-                                             glm::quat(1.f, 0.f, 0.f, 0.f));
+            auto& item =
+                engine::instantiate(world.scene(), kind->resourceModel,
+                                    stack->transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
             auto* resource = item.getComponent<game::ResourceComponent>();
             resource->set_thisResource(kind);
             resource->stackControlSet(*stack);

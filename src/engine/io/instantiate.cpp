@@ -1,6 +1,7 @@
 #include "engine/io/instantiate.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,25 +96,29 @@ Extent extentOf(const GameObject& root) {
 // A copy may not make the hierarchy deeper than a file may, nor one frame copy more from one
 // template than a file may build. Checked before anything is made, so a template whose start
 // copies it again stops at the limit instead of building for ever, and no half-made copy is left
-// behind. The level is then broken, not just one call: the world is told, so a run stops and fails.
-void requireRoomFor(const GameObject& original, const Transform* parent, const std::string& what) {
+// behind. The level is then broken, not just one call: the scene's world is told, so a run stops
+// and fails.
+void requireRoomFor(Scene& scene, const GameObject& original, const Transform* parent,
+                    const std::string& what) {
+    if (parent && &parent->gameObject().scene() != &scene)
+        throw std::logic_error("instantiate: " + what + ": the parent is in another scene");
     const Extent extent = extentOf(original);
-    World& world = World::current();
+    World* world = scene.world();
+    if (!world) throw std::logic_error("instantiate: " + what + ": the scene runs in no world");
     if (ObjectBuilder::depthOf(parent) + extent.height > ObjectBuilder::kMaxDepth) {
         const std::string why = "instantiate: " + what + ": objects are nested deeper than " +
                                 std::to_string(ObjectBuilder::kMaxDepth) + " levels";
-        world.stopLevel(why);
+        world->stopLevel(why);
         throw MissingReference(why);
     }
-    SpawnBudget::of(world).charge(&original, extent.objects, what, world.clock().frameCount);
+    SpawnBudget::of(*world).charge(&original, extent.objects, what, world->clock().frameCount);
 }
 
-// Copies `original` into the running scene: structure first, then every field, so references
-// inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy. The room
-// for it is checked before, outside any construction, so that switching off a runaway's copies
-// reaches their components.
-GameObject& copyHierarchy(const GameObject& original, Transform* parent) {
-    Scene& scene = World::current().scene();
+// Copies `original` into `scene`, whose room was checked: structure first, then every field, so
+// references inside the copy can point anywhere in it. Life-cycle calls wait for the whole copy.
+// The room for it is checked before, outside any construction, so that switching off a runaway's
+// copies reaches their components.
+GameObject& copyHierarchy(Scene& scene, const GameObject& original, Transform* parent) {
     thread_local CopyTables shared;
     CopyTables own;
     CopyTables& tables = shared.inUse ? own : shared;
@@ -124,7 +129,7 @@ GameObject& copyHierarchy(const GameObject& original, Transform* parent) {
     {
         Scene::Construction building(scene);
         root = &copyStructure(scene, original, parent, tables);
-        SpawnBudget::of(World::current()).made(&original, *root);
+        SpawnBudget::of(*scene.world()).made(&original, *root);
         if (!parent) {
             // A root copy keeps the original's world pose.
             root->transform().setPosition(original.transform().position());
@@ -165,35 +170,34 @@ const GameObject& originalOf(const ObjectTemplate& templ, std::string& what) {
 
 }  // namespace
 
-GameObject& instantiate(const Prefab& prefab, Transform* parent) {
+GameObject& instantiate(Scene& scene, const Prefab& prefab, Transform* parent) {
     const GameObject& original = originalOf(prefab);
-    requireRoomFor(original, parent, prefab.assetPath());
-    return copyHierarchy(original, parent);
+    requireRoomFor(scene, original, parent, prefab.assetPath());
+    return copyHierarchy(scene, original, parent);
 }
 
-GameObject& instantiate(const GameObject& original, Transform* parent) {
-    requireRoomFor(original, parent, original.path());
-    return copyHierarchy(original, parent);
+GameObject& instantiate(Scene& scene, const GameObject& original, Transform* parent) {
+    requireRoomFor(scene, original, parent, original.path());
+    return copyHierarchy(scene, original, parent);
 }
 
-GameObject& instantiate(const ObjectTemplate& templ, Transform* parent) {
+GameObject& instantiate(Scene& scene, const ObjectTemplate& templ, Transform* parent) {
     std::string what;
     const GameObject& original = originalOf(templ, what);
-    requireRoomFor(original, parent, what);
-    return copyHierarchy(original, parent);
+    requireRoomFor(scene, original, parent, what);
+    return copyHierarchy(scene, original, parent);
 }
 
-GameObject& instantiate(const ObjectTemplate& templ, const glm::vec3& position,
+GameObject& instantiate(Scene& scene, const ObjectTemplate& templ, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent) {
     std::string what;
     const GameObject& original = originalOf(templ, what);
-    requireRoomFor(original, parent, what);
+    requireRoomFor(scene, original, parent, what);
     // Pose is set before awake runs, as in the engines designers know.
-    Scene& scene = World::current().scene();
     GameObject* made = nullptr;
     {
         Scene::Construction building(scene);
-        made = &copyHierarchy(original, parent);
+        made = &copyHierarchy(scene, original, parent);
     }
     made->transform().setPosition(position);
     made->transform().setRotation(rotation);

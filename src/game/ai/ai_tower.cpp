@@ -34,7 +34,7 @@ void AITower::onAttack() {
 
 void AITower::onDeath() {
     if (deathEffect) {
-        engine::GameObject& effect = engine::instantiate(deathEffect);
+        engine::GameObject& effect = engine::instantiate(gameObject().scene(), deathEffect);
         effect.transform().setPosition(transform().position());
     }
     engine::Routines::start(*this, vanish());

@@ -60,7 +60,7 @@ void Bullet::init(const engine::Ref<engine::Transform>& newTarget, float newDama
 }
 
 Bullet& Bullet::instantiate(const engine::ObjectTemplate& templ, const engine::Component& shooter) {
-    engine::GameObject& shot = engine::instantiate(templ);
+    engine::GameObject& shot = engine::instantiate(shooter.gameObject().scene(), templ);
     Bullet* bullet = shot.getComponent<Bullet>();
     if (!bullet)
         throw engine::MissingReference(shooter.gameObject().path() +
@@ -114,7 +114,7 @@ TaskStatus Bullet::hit() {
     if (!aim) return TaskStatus::Success;
     // A projectile without an effect still does its damage: the effect is only for show.
     if (postEffect) {
-        engine::GameObject& effect = engine::instantiate(postEffect);
+        engine::GameObject& effect = engine::instantiate(gameObject().scene(), postEffect);
         effect.transform().setPosition(aim->position());
     }
     if (EntityStatus* status = aim->gameObject().getComponent<EntityStatus>())

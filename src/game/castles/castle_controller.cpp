@@ -49,7 +49,8 @@ void CastleController::CastleHealth_OnDeath() {
 void CastleController::CreateDropResource(int num, const glm::vec3& point) {
     engine::Random& random = world().random();
     for (int i = 0; i < num; ++i) {
-        engine::GameObject& pickup = engine::instantiate(dropResourceObject, point, kNoRotation);
+        engine::GameObject& pickup =
+            engine::instantiate(gameObject().scene(), dropResourceObject, point, kNoRotation);
         auto* collectable = pickup.getComponent<Collectable>();
         collectable->collectResource = dropResource;
         collectable->modelSnapSurfece = false;
@@ -66,7 +67,8 @@ void CastleController::PieceDestroy() {
     GameSounds::play("piece");
     engine::GameObject& piece = *pieces[static_cast<std::size_t>(piecesCounter)];
     if (pieceDestroyEffect)
-        engine::instantiate(pieceDestroyEffect, piece.transform().position(), kNoRotation);
+        engine::instantiate(gameObject().scene(), pieceDestroyEffect, piece.transform().position(),
+                            kNoRotation);
     gameObject().scene().destroy(piece);
     ++piecesCounter;
 }

@@ -28,9 +28,9 @@ void HitNumbers::hit() {
     if (!numberTemplate || lost <= 0) return;
     // Side by side in turn, so numbers of quick hits do not cover each other.
     const float side = static_cast<float>(shown_++ % 3 - 1) * 0.8f;
-    engine::GameObject& number =
-        engine::instantiate(numberTemplate, transform().position() + glm::vec3(side, height, 0.f),
-                            glm::quat(1, 0, 0, 0));
+    engine::GameObject& number = engine::instantiate(
+        gameObject().scene(), numberTemplate, transform().position() + glm::vec3(side, height, 0.f),
+        glm::quat(1, 0, 0, 0));
     if (auto* text = number.getComponentInChildren<engine::UIText>())
         text->text = "-" + std::to_string(lost);
 }

@@ -28,7 +28,8 @@ void CarriedCounter::start() {
     StackController* stack = Managers::CarriedStack(world());
     if (!stack || !rowTemplate) return;
     for (std::size_t i = 0; i < stack->_stack.size(); ++i) {
-        engine::GameObject& row = engine::instantiate(rowTemplate, &transform());
+        engine::GameObject& row =
+            engine::instantiate(gameObject().scene(), rowTemplate, &transform());
         // Named after its kind, so a row is found by the kind it counts.
         if (const auto& kind = stack->_stack[i]._resourceData) row.name = kind->resourceName;
         if (auto* rect = row.getComponent<engine::UIRect>()) {

@@ -34,7 +34,8 @@ void LevelSelect::start() {
     const int current = gameObject().scene().buildIndex();
     const int perRowClamped = std::max(perRow, 1);
     for (int i = 0; i < levels; ++i) {
-        engine::GameObject& button = engine::instantiate(buttonTemplate, &transform());
+        engine::GameObject& button =
+            engine::instantiate(gameObject().scene(), buttonTemplate, &transform());
         button.name = "Level" + std::to_string(i + 1);
         const int row = i / perRowClamped, column = i % perRowClamped;
         const int inRow = std::min(perRowClamped, levels - row * perRowClamped);

@@ -102,8 +102,8 @@ void Health::respawn() {
     animatedBarUpdate(static_cast<float>(_hitPoints));
     _respawnEvent.raise();
     if (respawnEffect)
-        engine::instantiate(respawnEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f),
-                            nullptr);
+        engine::instantiate(gameObject().scene(), respawnEffect, transform().position(),
+                            glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
     if (autoBlink) respawnFlash(2);
 }
 

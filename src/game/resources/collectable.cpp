@@ -54,8 +54,8 @@ void Collectable::PrepareItem(const std::shared_ptr<ResourceData>& resourceData)
             container.setLocalPosition(glm::vec3(0.f));
         }
         if (!r->resourceModel) continue;
-        engine::GameObject& model =
-            engine::instantiate(r->resourceModel, container.position(), kNoRotation, &container);
+        engine::GameObject& model = engine::instantiate(
+            gameObject().scene(), r->resourceModel, container.position(), kNoRotation, &container);
         model.name = r->resourceName;
     }
 }
@@ -103,12 +103,13 @@ void Collectable::Collect(ICollectable&, StackController& stackController) {
     if (collectEffectPrefab) {
         engine::GameObject* player = gamePlayer(gameObject().scene());
         engine::Transform& at = player ? player->transform() : stackController.transform();
-        engine::instantiate(collectEffectPrefab, at.position(), kNoRotation, &at);
+        engine::instantiate(gameObject().scene(), collectEffectPrefab, at.position(), kNoRotation,
+                            &at);
     }
     gameObject().setActive(false);
 
-    engine::GameObject& item =
-        engine::instantiate(collectResource->resourceModel, transform().position(), kNoRotation);
+    engine::GameObject& item = engine::instantiate(
+        gameObject().scene(), collectResource->resourceModel, transform().position(), kNoRotation);
     item.setActive(false);
     item.name = collectResource->resourceName;
     item.addComponent<ResourceGOManager>();

@@ -23,8 +23,9 @@ void ConvertCollectable::update() {
 }
 
 void ConvertCollectable::convert() {
-    engine::GameObject& pickup = engine::instantiate(dropResourceObject, transform().position(),
-                                                     glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject& pickup =
+        engine::instantiate(gameObject().scene(), dropResourceObject, transform().position(),
+                            glm::quat(1.f, 0.f, 0.f, 0.f));
     if (Collectable* c = pickup.getComponent<Collectable>()) c->collectResource = dropResource;
 
     engine::Ref<engine::GameObject> self(&gameObject());

@@ -158,9 +158,9 @@ void StackController::dropStacks() {
 void StackController::CreateDropResource(const std::shared_ptr<ResourceData>& _resourceData,
                                          const glm::vec3& _point) {
     const glm::vec3 r = engine::Mathf::randomInsideUnitSphere(world().random());
-    engine::GameObject& drop =
-        engine::instantiate(dropResourceObject, glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
-                            glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+    engine::GameObject& drop = engine::instantiate(gameObject().scene(), dropResourceObject,
+                                                   glm::vec3(_point.x + r.x, 0.f, _point.z + r.z),
+                                                   glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
     if (Collectable* pickup = drop.getComponent<Collectable>()) {
         pickup->collectResource = _resourceData;
         pickup->modelSnapSurfece = false;

@@ -174,8 +174,8 @@ void FedStation::sendResources(const engine::Ref<StackController>& player, std::
 
 void FedStation::spawnBuildEffect() {
     if (buildEffect)
-        engine::instantiate(buildEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f),
-                            nullptr);
+        engine::instantiate(gameObject().scene(), buildEffect, transform().position(),
+                            glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
 }
 
 void FedStation::raiseBuildEventOnce() {

@@ -46,8 +46,8 @@ void RequirementPanel::show(engine::GameObject& panel, engine::GameObject& rowCo
         }
     }
     for (; reused < records.size(); ++reused)
-        showRecord(engine::instantiate(rowTemplate, &container), records[reused], reused,
-                   rowSpacing);
+        showRecord(engine::instantiate(rowContainer.scene(), rowTemplate, &container),
+                   records[reused], reused, rowSpacing);
 }
 
 }  // namespace game

@@ -51,8 +51,8 @@ void ResourceController::start() {
     setUI();
     ResourceData& product = *productResource;
     if (product.resourceCenterBuildModel)
-        engine::instantiate(product.resourceCenterBuildModel, modelContainer->position(),
-                            kNoRotation, &*modelContainer);
+        engine::instantiate(gameObject().scene(), product.resourceCenterBuildModel,
+                            modelContainer->position(), kNoRotation, &*modelContainer);
 }
 
 void ResourceController::setUI() {
@@ -112,8 +112,8 @@ void ResourceController::Spawn(int spawnPointAddress) {
     const glm::vec3 p = _points[static_cast<std::size_t>(spawnPointAddress)];
     const float h = itemScale().y;
     engine::GameObject& item = engine::instantiate(
-        product.resourceModel, stackPoint->position() + p + glm::vec3(0.f, h * 0.5f, 0.f),
-        kNoRotation, &*stackPoint);
+        gameObject().scene(), product.resourceModel,
+        stackPoint->position() + p + glm::vec3(0.f, h * 0.5f, 0.f), kNoRotation, &*stackPoint);
     item.name = product.resourceName + "-" + std::to_string(spawnCount);
     const GameSettingsData* settings = GameContext::settings(gameObject().scene());
     if (settings && settings->useAnimation && settings->scaleAnim &&
@@ -251,7 +251,9 @@ void ResourceController::sendResourcesBuild(StackController& stackController) {
 }
 
 void ResourceController::buildStructure() {
-    if (buildEffect) engine::instantiate(buildEffect, transform().position(), kNoRotation, nullptr);
+    if (buildEffect)
+        engine::instantiate(gameObject().scene(), buildEffect, transform().position(), kNoRotation,
+                            nullptr);
     isBuilded = true;
     engine::GameObject& model = modelContainer->gameObject();
     modelContainer->setLocalScale(glm::vec3(0.f));

@@ -24,8 +24,8 @@ void TechBuildController::BuildThis(bool isStart) { build(isStart); }
 void TechBuildController::levelUP() {
     setLevel(level() + 1);
     if (levelUpEffect)
-        engine::instantiate(levelUpEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f),
-                            nullptr);
+        engine::instantiate(gameObject().scene(), levelUpEffect, transform().position(),
+                            glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
     IncreaseResources();
     // The building shows its new needs only after the level-up has had its moment.
     engine::Tween::delayedCall(gameObject(), kReopenAfterLevelUp, [this] {

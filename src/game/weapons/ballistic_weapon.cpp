@@ -206,7 +206,7 @@ void BallisticWeapon::reportUnreachable(const glm::vec3& muzzlePosition) {
 
 BallisticMotion& BallisticWeapon::launch(const glm::vec3& muzzlePosition, float g,
                                          float flightSpeed) {
-    engine::GameObject& shot = engine::instantiate(projPrefab);
+    engine::GameObject& shot = engine::instantiate(gameObject().scene(), projPrefab);
     auto& motion = *shot.getComponent<BallisticMotion>();
     motion.Initialize(muzzlePosition, g, flightSpeed);
     shot.getComponent<Bullet>()->Initialize(_damage, useDamageTag ? damageTag : targetTag);

@@ -16,7 +16,8 @@ void Bullet::hit() {
     // Every hit bursts: a shot that enters two overlapping targets in one step damaged both, so
     // it leaves an effect for each; the removal itself happens once at the end of the frame.
     if (_hitEffect)
-        engine::instantiate(_hitEffect, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::instantiate(gameObject().scene(), _hitEffect, transform().position(),
+                            glm::quat(1.f, 0.f, 0.f, 0.f));
     gameObject().scene().destroy(gameObject());
 }
 

@@ -30,8 +30,8 @@ constexpr int kCopies = 40;
 TEST(SceneTest, ATagWalkVisitsTheObjectsThereWhenItBeganWhateverItsVisitorMakesOrDestroys) {
     const std::vector<VisitorCase> cases = {
         {"instantiates copies of each",
-         [](engine::Scene&, engine::GameObject& o) {
-             for (int k = 0; k < kCopies; ++k) engine::instantiate(o);
+         [](engine::Scene& scene, engine::GameObject& o) {
+             for (int k = 0; k < kCopies; ++k) engine::instantiate(scene, o);
          },
          3 + 3 * kCopies},
         {"destroys each at once",

@@ -21,7 +21,8 @@ class Breeder : public engine::Component {
     engine::ObjectTemplate offspring;
     int litter = 1;
     void start() override {
-        for (int i = 0; i < litter; ++i) engine::instantiate(offspring, &transform());
+        for (int i = 0; i < litter; ++i)
+            engine::instantiate(gameObject().scene(), offspring, &transform());
     }
 };
 
@@ -30,7 +31,8 @@ class HiddenBreeder : public engine::Component {
   public:
     engine::ObjectTemplate offspring;
     void start() override {
-        for (int i = 0; i < 2; ++i) engine::instantiate(offspring, &transform());
+        for (int i = 0; i < 2; ++i)
+            engine::instantiate(gameObject().scene(), offspring, &transform());
     }
 };
 

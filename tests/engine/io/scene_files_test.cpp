@@ -77,13 +77,13 @@ TEST_F(SceneFilesTest, PrefabInstancesRemapInternalReferencesAndTakeOverrides) {
     spawner->spawn.prefab = std::dynamic_pointer_cast<engine::Prefab>(
         engine::AssetCache::of(*world).load("prefabs/pair.json", e));
     engine::GameObject& made =
-        engine::instantiate(spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+        engine::instantiate(world->scene(), spawner->spawn, {1, 2, 3}, glm::quat(1, 0, 0, 0));
     EXPECT_EQ(made.getComponent<Widget>()->buddy.get(),
               made.transform().getChild(0)->gameObject().getComponent<Widget>());
     EXPECT_FLOAT_EQ(made.transform().position().y, 2.f);
 
     oneHalf->speed = 9.f;
-    engine::GameObject& copy = engine::instantiate(one);
+    engine::GameObject& copy = engine::instantiate(world->scene(), one);
     auto* copyRoot = copy.getComponent<Widget>();
     auto* copyHalf = copy.transform().getChild(0)->gameObject().getComponent<Widget>();
     EXPECT_EQ(copyRoot->buddy.get(), copyHalf);  // remapped into the copy
@@ -127,7 +127,7 @@ TEST_F(SceneFilesTest, OverridesOfANestedInstanceReferToTheFileTheyAreWrittenIn)
     std::vector<std::string> e;
     auto prefab = std::dynamic_pointer_cast<engine::Prefab>(
         engine::AssetCache::of(*world).load("prefabs/holder.json", e));
-    engine::GameObject& made = engine::instantiate(*prefab);
+    engine::GameObject& made = engine::instantiate(world->scene(), *prefab);
     EXPECT_EQ(
         made.transform().find("Inner/Half")->gameObject().getComponent<Widget>()->target.get(),
         &made);

@@ -122,8 +122,8 @@ void expectRemappedInto(engine::GameObject& copy) {
 
 TEST_F(SpawnTest, PrefabSpawnsAreFreshCopiesOfTheCompiledTemplate) {
     auto file = prefab("prefabs/probe.json");
-    engine::GameObject& first = engine::instantiate(*file);
-    engine::GameObject& second = engine::instantiate(*file);
+    engine::GameObject& first = engine::instantiate(world->scene(), *file);
+    engine::GameObject& second = engine::instantiate(world->scene(), *file);
     for (engine::GameObject* copy : {&first, &second}) {
         SCOPED_TRACE(copy->path());
         expectRemappedInto(*copy);
@@ -143,7 +143,8 @@ TEST_F(SpawnTest, PrefabSpawnsAreFreshCopiesOfTheCompiledTemplate) {
 
 TEST_F(SpawnTest, CloningALiveObjectCopiesItsCurrentValues) {
     engine::GameObject& elsewhere = world->scene().createObject("Elsewhere");
-    engine::GameObject& original = engine::instantiate(*prefab("prefabs/probe.json"));
+    engine::GameObject& original =
+        engine::instantiate(world->scene(), *prefab("prefabs/probe.json"));
     SpawnProbe& live = probeOf(original);
     live.count = 42;
     live.steps.push_back(9.f);
@@ -151,7 +152,7 @@ TEST_F(SpawnTest, CloningALiveObjectCopiesItsCurrentValues) {
     live.marks.emplace_back(&elsewhere);
     probeOf(arm(original)).count = 17;
 
-    engine::GameObject& copy = engine::instantiate(original);
+    engine::GameObject& copy = engine::instantiate(world->scene(), original);
     SpawnProbe& cloned = probeOf(copy);
     EXPECT_EQ(cloned.count, 42);
     EXPECT_EQ(cloned.steps, (std::vector<float>{0.5f, 1.5f, 9.f}));
@@ -176,7 +177,7 @@ TEST_F(SpawnTest, ABrokenPrefabIsReportedAtLoadAndSpawnsReadNoFile) {
     auto good = prefab("prefabs/probe.json");
     data.write("prefabs/probe.json", std::string("not json any more"));
     LogCapture log;
-    for (int i = 0; i < 3; ++i) expectRemappedInto(engine::instantiate(*good));
+    for (int i = 0; i < 3; ++i) expectRemappedInto(engine::instantiate(world->scene(), *good));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
@@ -185,12 +186,12 @@ TEST_F(SpawnTest, ASpawnThatWouldNestTooDeepIsRefusedWholeAndNamesItsTemplate) {
     engine::Transform* parent = nullptr;
     for (int depth = 0; depth < engine::ObjectBuilder::kMaxDepth - 2; ++depth)
         parent = &world->scene().createObject("Level", parent).transform();
-    engine::instantiate(*file, parent);  // its child sits on the last allowed level
+    engine::instantiate(world->scene(), *file, parent);  // its child sits on the last allowed level
 
     parent = &world->scene().createObject("Level", parent).transform();
     const std::size_t before = world->scene().objects().size();
     try {
-        engine::instantiate(*file, parent);
+        engine::instantiate(world->scene(), *file, parent);
         ADD_FAILURE() << "a copy one level too deep was made";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(),
@@ -224,7 +225,8 @@ TEST(ShippedPrefabs, CompiledSpawnsMatchTheFileBuild) {
         engine::GameObject* built = builder.buildPrefab(prefab->root, path, &fromFile.transform());
         builder.resolveFields();
         ASSERT_TRUE(built && errors.empty());
-        engine::GameObject& copy = engine::instantiate(*prefab, &compiled.transform());
+        engine::GameObject& copy =
+            engine::instantiate(world.scene(), *prefab, &compiled.transform());
 
         auto dumpTree = [](engine::GameObject& top) {
             json out = json::array();

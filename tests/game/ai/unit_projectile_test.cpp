@@ -28,7 +28,8 @@ struct UnitProjectileTest : ::testing::Test {
         engine::ObjectTemplate t;
         t.prefab =
             engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ai/homing_projectile.json");
-        engine::GameObject& shot = engine::instantiate(t, from, glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::GameObject& shot =
+            engine::instantiate(world.scene(), t, from, glm::quat(1.f, 0.f, 0.f, 0.f));
         shot.getComponent<Bullet>()->init(aim, 20.f);
         return engine::Ref<engine::GameObject>(&shot);
     }

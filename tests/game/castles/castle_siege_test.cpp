@@ -33,6 +33,7 @@ struct CastleSiegeTest : station_rig::StationRig {
         StationRig::SetUp();
         engine::Scene& s = world.scene();
         auto& canvas = engine::instantiate(
+            world.scene(),
             *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/ui/play_ui.json"));
         auto* ui = canvas.getComponent<game::UIController>();
         game::GameManager::Instance(world.scene())->uiController.reset(ui);
@@ -43,9 +44,10 @@ struct CastleSiegeTest : station_rig::StationRig {
             w.isBuild = true;
             w._stackWork = {record(wood, 3)};
         });
-        turret = engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
-                                         "prefabs/weapons/turret.json"))
-                     .getComponent<game::Turret>();
+        turret =
+            engine::instantiate(world.scene(), *engine::AssetCache::of(world).get<engine::Prefab>(
+                                                   "prefabs/weapons/turret.json"))
+                .getComponent<game::Turret>();
         turret->transform().setPosition({4.f, 0.f, 8.f});
         turret->weaponController.reset(station);
         turret->setFireMaxCount(4);
@@ -58,6 +60,7 @@ struct CastleSiegeTest : station_rig::StationRig {
             engine::Scene::Construction building(s);
             castles = &s.createObject("Castles");
             castle = &engine::instantiate(
+                world.scene(),
                 *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/castles/castle.json"),
                 &castles->transform());
             castle->transform().setPosition({4.f, 0.f, 30.f});

@@ -377,7 +377,7 @@ TEST(Health, ProjectilesDamageOnlyTheirTargetTagAndOnlyTheLiving) {
         world.frame(1.f / 60.f);
 
         auto prefab = engine::AssetCache::of(world).get<engine::Prefab>("prefabs/projectile.json");
-        engine::GameObject& shot = engine::instantiate(*prefab);
+        engine::GameObject& shot = engine::instantiate(world.scene(), *prefab);
         shot.getComponent<game::Bullet>()->Initialize(25, c.targetTag);
         engine::Ref<engine::GameObject> alive(&shot);
         for (int i = 0; i <= 20 && alive; ++i) {

@@ -89,7 +89,8 @@ struct CollectableTest : ::testing::Test {
                              bool snap = true) {
         engine::ObjectTemplate t;
         t.prefab = engine::AssetCache::of(world).get<engine::Prefab>(prefab);
-        engine::GameObject& o = engine::instantiate(t, at, glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::GameObject& o =
+            engine::instantiate(world.scene(), t, at, glm::quat(1.f, 0.f, 0.f, 0.f));
         Collectable& c = *o.getComponent<Collectable>();
         c.collectResource = kind;
         c.modelSnapSurfece = snap;
@@ -259,8 +260,8 @@ TEST_F(CollectableTest, TheCollectEffectAppearsOnThePlayer) {
 
 TEST_F(CollectableTest, AProducedItemTakesThePlayersStackWhenItStarts) {
     // What a resource centre does: a copy of the kind's item template, no stack handed over.
-    engine::GameObject& item =
-        engine::instantiate(wood->resourceModel, {2.f, 0.f, 2.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject& item = engine::instantiate(world.scene(), wood->resourceModel,
+                                                   {2.f, 0.f, 2.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
     auto& rc = *item.getComponent<game::ResourceComponent>();
     rc.resourseSet(wood);
     EXPECT_EQ(rc.playerStackController(), nullptr);

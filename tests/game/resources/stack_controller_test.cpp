@@ -289,8 +289,9 @@ struct FieldWithStack : game_rig::PlayerField {
 
     // An item made from its kind's model, handed over the way a resource centre does.
     void give(const std::shared_ptr<game::ResourceData>& kind) {
-        engine::GameObject& item = engine::instantiate(
-            kind->resourceModel, glm::vec3(2.f, 0.f, 2.f), glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
+        engine::GameObject& item =
+            engine::instantiate(world.scene(), kind->resourceModel, glm::vec3(2.f, 0.f, 2.f),
+                                glm::quat(1.f, 0.f, 0.f, 0.f), nullptr);
         auto* resource = item.getComponent<game::ResourceComponent>();
         resource->resourseSet(kind);
         resource->stackControlSet(*stack);

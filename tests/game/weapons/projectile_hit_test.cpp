@@ -41,7 +41,7 @@ struct ProjectileHitTest : ::testing::Test {
         engine::ObjectTemplate t;
         t.prefab = engine::AssetCache::of(world).get<engine::Prefab>("prefabs/projectile.json");
         engine::GameObject& shot =
-            engine::instantiate(t, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+            engine::instantiate(world.scene(), t, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
         shot.getComponent<game::Bullet>()->Initialize(damage, targetTag);
         auto& motion = *shot.getComponent<game::BallisticMotion>();
         motion.Initialize({0.f, 1.f, 0.f}, 0.f, 1.f);

@@ -43,6 +43,7 @@ struct TurretTest : station_rig::StationRig {
 
     Turret& addTurret(const glm::vec3& at) {
         auto& object = engine::instantiate(
+            world.scene(),
             *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/turret.json"));
         object.transform().setPosition(at);
         auto& turret = *object.getComponent<Turret>();
@@ -370,6 +371,7 @@ TEST_F(TurretTest, AResetWithoutAllowancePausesAtOnceAndReopensTheStation) {
 
 TEST_F(TurretTest, AnArcherShootsOnlyWhileThePlayerLivesAndAimsAboveItsTarget) {
     auto& object = engine::instantiate(
+        world.scene(),
         *engine::AssetCache::of(world).get<engine::Prefab>("prefabs/weapons/archer.json"));
     auto& archer = *object.getComponent<game::Archer>();
     archer.targetTag = "Player";
@@ -403,9 +405,10 @@ TEST(TurretSetUpFault, AGunWithoutItsAnimatorIsReportedAndKeepsItsRateOfFire) {
     castle.tag = "Castle";
     castle.transform().setPosition({0.f, 0.f, 12.f});
     castle.addComponent<game::Target>();
-    auto& turret = *engine::instantiate(*engine::AssetCache::of(world).get<engine::Prefab>(
-                                            "prefabs/weapons/turret.json"))
-                        .getComponent<Turret>();
+    auto& turret =
+        *engine::instantiate(world.scene(), *engine::AssetCache::of(world).get<engine::Prefab>(
+                                                "prefabs/weapons/turret.json"))
+             .getComponent<Turret>();
     turret._animatorWeapon.reset(nullptr);
     turret.setFireMaxCount(5);
     turret.startFire();
