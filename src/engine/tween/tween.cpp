@@ -6,15 +6,11 @@
 
 namespace engine {
 
-TweenManager& Tween::manager() {
-    TweenManager* m = World::current().module<TweenManager>();
+namespace {
+TweenManager& managerOf(World& world) {
+    TweenManager* m = world.module<TweenManager>();
     if (!m) throw std::logic_error("the world has no tween manager");
     return *m;
-}
-
-namespace {
-TweenManager* managerIfAny() {
-    return World::hasCurrent() ? World::current().module<TweenManager>() : nullptr;
 }
 
 // The tween manager of the world running `object`.
@@ -69,24 +65,20 @@ TweenHandle Tween::delayedCall(GameObject& owner, float seconds, std::function<v
     return managerOf(owner).delayedCall(&owner, seconds, std::move(fn));
 }
 
-TweenHandle Tween::delayedCall(GameObject* owner, float seconds, std::function<void()> fn) {
-    return (owner ? managerOf(*owner) : manager()).delayedCall(owner, seconds, std::move(fn));
+TweenHandle Tween::delayedCall(World& world, float seconds, std::function<void()> fn) {
+    return managerOf(world).delayedCall(nullptr, seconds, std::move(fn));
 }
 
-TweenHandle Tween::delayedCall(float seconds, std::function<void()> fn) {
-    return manager().delayedCall(nullptr, seconds, std::move(fn));
-}
-
-void Tween::cancel(int id) {
-    if (TweenManager* m = managerIfAny()) m->cancel(id);
+void Tween::cancel(World& world, int id) {
+    if (TweenManager* m = world.module<TweenManager>()) m->cancel(id);
 }
 
 void Tween::cancel(GameObject& object) {
     if (TweenManager* m = moduleOf<TweenManager>(object.scene())) m->cancel(object);
 }
 
-bool Tween::isTweening(int id) {
-    TweenManager* m = managerIfAny();
+bool Tween::isTweening(World& world, int id) {
+    TweenManager* m = world.module<TweenManager>();
     return m && m->isTweening(id);
 }
 

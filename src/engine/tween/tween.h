@@ -6,11 +6,12 @@
 
 namespace engine {
 
-// Game code's entry to the current world's tween manager (see TweenManager for the timing rules).
+// Game code's entry to the tween manager of its world (see TweenManager for the timing rules): a
+// tween on an object runs in that object's world, and calls by id name the world they ask.
 //   ltID = Tween::value(obj, 0.f, 1.f, waitTime, [this](float v) { bar->fillAmount = v; })
 //              .setOnComplete([this] { stopWaitProgress(); })
 //              .setOwner(*this);  // callbacks that reach into a component end with it
-//   Tween::cancel(ltID);  // harmless once it has ended
+//   Tween::cancel(world(), ltID);  // harmless once it has ended
 class Tween {
   public:
     static TweenHandle move(GameObject& object, const glm::vec3& worldPosition, float seconds);
@@ -28,16 +29,12 @@ class Tween {
                                          float degrees, float seconds);
     // Pass the calling component's object as owner so the call dies with it.
     static TweenHandle delayedCall(GameObject& owner, float seconds, std::function<void()> fn);
-    static TweenHandle delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
-    static TweenHandle delayedCall(float seconds, std::function<void()> fn);
+    static TweenHandle delayedCall(World& world, float seconds, std::function<void()> fn);
 
-    // These three are safe without a running world (nothing to cancel, nothing running).
-    static void cancel(int id);
+    // Harmless for an id that has ended or was never issued.
+    static void cancel(World& world, int id);
     static void cancel(GameObject& object);
-    static bool isTweening(int id);
-
-    // The current world's manager; throws std::logic_error when no world runs.
-    static TweenManager& manager();
+    static bool isTweening(World& world, int id);
 };
 
 }  // namespace engine

@@ -129,7 +129,7 @@ void StackController::startWaitProgress(float waitTime) {
 }
 
 void StackController::stopWaitProgress() {
-    engine::Tween::cancel(ltID);
+    engine::Tween::cancel(world(), ltID);
     if (auto* bar = waiterProgressBarContainer.get()) bar->setActive(false);
 }
 

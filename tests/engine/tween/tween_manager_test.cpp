@@ -43,11 +43,11 @@ TEST_F(TweenTest, OneSecondMoveIsHalfwayAtHalfTimeAndExactlyThereAtOneSecond) {
     EXPECT_NEAR(box.transform().position().x, 2.f, 0.1f);
     runTo(1.f - kDt);
     EXPECT_EQ(completions, 0);
-    EXPECT_TRUE(Tween::isTweening(id));
+    EXPECT_TRUE(Tween::isTweening(world, id));
     runTo(1.f);
     EXPECT_EQ(box.transform().position(), goal);
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(Tween::isTweening(id));
+    EXPECT_FALSE(Tween::isTweening(world, id));
     runTo(2.f);
     EXPECT_EQ(completions, 1);
 }
@@ -195,13 +195,13 @@ TEST_F(TweenTest, PingPongCountsRoundTrips) {
             runTo(t0 + c.completesAt);
             EXPECT_EQ(completions, 1);
             EXPECT_EQ(y(), 0.f);  // back where it began
-            EXPECT_FALSE(Tween::isTweening(id));
+            EXPECT_FALSE(Tween::isTweening(world, id));
         } else {
             runTo(t0 + 20.25f);
             EXPECT_EQ(completions, 0);
-            EXPECT_TRUE(Tween::isTweening(id));
+            EXPECT_TRUE(Tween::isTweening(world, id));
             EXPECT_NEAR(y(), 0.5f, 0.05f);
-            Tween::cancel(id);
+            Tween::cancel(world, id);
         }
     }
 }
@@ -220,7 +220,7 @@ TEST_F(TweenTest, PingPongRotationTurnsThereAndBack) {
 TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
     int calls = 0;
     float firedAt = -1.f;
-    Tween::delayedCall(0.5f, [&] {
+    Tween::delayedCall(world, 0.5f, [&] {
         ++calls;
         firedAt = world.clock().time;
     });
@@ -255,12 +255,12 @@ TEST_F(TweenTest, CancelStopsWithoutCompletion) {
     const int c = Tween::moveLocal(other, {1.f, 0.f, 0.f}, 1.f).setOnComplete(countCompletion());
     runTo(0.5f);
     const float frozen = x();
-    Tween::cancel(a);
-    Tween::cancel(a);      // again: harmless
-    Tween::cancel(0);      // the "no tween" id
-    Tween::cancel(99999);  // never issued
-    EXPECT_FALSE(Tween::isTweening(a));
-    EXPECT_TRUE(Tween::isTweening(c));
+    Tween::cancel(world, a);
+    Tween::cancel(world, a);      // again: harmless
+    Tween::cancel(world, 0);      // the "no tween" id
+    Tween::cancel(world, 99999);  // never issued
+    EXPECT_FALSE(Tween::isTweening(world, a));
+    EXPECT_TRUE(Tween::isTweening(world, c));
     Tween::cancel(box);  // the scale goes too, the other object's tween stays
     runTo(2.f);
     EXPECT_EQ(x(), frozen);
@@ -278,7 +278,7 @@ TEST_F(TweenTest, DestroyedObjectEndsItsTweensSilently) {
     world.scene().destroy(box);
     world.frame(kDt);  // destruction takes effect at the end of this frame
     const int stepsAtDeath = steps;
-    EXPECT_FALSE(Tween::isTweening(id));
+    EXPECT_FALSE(Tween::isTweening(world, id));
     runTo(2.f);
     EXPECT_EQ(steps, stepsAtDeath);
     EXPECT_EQ(completions, 0);
@@ -291,7 +291,7 @@ TEST_F(TweenTest, CallbacksMayCancelAndStartTweens) {
     int selfCancelSteps = 0;
     int selfId = 0;
     selfId = Tween::value(box, 0.f, 1.f, 1.f, [&](float) {
-                 if (++selfCancelSteps == 3) Tween::cancel(selfId);
+                 if (++selfCancelSteps == 3) Tween::cancel(world, selfId);
              }).setOnComplete(countCompletion());
 
     std::vector<std::string> journal;
@@ -332,7 +332,7 @@ TEST_F(TweenTest, FailingCallbackIsReportedOnceAndOnlyItsTweenStops) {
 
 TEST_F(TweenTest, ReplacingTheSceneDropsEveryTween) {
     int calls = 0;
-    Tween::delayedCall(0.5f, [&] { ++calls; });
+    Tween::delayedCall(world, 0.5f, [&] { ++calls; });
     Tween::moveLocal(box, {1.f, 0.f, 0.f}, 1.f);
     world.setScene(std::make_unique<engine::Scene>("Next"));
     EXPECT_EQ(world.module<engine::TweenManager>()->runningCount(), 0);

@@ -249,7 +249,7 @@ TEST(StackController, AnArrivingItemStopsTheWait) {
     const float filled = rig.waitFill->fillAmount;
     rig.give();
     EXPECT_FALSE(rig.waitBar->activeSelf());
-    EXPECT_FALSE(engine::Tween::isTweening(rig.stack->ltIDValue()));
+    EXPECT_FALSE(engine::Tween::isTweening(rig.world, rig.stack->ltIDValue()));
     runFor(rig.world, 0.5f);
     EXPECT_FLOAT_EQ(rig.waitFill->fillAmount, filled);
 }
