@@ -34,7 +34,7 @@ void CastleController::start() {
 }
 
 void CastleController::Health_OnTakeDamage() {
-    GameSounds::play("hit");
+    GameSounds::play(world(), "hit");
     CreateDropResource(dropResourceCount, spawnPoint->position());
     PieceDestroy();
     castleManager->updateHPBar();
@@ -64,7 +64,7 @@ void CastleController::CreateDropResource(int num, const glm::vec3& point) {
 
 void CastleController::PieceDestroy() {
     if (piecesCounter >= static_cast<int>(pieces.size())) return;
-    GameSounds::play("piece");
+    GameSounds::play(world(), "piece");
     engine::GameObject& piece = *pieces[static_cast<std::size_t>(piecesCounter)];
     if (pieceDestroyEffect)
         engine::instantiate(gameObject().scene(), pieceDestroyEffect, piece.transform().position(),
@@ -74,7 +74,7 @@ void CastleController::PieceDestroy() {
 }
 
 void CastleController::CastleDestroy() {
-    GameSounds::play("collapse");
+    GameSounds::play(world(), "collapse");
     // Fallen rubble must not hold the player or the pickups up on an invisible wall.
     getComponent<engine::BoxCollider>()->isTrigger = true;
     for (const auto& entry : piecesDestroy) {

@@ -48,11 +48,11 @@ void GameManager::GameStart_EnterState() {
     if (PlayerController* player = playerController.get()) player->isControl = true;
     if (LevelManager* level = Managers::Level(world())) level->startAllResourceCenters();
     if (AS) AS->levelStart(gameObject().scene().name(), gameObject().scene().buildIndex());
-    GameSounds::startLoop();
+    GameSounds::startLoop(world());
 }
 
 void GameManager::GameStart_ExitState() {
-    GameSounds::stopLoop();
+    GameSounds::stopLoop(world());
     const bool isForWin = currentState() && *currentState() == StateValue::of(GameStates::GameWin);
     if (LevelManager* level = Managers::Level(world())) {
         level->stopAllResourceCenters();
@@ -62,7 +62,7 @@ void GameManager::GameStart_ExitState() {
 
 void GameManager::GameWin_EnterState() {
     engine::Log::info("Game Win State!");
-    GameSounds::play("win");
+    GameSounds::play(world(), "win");
     if (PlayerController* player = playerController.get()) player->stopPlayerMove();
     if (uiController) uiController->UIProcess("Win");
     if (PlayerController* player = playerController.get()) player->winPlayer();

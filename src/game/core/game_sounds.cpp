@@ -69,11 +69,10 @@ SoundClip chord(float seconds) {
     return c;
 }
 
-engine::Audio* runningAudio() {
-    if (!engine::World::hasCurrent()) return nullptr;
-    engine::Audio& audio = engine::Audio::of(engine::World::current());
+engine::Audio& audioOf(engine::World& world) {
+    engine::Audio& audio = engine::Audio::of(world);
     GameSounds::install(audio);
-    return &audio;
+    return audio;
 }
 
 }  // namespace
@@ -102,26 +101,17 @@ void GameSounds::install(engine::Audio& audio) {
     audio.setMuted(!Progress::load(true).sound);
 }
 
-void GameSounds::play(const char* name) {
-    if (engine::Audio* audio = runningAudio()) audio->play(name);
-}
+void GameSounds::play(engine::World& world, const char* name) { audioOf(world).play(name); }
 
-void GameSounds::startLoop() {
-    if (engine::Audio* audio = runningAudio()) audio->loop("loop");
-}
+void GameSounds::startLoop(engine::World& world) { audioOf(world).loop("loop"); }
 
-void GameSounds::stopLoop() {
-    if (engine::Audio* audio = runningAudio()) audio->stopLoop();
-}
+void GameSounds::stopLoop(engine::World& world) { audioOf(world).stopLoop(); }
 
-void GameSounds::setSoundOn(bool on) {
+void GameSounds::setSoundOn(engine::World& world, bool on) {
     Progress::recordSound(on);
-    if (engine::Audio* audio = runningAudio()) audio->setMuted(!on);
+    audioOf(world).setMuted(!on);
 }
 
-bool GameSounds::soundOn() {
-    engine::Audio* audio = runningAudio();
-    return audio ? !audio->muted() : Progress::load(true).sound;
-}
+bool GameSounds::soundOn(engine::World& world) { return !audioOf(world).muted(); }
 
 }  // namespace game

@@ -8,12 +8,12 @@ namespace game {
 void SoundToggle::start() { show(); }
 
 void SoundToggle::Toggle() {
-    GameSounds::setSoundOn(!GameSounds::soundOn());
+    GameSounds::setSoundOn(world(), !GameSounds::soundOn(world()));
     show();
 }
 
 void SoundToggle::show() {
-    if (label) label->text = GameSounds::soundOn() ? "SOUND ON" : "SOUND OFF";
+    if (label) label->text = GameSounds::soundOn(world()) ? "SOUND ON" : "SOUND OFF";
 }
 
 namespace {

@@ -66,7 +66,7 @@ void ResourceComponent::sendToPlayer(int posIndex) {
 }
 
 void ResourceComponent::sendToStation(engine::Transform& holder) {
-    GameSounds::play("delivery");
+    GameSounds::play(world(), "delivery");
     resizeResource();
     transform().setParent(&holder, true);
     flyTo(kLift, glm::vec3(0.f), false);

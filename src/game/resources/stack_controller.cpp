@@ -80,7 +80,7 @@ glm::vec3 StackController::stackPlace(int level, float itemHeight) const {
 
 void StackController::addResource(const std::shared_ptr<ResourceData>& whatResource,
                                   int addResourceCount, engine::GameObject& item) {
-    GameSounds::play("pickup");
+    GameSounds::play(world(), "pickup");
     stopWaitProgress();
     // The level gives the player a record for every kind that can reach it; an item of another
     // kind is still carried and laid out, it just has no count to raise.

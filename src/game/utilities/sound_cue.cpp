@@ -5,7 +5,7 @@
 
 namespace game {
 
-void SoundCue::awake() { GameSounds::play(sound.c_str()); }
+void SoundCue::awake() { GameSounds::play(world(), sound.c_str()); }
 
 namespace {
 const engine::TypeRegistration<SoundCue> reg("SoundCue", [](engine::TypeBuilder<SoundCue>& t) {

@@ -18,7 +18,7 @@ constexpr float kRecoilSeconds = 0.5f;
 void Turret::stopTurret() { paused = true; }
 
 void Turret::launched() {
-    GameSounds::play("shot");
+    GameSounds::play(world(), "shot");
     _animatorWeapon->setTrigger("Fire");
     if (_animationStoneObj) _animationStoneObj->setActive(false);
     if (_useFireAnimation)
