@@ -20,11 +20,19 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 constexpr int kFrames = 900;
 
+// How a round is played: the way the player is steered, the world's seed and its game speed.
+struct Play {
+    glm::vec2 steer;
+    std::uint64_t seed;
+    float timeScale;
+};
+
 // One world playing the first level: the game is started, the player walks the way it is
 // steered, and a key is held for a while. Like the runner's scripts, the round acts at the input
 // stage of its world's frames.
 struct Round {
-    explicit Round(glm::vec2 steer) : stick(steer) {
+    explicit Round(const Play& play) : world(configFor(play)), stick(play.steer) {
+        world.clock().setTimeScale(play.timeScale);
         std::vector<std::string> errors;
         auto scene = engine::loadSceneFile("scenes/level1.json", true, 0,
                                            engine::AssetCache::of(world), errors);
@@ -45,6 +53,12 @@ struct Round {
         ++frame;
     }
 
+    static engine::WorldConfig configFor(const Play& play) {
+        engine::WorldConfig config;
+        config.seed = play.seed;
+        return config;
+    }
+
     engine::World world;
     glm::vec2 stick;
     int frame = 0;
@@ -62,14 +76,16 @@ nlohmann::json withoutIds(nlohmann::json j) {
     return j;
 }
 
-nlohmann::json playAlone(glm::vec2 steer) {
-    Round round(steer);
+nlohmann::json playAlone(const Play& play) {
+    Round round(play);
     while (round.frame < kFrames) round.step();
     return withoutIds(engine::dumpWorld(round.world));
 }
 
-TEST(WorldsSideBySide, EachKeepsItsOwnManagersAndKeysAndPlaysAsItWouldAlone) {
-    const glm::vec2 right(1.f, 0.f), left(-1.f, 0.3f);
+TEST(WorldsSideBySide, EachKeepsItsOwnManagersKeysAndClocksAndPlaysAsItWouldAlone) {
+    // The second world is seeded differently and runs at a slower game speed, so a wait, tween or
+    // tree measured on the other world's clock would end it differently.
+    const Play right{{1.f, 0.f}, 7, 1.f}, left{{-1.f, 0.3f}, 9, 0.7f};
     const nlohmann::json rightAlone = playAlone(right);
     const nlohmann::json leftAlone = playAlone(left);
     ASSERT_FALSE(nlohmann::json::diff(rightAlone, leftAlone).empty())
