@@ -468,18 +468,18 @@ float ScreenUi::scaleFor(glm::vec2 windowSize) {
 
 namespace {
 
+// From the canvas (or the root) down to the object, on the stack: the HUD asks for rects every
+// frame, and a list of the chain cost an allocation each time.
+Rect objectRect(const GameObject& object, glm::vec2 windowSize, float scale) {
+    if (object.getComponent<Canvas>() != nullptr) return {{0.0f, 0.0f}, windowSize};
+    const Transform* parent = object.transform().parent();
+    const Rect outer = parent != nullptr ? objectRect(parent->gameObject(), windowSize, scale)
+                                         : Rect{{0.0f, 0.0f}, windowSize};
+    return nodeRect(object, outer, scale);
+}
+
 Rect objectRect(const GameObject& object, glm::vec2 windowSize) {
-    // The chain from the canvas (or the root) down to the object.
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (o.getComponent<Canvas>() != nullptr) break;
-        chain.push_back(&o);
-    }
-    const float scale = ScreenUi::scaleFor(windowSize);
-    Rect r{{0.0f, 0.0f}, windowSize};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = nodeRect(**it, r, scale);
-    return r;
+    return objectRect(object, windowSize, ScreenUi::scaleFor(windowSize));
 }
 
 }  // namespace
