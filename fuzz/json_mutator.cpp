@@ -186,7 +186,8 @@ bool JsonMutator::mutate(std::string& text) {
         // Lists and objects changed above may have moved the values the others point at.
         if (node.is_structured()) break;
     }
-    text = doc.dump();
+    // Halving a string may cut a character in two: written as a replacement character.
+    text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
     return true;
 }
 

@@ -36,6 +36,15 @@ TEST(JsonMutatorTest, MutatedLevelsStayJsonAndOftenDifferInOneNumberOnly) {
     EXPECT_GT(oneNumber, 100);
 }
 
+// A string cut in half mid-character (the fuzzer found it) is still written out as JSON.
+TEST(JsonMutatorTest, StringsCutInsideACharacterStayJson) {
+    for (unsigned seed = 0; seed < 400; ++seed) {
+        std::string text = "{\"name\": \"\u00e9\u00e9\u00e9\", \"n\": 1}";
+        ASSERT_TRUE(fuzz::JsonMutator(seed).mutate(text)) << seed;
+        EXPECT_FALSE(json::parse(text, nullptr, false).is_discarded()) << seed << ": " << text;
+    }
+}
+
 TEST(JsonMutatorTest, WhatIsNotJsonOrNestedTooDeepIsLeftToTheByteMutations) {
     for (std::string text :
          {std::string("{\"a\": [1, 2"), std::string(5000, '[') + std::string(5000, ']')}) {
