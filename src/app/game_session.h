@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/data_folder.h"
 #include "engine/core/world.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
@@ -13,7 +14,7 @@
 namespace app {
 
 struct SessionOptions {
-    std::string dataDir = STACKFORT_DATA_DIR;
+    std::string dataDir = engine::defaultDataDir();
     std::optional<int> level;  // build index
     // Without a level or a scene: start at the saved level (else at level 0).
     bool continueSaved = false;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 #include "engine/io/asset_cache.h"
 #include "engine/io/canonical_layout.h"
@@ -95,7 +96,7 @@ int runValidate(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(args, *findCommand("validate"), error)) return usageError("validate", error);
-    const std::string dataDir = cl.get("data").value_or(STACKFORT_DATA_DIR);
+    const std::string dataDir = cl.get("data").value_or(engine::defaultDataDir());
     // Scenes run their first frame while being checked; their log lines become problems.
     engine::Log::setEchoToStderr(false);
     engine::AssetCache assets(dataDir);

@@ -125,6 +125,8 @@ TEST(CommandHelpTest, MistypedCommandsAndOptionsAreRefusedWithTheClosestName) {
          "--out /no/such/folder/a.jpg: no folder /no/such/folder\n"},
         {{"sim", "--level", "0", "--dump", "/no/such/folder/d.json"},
          "--dump /no/such/folder/d.json: no folder /no/such/folder\n"},
+        {{"sim", "--level", "0", "--data", "/no/such/data"},
+         "data folder /no/such/data: no such folder (name one with --data DIR)\n"},
         {{"sim", "--level", "0", "--audio-out", std::string(STACKFORT_BINARY) + "/a.wav"},
          std::string(STACKFORT_BINARY) + " is not a folder\n"},
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/event.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/random.h"
@@ -18,7 +19,7 @@
 namespace engine {
 
 struct WorldConfig {
-    std::string dataDir = STACKFORT_DATA_DIR;
+    std::string dataDir = defaultDataDir();
     float fixedDeltaTime = 0.02f;
     std::uint64_t seed = 1;
 };

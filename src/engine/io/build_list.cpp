@@ -13,6 +13,11 @@ namespace engine {
 
 bool BuildList::load(const std::string& dataDir, std::vector<std::string>& errors) {
     const std::string file = "build.json";
+    if (std::error_code ec; !std::filesystem::is_directory(dataDir, ec)) {
+        errors.push_back("data folder " + printablePath(dataDir) +
+                         ": no such folder (name one with --data DIR)");
+        return false;
+    }
     std::string why;
     // Confined like every other data file: a link leading out of the data folder is refused, so
     // no message ever quotes a file from elsewhere.
