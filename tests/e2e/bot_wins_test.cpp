@@ -3,21 +3,14 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/io/build_list.h"
 #include "support/test_support.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::levelCount;
 using testing_support::runStackfort;
 using testing_support::TempDir;
-
-int levelCount() {
-    engine::BuildList build;
-    std::vector<std::string> errors;
-    build.load(testing_support::dataDir().string(), errors);
-    return static_cast<int>(build.scenes().size());
-}
 
 // The level as loaded, one frame in.
 json firstFrame(int level) {

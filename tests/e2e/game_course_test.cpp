@@ -9,13 +9,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::levelCount;
 using testing_support::runStackfort;
 using testing_support::TempDir;
-
-int levelCount() {
-    std::ifstream in(testing_support::dataDir() / "build.json");
-    return static_cast<int>(json::parse(in)["scenes"].size());
-}
 
 std::vector<json> jsonLines(std::istream& in) {
     std::vector<json> lines;

@@ -6,32 +6,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
-#include "engine/io/build_list.h"
 #include "support/test_support.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::levelCount;
 using testing_support::runStackfort;
 using testing_support::ScopedEnv;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-int levelCount() {
-    engine::BuildList build;
-    std::vector<std::string> errors;
-    build.load(testing_support::dataDir().string(), errors);
-    return static_cast<int>(build.scenes().size());
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RecordedBotWin : public testing::TestWithParam<int> {};
 
@@ -61,7 +47,7 @@ TEST_P(RecordedBotWin, ReplaysToTheSameWinOnTheSameFrame) {
     EXPECT_EQ(replaySummary["result"], "won");
     EXPECT_EQ(replaySummary["frames"], botSummary["frames"]);
     // Compared as text: byte-identical, not merely equal within a tolerance.
-    EXPECT_TRUE(readFile(botDump) == readFile(replayDump)) << "the replay ended elsewhere";
+    EXPECT_TRUE(slurp(botDump) == slurp(replayDump)) << "the replay ended elsewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RecordedBotWin, testing::Range(0, levelCount()));
@@ -100,7 +86,7 @@ TEST(RecordReplayTest, AScriptedPlayOfEveryKindOfInputReplaysFromItsRecording) {
         if (record) args.insert(args.end(), {"--record", recording.string()});
         const auto r = runStackfort(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        return readFile(out.path() / dump);
+        return slurp(out.path() / dump);
     };
     const std::string scripted = run(script, "scripted.json", true);
     const std::string replayed = run(recording, "replayed.json", false);
@@ -130,7 +116,7 @@ TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplays
                                         recording.string(), "--dump", dump.string()});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(json::parse(replayed.out)["result"], "won");
-    const json last = json::parse(readFile(dump)).back();
+    const json last = json::parse(slurp(dump)).back();
     EXPECT_EQ(last["scene"]["buildIndex"], levelCount() - 1);
 }
 
@@ -146,7 +132,7 @@ TEST(RecordReplayTest, TheWindowSavesItsRecordingWhenClosedAndItReplaysHeadless)
          recording.string(), "--trace", trace.string()});
     ASSERT_GT(pid, 0);
     const auto started = [](const std::filesystem::path& file) {
-        return readFile(file).find("\"event\":\"game_started\"") != std::string::npos;
+        return slurp(file).find("\"event\":\"game_started\"") != std::string::npos;
     };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!started(trace) && std::chrono::steady_clock::now() < giveUp)

@@ -98,13 +98,14 @@ std::string quote(const std::string& s) {
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
+}  // namespace
+
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-}  // namespace
 
 ProcessResult runStackfort(const std::vector<std::string>& args) {
     return runProgram(STACKFORT_BINARY, args);
@@ -158,6 +159,11 @@ std::filesystem::path analyticsQueueWithDamagedPages(const std::filesystem::path
 }
 
 std::filesystem::path dataDir() { return STACKFORT_DATA_DIR; }
+
+int levelCount() {
+    std::ifstream in(dataDir() / "build.json");
+    return static_cast<int>(nlohmann::json::parse(in)["scenes"].size());
+}
 std::filesystem::path scenarioDir() {
     return std::filesystem::path(STACKFORT_TEST_DIR) / "scenarios";
 }

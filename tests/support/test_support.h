@@ -96,6 +96,10 @@ pid_t startStackfort(const std::vector<std::string>& args);
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
 
 std::filesystem::path dataDir();
+// How many levels the shipped build.json lists.
+int levelCount();
+// A whole file's text ("" when it cannot be read).
+std::string slurp(const std::filesystem::path& p);
 std::filesystem::path scenarioDir();
 
 // `stackfort sim --scene` over a file of tests/scenarios, its dump and trace written into a

@@ -176,9 +176,8 @@ TEST_F(BuildLimitTest, StartCopiesThatNeverStopOrMakeTooMuchAreRefusedAtLoad) {
         {"offspring whose breeders copy 120 thousand-object prefabs",
          json::array({breeder("Breeder", {{"asset", "prefabs/big_litter.json"}})}),
          "scenes/s.json: /objects/0/components/0: as it starts it would make 120,123 objects in "
-         "one "
-         "frame with the copies they make in turn; one frame may make at most 100,000 objects from "
-         "one template"},
+         "one frame with the copies they make in turn; one frame may make at most 100,000 objects "
+         "from one template"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
