@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/io/build_limit.h"
 #include "engine/io/problem_limit.h"
 
 namespace engine {
@@ -24,7 +23,7 @@ void SpawnBudget::charge(const void* templ, std::uint64_t objects, const std::st
         frame_ = frame;
     }
     Spent& s = spent_[templ];
-    if (s.objects + objects <= BuildLimit::kMaxObjects) {
+    if (s.objects + objects <= kMaxObjectsPerFrame) {
         s.objects += objects;
         return;
     }
@@ -35,7 +34,7 @@ void SpawnBudget::charge(const void* templ, std::uint64_t objects, const std::st
     const std::string reason =
         "instantiate: " + what + ": a runaway chain of copies: " + countText(s.objects) +
         " objects copied from it in frame " + std::to_string(frame) +
-        ", and one frame may copy at most " + countText(BuildLimit::kMaxObjects) +
+        ", and one frame may copy at most " + countText(kMaxObjectsPerFrame) +
         " from one template; its copies were switched off";
     world_.stopLevel(reason);
     throw std::runtime_error(reason);

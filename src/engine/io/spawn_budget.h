@@ -15,11 +15,15 @@ class World;
 
 // How much one frame copies from each template, so a chain of copies that copy their template
 // again as they start (one the load could not see) stops instead of filling memory: past
-// BuildLimit::kMaxObjects objects from one template in one frame, the copy is refused, that
-// frame's copies of the template are switched off so that none copies any more, and the world is
-// told the level cannot go on (a run stops there and fails).
+// kMaxObjectsPerFrame objects from one template in one frame, the copy is refused, that frame's
+// copies of the template are switched off so that none copies any more, and the world is told the
+// level cannot go on (a run stops there and fails).
 class SpawnBudget final : public WorldModule {
   public:
+    // Far above what any level copies in a frame (a few hundred at most), and low enough that a
+    // runaway is stopped within a second even in a sanitizer build.
+    static constexpr std::uint64_t kMaxObjectsPerFrame = 10'000;
+
     explicit SpawnBudget(World& world) : world_(world) {}
     static SpawnBudget& of(World& world);
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/io/build_limit.h"
 #include "engine/io/prefab.h"
 #include "engine/io/prefab_template.h"
 #include "engine/io/problem_limit.h"
+#include "engine/io/spawn_budget.h"
 #include "engine/io/start_spawns.h"
 
 namespace engine {
@@ -77,14 +77,14 @@ void SpawnChainCheck::check(const Component& component, const std::string& file,
         problem =
             "the copies it makes as it starts never stop making more, each frame: " + total.cycle +
             " \u2192 ...";
-    else if (total.objects > BuildLimit::kMaxObjects)
+    else if (total.objects > SpawnBudget::kMaxObjectsPerFrame)
         problem = "as it starts it would make " + countText(total.objects) +
                   " objects in one frame with the copies they make in turn";
     else
         return;
-    const std::string line = file + ": " + pointer + ": " + problem +
-                             "; one frame may make at most " + countText(BuildLimit::kMaxObjects) +
-                             " objects from one template";
+    const std::string line =
+        file + ": " + pointer + ": " + problem + "; one frame may make at most " +
+        countText(SpawnBudget::kMaxObjectsPerFrame) + " objects from one template";
     if (reported_.insert(line).second) errors.push_back(line);
 }
 

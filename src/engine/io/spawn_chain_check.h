@@ -15,7 +15,7 @@ struct ObjectTemplate;
 // What the copies a component makes as it starts make in turn as they start, all within the frame
 // they appear in, counted over the compiled templates before anything is copied. A file is
 // refused when that never ends (a pickup whose model holds pickups of its own kind) or when one
-// frame would make more objects than a whole file may build.
+// frame would make more objects than the run lets one frame copy, so what passes here also runs.
 class SpawnChainCheck {
   public:
     // The problem of `component`, read from `pointer` of `file`, goes to `errors` once per place.

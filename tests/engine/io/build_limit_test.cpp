@@ -5,6 +5,7 @@
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_list.h"
 #include "engine/io/instantiate.h"
+#include "engine/io/spawn_budget.h"
 #include "engine/io/start_spawns.h"
 #include "engine/reflect/type_builder.h"
 #include "support/test_support.h"
@@ -141,8 +142,8 @@ TEST_F(BuildLimitTest, ScenesAndPrefabsPastTheObjectLimitAreRefusedBeforeBuildin
 }
 
 // Copies that copy again as they start are followed through the compiled templates at load: a
-// chain that never ends, or one that makes more in a frame than a file may build, is refused at
-// the component that starts it.
+// chain that never ends, or one that makes more in a frame than the run lets a frame copy, is
+// refused at the component that starts it.
 TEST_F(BuildLimitTest, StartCopiesThatNeverStopOrMakeTooMuchAreRefusedAtLoad) {
     data.write("prefabs/quiet.json", prefab({{"name", "Quiet"}}));
     data.write("prefabs/litter.json",
@@ -153,8 +154,8 @@ TEST_F(BuildLimitTest, StartCopiesThatNeverStopOrMakeTooMuchAreRefusedAtLoad) {
     data.write("prefabs/big_litter.json",
                prefab({{"name", "Big"},
                        {"children",
-                        {breeder("Breeder", {{"asset", "prefabs/thousand.json"}}, 60),
-                         breeder("Breeder", {{"asset", "prefabs/thousand.json"}}, 60)}}}));
+                        {breeder("Breeder", {{"asset", "prefabs/thousand.json"}}, 6),
+                         breeder("Breeder", {{"asset", "prefabs/thousand.json"}}, 6)}}}));
     struct Case {
         const char* what;
         json objects;
@@ -173,10 +174,10 @@ TEST_F(BuildLimitTest, StartCopiesThatNeverStopOrMakeTooMuchAreRefusedAtLoad) {
                {"components",
                 {{{"type", "Breeder"}, {"fields", {{"offspring", {{"ref", "/Self"}}}}}}}}}}),
          "/Self \u2192 /Self \u2192 ..."},
-        {"offspring whose breeders copy 120 thousand-object prefabs",
+        {"offspring whose breeders copy 12 thousand-object prefabs",
          json::array({breeder("Breeder", {{"asset", "prefabs/big_litter.json"}})}),
-         "scenes/s.json: /objects/0/components/0: as it starts it would make 120,123 objects in "
-         "one frame with the copies they make in turn; one frame may make at most 100,000 objects "
+         "scenes/s.json: /objects/0/components/0: as it starts it would make 12,015 objects in "
+         "one frame with the copies they make in turn; one frame may make at most 10,000 objects "
          "from one template"},
     };
     for (const Case& c : cases) {
@@ -219,7 +220,7 @@ TEST_F(BuildLimitTest, ARunawayChainAtRunTimeStopsAtTheLimitWithOneErrorLine) {
         ++copies;
         live += o->activeInHierarchy() ? 1 : 0;
     }
-    EXPECT_LE(copies, engine::BuildLimit::kMaxObjects);
+    EXPECT_LE(copies, engine::SpawnBudget::kMaxObjectsPerFrame);
     EXPECT_EQ(live, 0u);
 }
 
