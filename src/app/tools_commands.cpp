@@ -10,6 +10,7 @@
 #include "engine/io/canonical_layout.h"
 #include "engine/io/data_path.h"
 #include "engine/io/json_reader.h"
+#include "engine/io/problem_limit.h"
 #include "engine/io/validate.h"
 #include "engine/platform/file_writer.h"
 
@@ -112,7 +113,8 @@ int runValidate(const std::vector<std::string>& args) {
             const std::string about = fileOf(e);
             if (about != f.path && (checked.count(about) > 0 || !shown.insert(e).second)) continue;
             std::cerr << e << '\n';
-            ++problems;
+            // A "... and 1,990 more like: ..." line stands for that many problems.
+            problems += engine::ProblemLimit::countOf(e);
         }
         // Warnings are shown but leave the file valid.
         for (auto& w : warnings)

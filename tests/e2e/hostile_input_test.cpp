@@ -49,6 +49,14 @@ struct BadFileCase {
     std::string message;
 };
 
+// Two objects named Box and `count` managers that name "/Box" for a reference: one problem each.
+std::string ambiguousReferences(int count) {
+    std::string objects = R"({"name": "Box"}, {"name": "Box"})";
+    for (int i = 0; i < count; ++i)
+        objects += ", " + managerWith(R"({"uiController": {"ref": "/Box"}})");
+    return scene(objects);
+}
+
 std::vector<BadFileCase> badFiles() {
     const std::string deepPrefab =
         "{\"type\": \"Prefab\", \"root\": " +
@@ -134,6 +142,11 @@ std::vector<BadFileCase> badFiles() {
          {"validate", "--data", "{data}", "scenes/s.json"},
          2,
          "/fields/gameSettings: assets/x.json?.png: /: path contains a control character"},
+        {"twenty references to an ambiguous path, ten shown and ten counted in one line",
+         {{"data/scenes/s.json", ambiguousReferences(20)}},
+         {"validate", "--data", "{data}", "scenes/s.json"},
+         2,
+         "\n20 problem(s) in 1 file(s)\n"},
         {"a build list without scenes",
          {{"data/build.json", R"({"scenes": []})"}},
          {"validate", "--data", "{data}", "build.json"},

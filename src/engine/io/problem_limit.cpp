@@ -73,6 +73,13 @@ std::string countText(std::size_t n) {
     return digits;
 }
 
+std::size_t ProblemLimit::countOf(const std::string& line) {
+    std::size_t count = 1;
+    std::string_view example;
+    readSummary(split(line).what, count, example);
+    return count;
+}
+
 void ProblemLimit::apply(std::vector<std::string>& problems, std::size_t from) {
     struct Kind {
         std::size_t shown = 0;

@@ -15,6 +15,8 @@ class ProblemLimit {
   public:
     static constexpr std::size_t kPerKind = 10;
     static void apply(std::vector<std::string>& problems, std::size_t from = 0);
+    // How many problems `line` stands for: the count of a line apply() wrote, else one.
+    static std::size_t countOf(const std::string& line);
 };
 
 // "1,990": a count as a message shows it.
