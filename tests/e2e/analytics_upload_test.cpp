@@ -109,6 +109,59 @@ TEST(AnalyticsUploadTest, EventsWrittenBeforeAKillAreSentByTheNextRun) {
     }
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A queue whose pages were damaged after it was written opens cleanly; the damage shows when the
+// uploader reads it (alone, in a run that makes no events, or racing this run's own events). It is
+// set aside once, said once, and the run goes on in a new queue and succeeds.
+TEST(AnalyticsUploadTest, DamageTheUploaderMeetsIsSetAsideOnceWithoutFailingTheRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> delivered;
+    };
+    const std::string script = (testing_support::scenarioDir() / "start_then_win.json").string();
+    const std::vector<Case> cases = {
+        {"a run that makes no events", {"--frames", "1"}, {}},
+        {"a run that starts and wins",
+         {"--seconds", "3", "--input", script},
+         {"game_started", "game_finished"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto userDir = dir.path() / "user";
+        const auto file = testing_support::analyticsQueueWithDamagedPages(userDir);
+        AnalyticsCollector collector;
+        const UploadSettings settings(collector.endpoint());
+        std::vector<std::string> args = {"sim", "--level", "0", "--user-dir", userDir.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = testing_support::runStackfort(args);
+
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_NE(run.err.find(file.string() + " was damaged; kept as " + file.string() +
+                               ".damaged and a new queue started"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+        std::vector<std::string> delivered;
+        for (const json& e : collector.kept()) delivered.push_back(e.value("event", ""));
+        EXPECT_EQ(delivered, c.delivered);
+        // The new queue is sound and holds nothing unsent.
+        engine::AnalyticsQueue queue;
+        std::string error;
+        ASSERT_TRUE(queue.open(file, error)) << error;
+        EXPECT_TRUE(queue.setAsideCopy().empty());
+        EXPECT_EQ(queue.pending(), 0);
+        EXPECT_FALSE(queue.damaged());
+    }
+}
+
 TEST(AnalyticsUploadTest, AnUnsafeEndpointIsRefusedWithoutRepeatingIt) {
     const UploadSettings settings("http://collect.example.com/v1?token=s3cret");
     const auto run = testing_support::runStackfort({"sim", "--level", "0", "--frames", "1"});

@@ -37,11 +37,20 @@ void closeQueue() {
     state().queue.close();
 }
 
-// A new queue took a damaged one's place: said once, and the uploader follows it there.
-void startedAfresh(const AnalyticsQueue& queue) {
+// Sends from `queue` when a collector is configured.
+void startUploader(const AnalyticsQueue& queue) {
+    if (state().upload) state().uploader.start(queue.file(), *state().upload);
+}
+
+void sayStartedAfresh(const AnalyticsQueue& queue) {
     std::cerr << "stackfort: " << queue.file().string() << " was damaged; kept as "
               << queue.setAsideCopy().string() << " and a new queue started\n";
-    if (state().upload) state().uploader.start(queue.file(), *state().upload);
+}
+
+// A new queue took a damaged one's place: said once, and the uploader follows it there.
+void startedAfresh(const AnalyticsQueue& queue) {
+    sayStartedAfresh(queue);
+    startUploader(queue);
 }
 
 // The queue follows the user-data folder, which a runner or a test may point elsewhere.
@@ -56,23 +65,28 @@ AnalyticsQueue* openQueue() {
     }
     if (!s.queue.setAsideCopy().empty())
         startedAfresh(s.queue);
-    else if (s.upload)
-        s.uploader.start(file, *s.upload);
+    else
+        startUploader(s.queue);
     return &s.queue;
 }
 
-// Damage found after open, by the uploader's reads or the game's own writes: the file is set
-// aside once, said once, and the queue goes on afresh, without failing the run.
-void recoverFromDamage(AnalyticsQueue& queue) {
+// Damage found after open, by the uploader's reads or the game's own writes: the uploader stops,
+// the file is set aside once, said once, and a new queue started, without failing the run. False
+// when there was no damage or no new queue could be started.
+bool setAsideDamage(AnalyticsQueue& queue) {
     SdkState& s = state();
-    const bool byUploader = s.uploader.foundDamage();
-    if (!byUploader && !queue.damaged()) return;
+    if (!s.uploader.foundDamage() && !queue.damaged()) return false;
     s.uploader.stop();
     if (std::string error; !queue.startAfresh(error)) {
         WriteFailures::report(queue.file().string(), error);
-        return;
+        return false;
     }
-    startedAfresh(queue);
+    sayStartedAfresh(queue);
+    return true;
+}
+
+void recoverFromDamage(AnalyticsQueue& queue) {
+    if (setAsideDamage(queue)) startUploader(queue);
 }
 
 void appendToLog(const nlohmann::json& event) {
@@ -124,7 +138,14 @@ void AnalyticsSdk::resumeUploads() {
     if (state().upload) openQueue();
 }
 
-void AnalyticsSdk::shutdown() { closeQueue(); }
+void AnalyticsSdk::shutdown() {
+    SdkState& s = state();
+    s.uploader.stop();
+    // Damage the uploader met after the run's last event (or in a run that made none) is set
+    // aside now, rather than met again by every later run.
+    if (s.queue.isOpen()) setAsideDamage(s.queue);
+    s.queue.close();
+}
 
 int AnalyticsSdk::addListener(Listener listener) {
     auto& l = state();
