@@ -1,13 +1,14 @@
 #include "app/input_recorder.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <iostream>
 
+#include "app/exact_number.h"
 #include "app/key_names.h"
 #include "engine/core/world.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/write_failures.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_widgets.h"
 
@@ -15,17 +16,19 @@ namespace app {
 
 namespace {
 
-// The shortest decimal that reads back as the same float: "1.0166667" rather than the
-// seventeen digits of the double it widens to. A replay reads every number back to the very
-// float the game had, or its events would land on other frames and push the stick elsewhere.
-nlohmann::json exact(float f) {
-    char text[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
-        const double read = std::strtod(text, nullptr);
-        if (static_cast<float>(read) == f) return read;
+// A window's run has a frame time for every frame: a list an editor can still show, in lines of
+// about a hundred characters.
+std::string wrapped(const nlohmann::json& list) {
+    std::string out = "[", line;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string item = list[i].dump() + (i + 1 < list.size() ? "," : "");
+        if (!line.empty() && line.size() + item.size() >= 96) {
+            out += line + "\n  ";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + item;
     }
-    return static_cast<double>(f);
+    return out + line + "]";
 }
 
 }  // namespace
@@ -57,9 +60,30 @@ void InputRecorder::release(std::size_t event) {
 
 void InputRecorder::copy(const std::string& kind, const nlohmann::json& body) { add(kind, body); }
 
+void InputRecorder::startFrom(RecordedRun start) {
+    run_ = std::move(start);
+    run_.frames = FrameSteps();
+    hasStart_ = true;
+}
+
 void InputRecorder::observe() {
+    observeFrame();
     observeStick();
     observeKeys();
+}
+
+void InputRecorder::observeFrame() {
+    const engine::Clock& clock = world_.clock();
+    if (clock.frameCount == lastFrame_) return;
+    lastFrame_ = clock.frameCount;
+    run_.frames.add(clock.unscaledDeltaTime);
+    // A window learns its size as it reads its first events: the size the first frame ran at is
+    // the one a replay needs.
+    const glm::vec2 size = engine::Camera::screenSize();
+    if (run_.frames.count() == 1)
+        run_.screen = size;
+    else if (run_.screen != size)
+        resized_ = true;
 }
 
 // A held stick event pushes its value every frame onto whichever stick is there, as the script
@@ -74,7 +98,7 @@ void InputRecorder::observeStick() {
     stickHeld_ = value != glm::vec2(0.f);
     if (!stickHeld_) return;
     stickValue_ = value;
-    stickEvent_ = add("stick", {exact(value.x), exact(value.y)});
+    stickEvent_ = add("stick", {exactNumber(value.x), exactNumber(value.y)});
 }
 
 void InputRecorder::observeKeys() {
@@ -93,21 +117,31 @@ void InputRecorder::observeKeys() {
 }
 
 std::string InputRecorder::text() const {
-    std::string out = "{\"events\": [";
+    std::string out = "{";
+    if (hasStart_) {
+        out += "\"run\": " + run_.runJson().dump() + ",\n ";
+        out += "\"userData\": " + run_.userDataJson().dump() + ",\n ";
+    }
+    out += "\"events\": [";
     const char* separator = "\n  ";
     for (const Recorded& e : events_) {
         if (e.kind.empty()) continue;
         nlohmann::ordered_json line;
-        line["at"] = exact(e.at);
-        if (e.until >= 0.f) line["until"] = exact(e.until);
+        line["at"] = exactNumber(e.at);
+        if (e.until >= 0.f) line["until"] = exactNumber(e.until);
         line[e.kind] = e.body;
         out += separator + line.dump();
         separator = ",\n  ";
     }
-    return out + "\n]}\n";
+    out += "\n ]";
+    if (!run_.frames.empty()) out += ",\n \"frames\": " + wrapped(run_.frames.toJson());
+    return out + "}\n";
 }
 
 bool InputRecorder::save() const {
+    if (hasStart_ && resized_)
+        std::cerr << file_ << ": the screen changed size during the run; its replay plays at the "
+                  << "size the run began with\n";
     std::string why;
     if (engine::FileWriter::replace(file_, text(), why)) return true;
     engine::WriteFailures::report(file_, why);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recorded_run.h"
 #include "engine/core/connection.h"
 
 namespace engine {
@@ -20,11 +21,16 @@ namespace app {
 // are written as they happen; the stick's value and the held keys are looked at once the frame's
 // input drivers have spoken, and written only when they change; a script's calls, field writes
 // and time scale changes are copied as they fire. What is still held at the end stays held.
+// Every frame's time is written too, and how the run began when told, so a window's run, whose
+// frames last as long as they happen to, replays with the very same steps.
 class InputRecorder {
   public:
     // Records `world` into `file`.
     InputRecorder(engine::World& world, std::string file);
 
+    // How the run began (its level, seed, clocks, screen and saved progress), written beside
+    // the events; the frame times are the recorder's own.
+    void startFrom(RecordedRun start);
     // At the input stage of every frame, after every driver of the frame.
     void observe();
     // A script event that went through no input of the game, as it fired (kind and body as the
@@ -63,6 +69,7 @@ class InputRecorder {
     float now() const;
     std::size_t add(std::string kind, nlohmann::json body);
     void release(std::size_t event);
+    void observeFrame();
     void observeStick();
     void observeKeys();
 
@@ -76,6 +83,12 @@ class InputRecorder {
     bool stickHeld_ = false;
     glm::vec2 stickValue_{0.f};
     std::map<std::string, std::size_t> keyEvents_;
+    // The run's start (when told) and its frame times; the last frame seen, and whether the
+    // screen changed size after the first, which a replay cannot follow.
+    RecordedRun run_;
+    bool hasStart_ = false;
+    long lastFrame_ = -1;
+    bool resized_ = false;
 };
 
 }  // namespace app

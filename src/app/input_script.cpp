@@ -183,8 +183,12 @@ bool InputScript::load(const std::string& path, std::vector<std::string>& errors
         err("/events", "expected a list of events");
         return false;
     }
+    std::vector<std::string> topKeys = RecordedRun::keys();
+    topKeys.push_back("events");
     for (auto& [k, v] : j->items())
-        if (k != "events") err("/" + k, "unknown key \"" + k + "\"");
+        if (std::find(topKeys.begin(), topKeys.end(), k) == topKeys.end())
+            err("/" + k, "unknown key \"" + k + "\"" + engine::didYouMean(k, topKeys));
+    recorded_.read(*j, err);
     const auto& events = (*j)["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string p = "/events/" + std::to_string(i);

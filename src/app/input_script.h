@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/path_lookup.h"
+#include "app/recorded_run.h"
 #include "engine/platform/input_event.h"
 
 namespace engine {
@@ -19,11 +20,14 @@ class InputRecorder;
 
 // A timed list of player actions for headless runs: clicks, invoked operations, field writes,
 // time scale changes, held keys, stick pushes and finger drags. Times are real seconds since
-// start.
+// start. A recording also says how its run began and how long each frame took.
 class InputScript {
   public:
     // Reads and checks the whole file; every problem is reported as FILE: /pointer: message.
     bool load(const std::string& path, std::vector<std::string>& errors);
+
+    // The run the file was recorded in, as far as it says.
+    const RecordedRun& recorded() const { return recorded_; }
 
     // Runs at the input stage of every frame; looks only at the events due and those held.
     void apply(float realtime);
@@ -72,6 +76,7 @@ class InputScript {
     PathLookup paths_;
     std::vector<engine::InputEvent> pointerEvents_;
     std::string file_;
+    RecordedRun recorded_;
     int failures_ = 0;
     InputRecorder* recorder_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "app/headless_user_dir.h"
 #include "app/input_recorder.h"
 #include "app/output_folder.h"
+#include "app/recorded_run.h"
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
@@ -43,6 +44,7 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
     if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usageError("play", error);
     // The log would interleave with the progress lines; the summary lines say what happened.
     engine::Log::setEchoToStderr(false);
+    const auto saved = RecordedRun::savedProgress();
     auto session = GameSession::startOrReport(options);
     if (!session) return kExitUsage;
     trace.followScenes(session->world());
@@ -52,17 +54,16 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
               << " headless with the bot.\n";
     std::optional<SceneWatcher> watcher;
     if (cl.has("watch")) watcher.emplace(session->sceneFilePath(), options.dataDir);
-    const std::string start =
-        options.scene ? "--scene " + *options.scene
-                      : "--level " + std::to_string(session->world().scene().buildIndex());
     std::optional<InputRecorder> recorder;
-    if (auto r = cl.get("record")) recorder.emplace(session->world(), *r);
+    if (auto r = cl.get("record")) {
+        recorder.emplace(session->world(), *r);
+        recorder->startFrom(RecordedRun::startOf(options, session->world(), saved));
+    }
     HeadlessPlay play(*session, seconds, std::cout, std::cerr);
     play.recordInto(recorder ? &*recorder : nullptr);
     play.run(watcher ? &*watcher : nullptr);
     if (recorder && recorder->save())
-        std::cout << "Recorded the play into " << recorder->file() << ": stackfort sim " << start
-                  << " --frames " << session->world().clock().frameCount + 1 << " --input "
+        std::cout << "Recorded the play into " << recorder->file() << ": stackfort sim --input "
                   << recorder->file() << " plays it again.\n";
     // A level that failed to load mid-run has said why on stderr.
     return session->sceneLoadFailed() || play.heldUp() || play.levelStopped() ? kExitFailure
@@ -157,6 +158,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         std::cerr << "stackfort play: " << error << '\n';
         return kExitFailure;
     }
+    const auto saved = RecordedRun::savedProgress();
     play->session = GameSession::startOrReport(options);
     if (!play->session) return kExitUsage;
     play->options = options;
@@ -169,7 +171,10 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     play->trace.followScenes(world);
     world.onInputStage = [p = play.get()] { p->readInput(); };
     if (cl.has("bot")) play->bot.emplace();
-    if (auto r = cl.get("record")) play->recorder = std::make_unique<InputRecorder>(world, *r);
+    if (auto r = cl.get("record")) {
+        play->recorder = std::make_unique<InputRecorder>(world, *r);
+        play->recorder->startFrom(RecordedRun::startOf(options, world, saved));
+    }
     if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
     play->nextWatch = std::chrono::steady_clock::now();
     engine::FrameLoop::run([play](float dt) { return play->frame(dt); });

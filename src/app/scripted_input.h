@@ -25,6 +25,8 @@ class ScriptedInput {
     // Loads the script when one is named; false with every problem of the file in `errors`.
     bool load(const std::optional<std::string>& scriptPath, bool useBot,
               std::vector<std::string>& errors);
+    // The run the loaded script was recorded in (null without a script).
+    const RecordedRun* recordedRun() const { return hasScript_ ? &script_.recorded() : nullptr; }
     // The bot's progress lines go to `progress` when given, to the game log otherwise.
     void enableBot(std::ostream* progress = nullptr) {
         useBot_ = true;

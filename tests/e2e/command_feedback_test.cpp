@@ -42,8 +42,8 @@ TEST(CommandHelpTest, ProgramAndEveryCommandExplainThemselves) {
 TEST(CommandHelpTest, HelpSaysWhichOptionsAreRequired) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"sim",
-         {"\nrequired: one of --level, --scene, --continue\n",
-          "(required: one of --level, --scene, --continue)"}},
+         {"\nrequired: one of --level, --scene, --continue, --input\n",
+          "(required: one of --level, --scene, --continue, --input)"}},
         {"screenshot",
          {"\nrequired: --out; one of --level, --scene\n", "for JPEG (required)\n",
           "(required: one of --level, --scene)"}},

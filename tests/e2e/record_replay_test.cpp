@@ -6,8 +6,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
+#include "app/dump_file.h"
+#include "app/game_session.h"
+#include "app/input_recorder.h"
+#include "app/recorded_run.h"
+#include "app/scripted_input.h"
+#include "engine/io/dump.h"
+#include "engine/platform/user_data.h"
 #include "support/test_support.h"
 
 namespace {
@@ -15,6 +23,7 @@ namespace {
 using nlohmann::json;
 using testing_support::levelCount;
 using testing_support::runStackfort;
+using testing_support::scenarioDir;
 using testing_support::ScopedEnv;
 using testing_support::slurp;
 using testing_support::TempDir;
@@ -94,6 +103,210 @@ TEST(RecordReplayTest, AScriptedPlayOfEveryKindOfInputReplaysFromItsRecording) {
     EXPECT_TRUE(scripted == replayed) << "the replay went elsewhere";
 }
 
+// The frame loop of a window steps by whatever time each frame took: here the bot plays level 0
+// in such a loop, from saved progress that changes what the level shows (a level select
+// reaching further, sound off), with frames of uneven length, one of no time and one cut short
+// as a stalled window's. The recording alone, given to sim with no other option, plays it again
+// to the same bytes.
+TEST(RecordReplayTest, ARunOfUnevenFramesReplaysFromItsRecordingAlone) {
+    TempDir out, user;
+    const auto recording = out.path() / "recording.json";
+    const auto loopDump = out.path() / "loop.json", replayDump = out.path() / "replay.json";
+    user.write("progress.json", json{{"level", 2}, {"reached", 3}, {"sound", false}});
+    engine::UserData::setDirectory(user.path());
+    const auto saved = app::RecordedRun::savedProgress();
+    ASSERT_TRUE(saved);
+
+    app::SessionOptions options;
+    options.level = 0;
+    std::vector<std::string> errors;
+    auto session = app::GameSession::start(options, errors);
+    ASSERT_TRUE(session) << errors.front();
+    engine::World& world = session->world();
+    app::ScriptedInput input;
+    ASSERT_TRUE(input.load(std::nullopt, true, errors));
+    std::ostringstream botLines;
+    input.enableBot(&botLines);
+    app::InputRecorder recorder(world, recording.string());
+    recorder.startFrom(app::RecordedRun::startOf(options, world, saved));
+    input.recordInto(&recorder);
+    input.attach(world);
+    int frames = 0;
+    for (; frames < 2400; ++frames) {
+        float dt = 0.006f + 0.0037f * static_cast<float>(frames % 7);
+        if (frames == 700) dt = 0.f;
+        if (frames == 900) dt = 0.1f;
+        world.frame(dt);
+    }
+    app::DumpFile dump(loopDump);
+    std::string why;
+    ASSERT_TRUE(dump.add(engine::dumpWorld(world), why) && dump.finish(why)) << why;
+    ASSERT_TRUE(recorder.save());
+    world.onInputStage = nullptr;
+
+    const auto replayed =
+        runStackfort({"sim", "--input", recording.string(), "--dump", replayDump.string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_EQ(json::parse(replayed.out)["frames"], frames);
+    EXPECT_TRUE(slurp(loopDump) == slurp(replayDump)) << "the replay ended elsewhere";
+}
+
+// What a recording holds beside its events is checked as every other file: each bad value is
+// refused before the run, naming where it is and what is allowed.
+TEST(RecordReplayTest, BadRecordedValuesAreRefusedByName) {
+    struct Case {
+        const char* name;
+        json script;  // merged over a good recording
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"frames not a list", {{"frames", 0.016}}, "/frames: expected a list of frame times"},
+        {"negative frame time",
+         {{"frames", {0.016, -0.01}}},
+         "/frames/1: expected a frame time in "
+         "seconds from 0 to 1"},
+        {"frame time past a second", {{"frames", {{2.0, 10}}}}, "/frames/0/0: expected a frame"},
+        {"frame time as text", {{"frames", {"0.016"}}}, "/frames/0: expected a frame time"},
+        {"count of none", {{"frames", {{0.016, 0}}}}, "/frames/0/1: expected a count of frames"},
+        {"count not whole", {{"frames", {{0.016, 2.5}}}}, "/frames/0/1: expected a count"},
+        {"counts past the limit",
+         {{"frames", {{0.016, 900000000000LL}, {0.02, 900000000000LL}}}},
+         "/frames/1/1: the frames come to more than 1000000000000"},
+        {"run not an object", {{"run", {1}}}, "/run: expected an object"},
+        {"misspelt run key",
+         {{"run", {{"seeds", 3}}}},
+         "/run/seeds: unknown key \"seeds\" (did "
+         "you mean seed?)"},
+        {"level and scene",
+         {{"run", {{"level", 0}, {"scene", "x.json"}}}},
+         "/run: give at most "
+         "one of"},
+        {"negative level", {{"run", {{"level", -1}}}}, "/run/level: expected a build index"},
+        {"level not whole", {{"run", {{"level", 1.5}}}}, "/run/level: expected a build index"},
+        {"empty scene", {{"run", {{"scene", ""}}}}, "/run/scene: expected the path of a scene"},
+        {"seed past a long",
+         {{"run", {{"seed", 18446744073709551615ULL}}}},
+         "/run/seed: "
+         "expected a whole"},
+        {"time scale too fast",
+         {{"run", {{"timeScale", 101}}}},
+         "/run/timeScale: expected a time "
+         "scale from 0 to 100"},
+        {"physics step of no time",
+         {{"run", {{"fixedDt", 0}}}},
+         "/run/fixedDt: expected a physics "
+         "step in seconds from 0.0001 to 1"},
+        {"screen of one number",
+         {{"run", {{"screen", {540}}}}},
+         "/run/screen: expected [width, "
+         "height] in pixels"},
+        {"screen too small", {{"run", {{"screen", {32, 960}}}}}, "/run/screen: expected"},
+        {"user data not an object", {{"userData", "progress"}}, "/userData: expected an object"},
+        {"misspelt user data key",
+         {{"userData", {{"progres", json::object()}}}},
+         "/userData/progres: "
+         "unknown key"},
+        {"progress not an object",
+         {{"userData", {{"progress", 3}}}},
+         "/userData/progress: "
+         "expected an object"},
+        {"progress with a bad level",
+         {{"userData", {{"progress", {{"level", "two"}}}}}},
+         "/userData/progress: \"level\" is not a level number"},
+        {"misspelt top-level key",
+         {{"frame", json::array()}},
+         "/frame: unknown key \"frame\" (did "
+         "you mean frames?)"},
+    };
+    TempDir dir;
+    const std::string file = (dir.path() / "recording.json").string();
+    for (const Case& c : cases) {
+        json script = {{"run", {{"level", 0}}}, {"events", json::array()}};
+        script.update(c.script);
+        dir.write("recording.json", script);
+        const auto r = runStackfort({"sim", "--input", file});
+        EXPECT_EQ(r.exitCode, 2) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(file + ": " + c.message), std::string::npos) << c.name << "\n"
+                                                                          << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.name;
+    }
+}
+
+// A hand-written script, with none of a recording's keys, plays as it always did: the level and
+// the frames come from the command line and its defaults, and without a level it is refused.
+TEST(RecordReplayTest, AScriptWithoutARecordedRunPlaysAsBefore) {
+    TempDir dir;
+    const std::string script = (scenarioDir() / "level1_round_input.json").string();
+    const auto noLevel = runStackfort({"sim", "--input", script});
+    EXPECT_EQ(noLevel.exitCode, 2);
+    EXPECT_NE(noLevel.err.find("give --level N, --scene FILE or --continue: " + script +
+                               " names no level to play"),
+              std::string::npos)
+        << noLevel.err;
+
+    const auto run = [&](std::vector<std::string> extra, const std::string& dump) {
+        std::vector<std::string> args = {
+            "sim", "--level", "0", "--input", script, "--dump", (dir.path() / dump).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = runStackfort(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return std::pair{json::parse(r.out)["frames"], slurp(dir.path() / dump)};
+    };
+    const auto plain = run({}, "plain.json");
+    const auto told = run({"--seconds", "10", "--dt", "0.016666666666666666", "--fixed-dt", "0.02",
+                           "--seed", "1", "--time-scale", "1"},
+                          "told.json");
+    EXPECT_EQ(plain.first, 601);
+    EXPECT_TRUE(plain.second == told.second) << "an old script picked up something else";
+}
+
+// The command line wins over the recording, and says so whenever it makes the replay differ:
+// another level is never played quietly.
+TEST(RecordReplayTest, TheCommandLineWinsOverTheRecordingAndSaysSo) {
+    TempDir dir, user;
+    const std::string recording = (dir.path() / "recording.json").string();
+    const auto recorded =
+        runStackfort({"sim", "--level", "0", "--bot", "--seconds", "3", "--record", recording});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    user.write("progress.json", json{{"level", 1}, {"reached", 1}, {"sound", true}});
+    struct Case {
+        std::vector<std::string> args;
+        std::string note;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{"--level", "0", "--seed", "1", "--fixed-dt", "0.02"}, ""},
+        {{"--level", "1"}, recording + " was recorded on level 0; this run plays level 1"},
+        {{"--seed", "5"}, recording + " was recorded with --seed 1; --seed 5 holds"},
+        {{"--time-scale", "2"},
+         recording + " was recorded with --time-scale 1; --time-scale 2 "
+                     "holds"},
+        {{"--fixed-dt", "0.01"},
+         recording + " was recorded with --fixed-dt 0.02; --fixed-dt 0.01 holds"},
+        {{"--dt", "0.02"},
+         "--dt 0.02 steps every frame instead of the frame times " + recording + " holds"},
+        {{"--user-dir", user.path().string()},
+         "--user-dir " + user.path().string() +
+             ": the run starts from the progress saved there, "
+             "not the one in " +
+             recording},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"sim", "--input", recording};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = runStackfort(args);
+        const std::string what = c.args.empty() ? "no options" : c.args.front();
+        EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.err;
+        if (c.note.empty())
+            EXPECT_EQ(r.err, "") << what;
+        else
+            EXPECT_NE(r.err.find("stackfort sim: " + c.note), std::string::npos) << what << "\n"
+                                                                                 << r.err;
+    }
+}
+
 // Headless play records the whole course, every level and the taps between them, and says how
 // to play it again; that command ends on the last level won.
 TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplaysIt) {
@@ -105,15 +318,14 @@ TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplays
     ASSERT_EQ(played.exitCode, 0) << played.err;
     std::smatch m;
     const std::regex replay(
-        "Recorded the play into (.+): stackfort sim --level 0 --frames "
-        "([0-9]+) --input (.+) plays it again\\.");
+        "Recorded the play into (.+): stackfort sim --input (.+) plays it again\\.");
     ASSERT_TRUE(std::regex_search(played.out, m, replay)) << played.out;
     EXPECT_EQ(m[1], recording.string());
-    EXPECT_EQ(m[3], recording.string());
+    EXPECT_EQ(m[2], recording.string());
 
     const auto dump = out.path() / "dump.json";
-    const auto replayed = runStackfort({"sim", "--level", "0", "--frames", m[2].str(), "--input",
-                                        recording.string(), "--dump", dump.string()});
+    const auto replayed =
+        runStackfort({"sim", "--input", recording.string(), "--dump", dump.string()});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(json::parse(replayed.out)["result"], "won");
     const json last = json::parse(slurp(dump)).back();

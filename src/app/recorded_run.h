@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/frame_steps.h"
+#include "game/core/progress.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct SessionOptions;
+
+// What an input script may hold beside its events, so that a recording alone plays its run
+// again: how the run began ("run": its level or scene, seed, clocks and screen), the user data
+// it began from ("userData": the saved progress) and the time of every frame ("frames"). Each
+// is optional; a script without them plays as any hand-written one.
+class RecordedRun {
+  public:
+    using ErrorSink = std::function<void(const std::string&, const std::string&)>;
+
+    // The top-level keys read here, beside "events".
+    static const std::vector<std::string>& keys();
+
+    std::optional<int> level;          // a build index, or
+    std::optional<std::string> scene;  // a scene file, as the recording run named it
+    std::optional<long long> seed;
+    std::optional<float> timeScale, fixedDt;
+    std::optional<glm::vec2> screen;  // the screen's size in pixels
+    // Whether the file says what user data the run began with; `progress` is then what was
+    // saved (none: nothing was).
+    bool hasUserData = false;
+    std::optional<game::Progress> progress;
+    FrameSteps frames;
+
+    // How a run about to start on `world` begins: the level or scene it loaded, its seed and
+    // clocks, the screen and the progress saved in the user-data folder. Read before the
+    // game's first frame, which may already save progress.
+    static RecordedRun startOf(const SessionOptions& options, engine::World& world,
+                               std::optional<game::Progress> saved);
+    // The progress file in the user-data folder, when there is one the game can read.
+    static std::optional<game::Progress> savedProgress();
+    static bool sameProgress(const std::optional<game::Progress>& a,
+                             const std::optional<game::Progress>& b);
+
+    // Reads the keys of `script` this class knows; each problem goes to `err` with its pointer.
+    void read(const nlohmann::json& script, const ErrorSink& err);
+    // "run" and "userData" as written in a recording (null when there is nothing to say).
+    nlohmann::ordered_json runJson() const;
+    nlohmann::json userDataJson() const;
+    // Where the run began, for messages: "level 2", "scene FILE".
+    std::string describeStart() const;
+
+  private:
+    void readRun(const nlohmann::json& run, const ErrorSink& err);
+    void readUserData(const nlohmann::json& data, const ErrorSink& err);
+};
+
+}  // namespace app
