@@ -46,6 +46,9 @@ std::vector<CommandHelp> buildCommands() {
                       "game seconds the headless bot plays before giving up"},
                      {"bot", "", "off", "let the autoplay bot play in the window"},
                      kRecord,
+                     {"dump", "FILE", "none",
+                      "write the scene as the play ends, as sim --dump does (to check a replay "
+                      "of --record against)"},
                      kTrace,
                      kData,
                      {"user-dir", "DIR", "$XDG_DATA_HOME/stackfort",

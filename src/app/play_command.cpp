@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/dump_file.h"
 #include "app/game_session.h"
 #include "app/headless_play.h"
 #include "app/headless_user_dir.h"
@@ -20,11 +21,13 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/editor/debug_overlay.h"
+#include "engine/io/dump.h"
 #include "engine/platform/audio_device.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/keyboard.h"
 #include "engine/platform/user_data.h"
 #include "engine/platform/window.h"
+#include "engine/platform/write_failures.h"
 #include "engine/render/game_view.h"
 #include "engine/render/image_writer.h"
 #include "engine/ui/screen_ui.h"
@@ -35,6 +38,15 @@ namespace {
 
 constexpr long long kMaxLevel = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = 1e7;
+
+// The scene as the play ended, in sim's layout, so a replay of the play's recording can be
+// checked against it; a file that cannot be written is said and fails the run.
+void dumpAtEnd(engine::World& world, const std::optional<std::string>& file) {
+    if (!file) return;
+    DumpFile dump(*file);
+    if (std::string why; !dump.add(engine::dumpWorld(world), why) || !dump.finish(why))
+        engine::WriteFailures::report(*file, why);
+}
 
 // Without a display the game is played headless by the bot, from the saved level on; --watch
 // then reloads the level on edits as the window does, and --trace records the run as in it.
@@ -62,6 +74,7 @@ int playHeadless(const SessionOptions& options, double seconds, const CommandLin
     HeadlessPlay play(*session, seconds, std::cout, std::cerr);
     play.recordInto(recorder ? &*recorder : nullptr);
     play.run(watcher ? &*watcher : nullptr);
+    dumpAtEnd(session->world(), cl.get("dump"));
     if (recorder && recorder->save())
         std::cout << "Recorded the play into " << recorder->file() << ": stackfort sim --input "
                   << recorder->file() << " plays it again.\n";
@@ -96,6 +109,7 @@ struct WindowPlay {
     std::chrono::steady_clock::time_point nextWatch;
     std::optional<bot::AutoplayBot> bot;
     std::unique_ptr<InputRecorder> recorder;
+    std::optional<std::string> dumpFile;
     bool quit = false;
 
     void readInput() {
@@ -143,6 +157,7 @@ struct WindowPlay {
             overlay.draw(world.scene(), *view, size);
         });
         if (quit && recorder) recorder->save();
+        if (quit) dumpAtEnd(world, dumpFile);
         return !quit;
     }
 };
@@ -175,6 +190,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
         play->recorder = std::make_unique<InputRecorder>(world, *r);
         play->recorder->startFrom(RecordedRun::startOf(options, world, saved));
     }
+    play->dumpFile = cl.get("dump");
     if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
     play->nextWatch = std::chrono::steady_clock::now();
     engine::FrameLoop::run([play](float dt) { return play->frame(dt); });
@@ -201,6 +217,8 @@ int runPlay(const std::vector<std::string>& args) {
     }
     if (cl.has("level") && cl.has("scene"))
         return usageError("play", "give at most one of --level and --scene");
+    if (auto file = cl.get("dump"); file && !outputFolderExists("dump", *file, error))
+        return usageError("play", error);
     SessionOptions options;
     if (cl.has("level")) options.level = static_cast<int>(level);
     if (auto s = cl.get("scene")) options.scene = *s;

@@ -332,36 +332,47 @@ TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplays
     EXPECT_EQ(last["scene"]["buildIndex"], levelCount() - 1);
 }
 
-// The window records what its player did: here the bot in the window taps start, and once the
-// round has begun the window is closed the way a terminal's Ctrl-C or a desktop's kill does.
-// The recording, played headless, begins the round too.
-TEST(RecordReplayTest, TheWindowSavesItsRecordingWhenClosedAndItReplaysHeadless) {
+// The window records what its player did: here the bot in the window taps start and plays a
+// while, and the window is closed the way a terminal's Ctrl-C or a desktop's kill does. Its
+// frames take what time they happen to, and its size (not the headless one) moves labels clear
+// of the HUD; the recording alone, played headless, steps by the same times at the same size and
+// ends where the window did, to the byte.
+TEST(RecordReplayTest, TheWindowSavesItsRecordingWhenClosedAndItReplaysToTheSameBytes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     TempDir out, user;
     const auto recording = out.path() / "window.json", trace = out.path() / "trace.jsonl";
+    const auto windowDump = out.path() / "window_dump.json";
     const pid_t pid = testing_support::startStackfort(
-        {"play", "--level", "0", "--bot", "--user-dir", user.path().string(), "--record",
-         recording.string(), "--trace", trace.string()});
+        {"play", "--level", "0", "--bot", "--size", "800x700", "--user-dir", user.path().string(),
+         "--record", recording.string(), "--trace", trace.string(), "--dump", windowDump.string()});
     ASSERT_GT(pid, 0);
-    const auto started = [](const std::filesystem::path& file) {
-        return slurp(file).find("\"event\":\"game_started\"") != std::string::npos;
+    const auto startedLine = [](const std::filesystem::path& file) {
+        std::istringstream lines(slurp(file));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"event\":\"game_started\"") != std::string::npos) return line;
+        return std::string();
     };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!started(trace) && std::chrono::steady_clock::now() < giveUp)
+    while (startedLine(trace).empty() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A few seconds of play: the player walks, gathers and carries.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(started(trace)) << "the bot never started the round in the window";
+    ASSERT_FALSE(startedLine(trace).empty()) << "the bot never started the round in the window";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const auto replayTrace = out.path() / "replay.jsonl";
-    const auto replayed =
-        runStackfort({"sim", "--level", "0", "--seconds", "60", "--input", recording.string(),
-                      "--stop-on", "game_started", "--trace", replayTrace.string()});
+    const auto replayTrace = out.path() / "replay.jsonl", replayDump = out.path() / "replay.json";
+    const auto replayed = runStackfort({"sim", "--input", recording.string(), "--trace",
+                                        replayTrace.string(), "--dump", replayDump.string()});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(json::parse(replayed.out)["result"], "stopped");
-    EXPECT_TRUE(started(replayTrace));
+    EXPECT_EQ(replayed.err, "");
+    // The round began on the same frame at the same real time, and all ended alike.
+    EXPECT_EQ(startedLine(replayTrace), startedLine(trace));
+    const std::string windowState = slurp(windowDump);
+    ASSERT_FALSE(windowState.empty());
+    EXPECT_TRUE(windowState == slurp(replayDump)) << "the replay ended elsewhere than the window";
 }
 
 // A recording that cannot be written fails the run and names the file; the run itself still
