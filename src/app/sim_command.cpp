@@ -192,7 +192,14 @@ int runSim(const std::vector<std::string>& args) {
     options.fixedDt = static_cast<float>(o.fixedDt);
     options.seed = static_cast<std::uint64_t>(o.seed);
     auto session = GameSession::startOrReport(options);
-    if (!session) return kExitUsage;
+    if (!session) {
+        // The problems name --level or the scene file; the level came from the recording.
+        if (!levelGiven)
+            std::cerr << inputFile << ": /run/" << (recorded->scene ? "scene" : "level")
+                      << ": the recording's start cannot be played here (--level or --scene "
+                         "plays another)\n";
+        return kExitUsage;
+    }
     engine::World& world = session->world();
     world.clock().timeScale = static_cast<float>(o.timeScale);
     if (recorded && levelGiven && !sameStart(*recorded, *session))

@@ -214,6 +214,14 @@ TEST(RecordReplayTest, BadRecordedValuesAreRefusedByName) {
         {"progress with a bad level",
          {{"userData", {{"progress", {{"level", "two"}}}}}},
          "/userData/progress: \"level\" is not a level number"},
+        {"level not in the build list",
+         {{"run", {{"level", 99}}}},
+         "/run/level: the recording's "
+         "start cannot be played"},
+        {"scene not there",
+         {{"run", {{"scene", "no/such/scene.json"}}}},
+         "/run/scene: the "
+         "recording's start"},
         {"misspelt top-level key",
          {{"frame", json::array()}},
          "/frame: unknown key \"frame\" (did "
