@@ -93,25 +93,36 @@ Extent extentOf(const GameObject& root) {
     return {e.height + 1, e.objects + 1};
 }
 
+// Names a template in errors. Worked out only when one is reported: a spawn names nothing.
+struct TemplateName {
+    const Prefab* prefab = nullptr;
+    const GameObject* object = nullptr;
+    std::string text() const { return prefab ? prefab->assetPath() : object->path(); }
+};
+
 // A copy may not make the hierarchy deeper than a file may, nor one frame copy more from one
 // template than a file may build. Checked before anything is made, so a template whose start
 // copies it again stops at the limit instead of building for ever, and no half-made copy is left
 // behind. The level is then broken, not just one call: the scene's world is told, so a run stops
 // and fails.
 void requireRoomFor(Scene& scene, const GameObject& original, const Transform* parent,
-                    const std::string& what) {
+                    const TemplateName& what) {
     if (parent && &parent->gameObject().scene() != &scene)
-        throw std::logic_error("instantiate: " + what + ": the parent is in another scene");
+        throw std::logic_error("instantiate: " + what.text() + ": the parent is in another scene");
     const Extent extent = extentOf(original);
     World* world = scene.world();
-    if (!world) throw std::logic_error("instantiate: " + what + ": the scene runs in no world");
+    if (!world)
+        throw std::logic_error("instantiate: " + what.text() + ": the scene runs in no world");
     if (ObjectBuilder::depthOf(parent) + extent.height > ObjectBuilder::kMaxDepth) {
-        const std::string why = "instantiate: " + what + ": objects are nested deeper than " +
+        const std::string why = "instantiate: " + what.text() +
+                                ": objects are nested deeper than " +
                                 std::to_string(ObjectBuilder::kMaxDepth) + " levels";
         world->stopLevel(why);
         throw MissingReference(why);
     }
-    SpawnBudget::of(*world).charge(&original, extent.objects, what, world->clock().frameCount);
+    SpawnBudget& budget = SpawnBudget::of(*world);
+    if (!budget.charge(&original, extent.objects, world->clock().frameCount))
+        budget.refuse(&original, what.text());
 }
 
 // Copies `original` into `scene`, whose room was checked: structure first, then every field, so
@@ -156,13 +167,13 @@ const GameObject& originalOf(const Prefab& prefab) {
     return *prefab.compiled->root();
 }
 
-const GameObject& originalOf(const ObjectTemplate& templ, std::string& what) {
+const GameObject& originalOf(const ObjectTemplate& templ, TemplateName& what) {
     if (templ.prefab) {
-        what = templ.prefab->assetPath();
+        what.prefab = templ.prefab.get();
         return originalOf(*templ.prefab);
     }
     if (const GameObject* o = templ.object.get()) {
-        what = o->path();
+        what.object = o;
         return *o;
     }
     throw MissingReference("object template is empty");
@@ -172,17 +183,17 @@ const GameObject& originalOf(const ObjectTemplate& templ, std::string& what) {
 
 GameObject& instantiate(Scene& scene, const Prefab& prefab, Transform* parent) {
     const GameObject& original = originalOf(prefab);
-    requireRoomFor(scene, original, parent, prefab.assetPath());
+    requireRoomFor(scene, original, parent, {.prefab = &prefab});
     return copyHierarchy(scene, original, parent);
 }
 
 GameObject& instantiate(Scene& scene, const GameObject& original, Transform* parent) {
-    requireRoomFor(scene, original, parent, original.path());
+    requireRoomFor(scene, original, parent, {.object = &original});
     return copyHierarchy(scene, original, parent);
 }
 
 GameObject& instantiate(Scene& scene, const ObjectTemplate& templ, Transform* parent) {
-    std::string what;
+    TemplateName what;
     const GameObject& original = originalOf(templ, what);
     requireRoomFor(scene, original, parent, what);
     return copyHierarchy(scene, original, parent);
@@ -190,7 +201,7 @@ GameObject& instantiate(Scene& scene, const ObjectTemplate& templ, Transform* pa
 
 GameObject& instantiate(Scene& scene, const ObjectTemplate& templ, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent) {
-    std::string what;
+    TemplateName what;
     const GameObject& original = originalOf(templ, what);
     requireRoomFor(scene, original, parent, what);
     // Pose is set before awake runs, as in the engines designers know.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -27,20 +29,26 @@ class SpawnBudget final : public WorldModule {
     explicit SpawnBudget(World& world) : world_(world) {}
     static SpawnBudget& of(World& world);
 
-    // Counts a copy of `objects` objects from `templ` (named `what`) in `frame`; throws, after
-    // switching that frame's copies of it off, when the copy would pass the limit.
-    void charge(const void* templ, std::uint64_t objects, const std::string& what, long frame);
+    // Counts a copy of `objects` objects from `templ` in `frame`; false, counting nothing, when
+    // the copy would pass the limit (the caller then refuses it).
+    bool charge(const void* templ, std::uint64_t objects, long frame);
+    // Switches off this frame's copies of `templ` (named `what`), tells the world and throws.
+    [[noreturn]] void refuse(const void* templ, const std::string& what);
     // The copy just made from `templ`, switched off should the template run away this frame.
     void made(const void* templ, GameObject& copy);
 
   private:
     struct Spent {
+        long frame = std::numeric_limits<long>::min();
         std::uint64_t objects = 0;
-        std::vector<Ref<GameObject>> copies;
     };
     World& world_;
     long frame_ = -2;
+    // A template's entry is kept from frame to frame and reset when met in a new one, so a warm
+    // frame's spawns find their map nodes instead of making them; the frame's copies go in one
+    // list that keeps its room.
     std::unordered_map<const void*, Spent> spent_;
+    std::vector<std::pair<const void*, Ref<GameObject>>> copies_;
 };
 
 }  // namespace engine

@@ -194,17 +194,20 @@ TEST_F(BuildLimitTest, StartCopiesThatNeverStopOrMakeTooMuchAreRefusedAtLoad) {
 }
 
 // A chain the load cannot see is stopped by the run: the copy past the limit is refused, the
-// frame's copies are switched off so none copies again, one error line says so and the world
-// knows its level cannot go on.
+// frame's copies of its template are switched off so none copies again (those of another
+// template made in the same frame stay on), one error line says so and the world knows its level
+// cannot go on.
 TEST_F(BuildLimitTest, ARunawayChainAtRunTimeStopsAtTheLimitWithOneErrorLine) {
+    data.write("prefabs/quiet.json", prefab({{"name", "Quiet"}}));
     data.write(
         "prefabs/twins.json",
         prefab({{"name", "Twins"},
                 {"children", {breeder("HiddenBreeder", {{"asset", "prefabs/twins.json"}})}}}));
     std::unique_ptr<engine::Scene> scene;
-    ASSERT_TRUE(
-        load(json::array({breeder("HiddenBreeder", {{"asset", "prefabs/twins.json"}})}), &scene)
-            .empty());
+    ASSERT_TRUE(load(json::array({breeder("Breeder", {{"asset", "prefabs/quiet.json"}}, 3),
+                                  breeder("HiddenBreeder", {{"asset", "prefabs/twins.json"}})}),
+                     &scene)
+                    .empty());
     world->setScene(std::move(scene));
     LogCapture log;
     testing_support::runFrames(*world, 2);
@@ -222,6 +225,10 @@ TEST_F(BuildLimitTest, ARunawayChainAtRunTimeStopsAtTheLimitWithOneErrorLine) {
     }
     EXPECT_LE(copies, engine::SpawnBudget::kMaxObjectsPerFrame);
     EXPECT_EQ(live, 0u);
+    std::size_t quiet = 0;
+    for (const auto& o : world->scene().objects())
+        if (o->name == "Quiet" && o->activeInHierarchy()) ++quiet;
+    EXPECT_EQ(quiet, 3u);
 }
 
 }  // namespace
