@@ -2,8 +2,9 @@
 // headless: how many game seconds run per wall-clock second, and how many heap allocations a
 // frame makes once the level is warm (every allocation of this program goes through the counting
 // operator new of alloc_counter.h). Targets: at least 2,000 game seconds per wall second, and no
-// allocation per frame after warm-up. Reported, not asserted; the worst warm frame's allocations
-// are named on stderr.
+// allocation per frame after warm-up. The win frame is counted on its own: it saves progress and
+// sends the level's analytics event, and the level ends with it. Reported, not asserted; the worst
+// warm frame's allocations are named on stderr.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,7 +38,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
     app::SessionOptions options;
     options.level = static_cast<int>(state.range(0));
     double gameSeconds = 0, wallSeconds = 0, warmFrames = 0, warmAllocs = 0, wins = 0;
-    std::size_t worstFrame = 0;
+    std::size_t worstFrame = 0, winFrame = 0;
     for (auto _ : state) {
         std::vector<std::string> errors;
         auto session = app::GameSession::start(options, errors);
@@ -55,6 +56,10 @@ void LevelPlayedByTheBot(benchmark::State& state) {
             world.frame(kDt);
             const std::size_t allocs = bench_alloc::count.load(std::memory_order_relaxed) - before;
             if (world.clock().time < kWarmUpSeconds) continue;
+            if (won(world, manager)) {
+                winFrame = std::max(winFrame, allocs);
+                continue;
+            }
             bench_alloc::endFrame(static_cast<std::size_t>(world.clock().frameCount));
             warmFrames += 1;
             warmAllocs += static_cast<double>(allocs);
@@ -75,6 +80,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
     state.counters["won"] = wins / static_cast<double>(state.iterations());
     state.counters["allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocs / warmFrames : 0;
     state.counters["worst_frame_allocs"] = static_cast<double>(worstFrame);
+    state.counters["win_frame_allocs"] = static_cast<double>(winFrame);
     state.SetLabel("targets: game_s_per_wall_s >= 2000, allocs_per_warm_frame 0");
 }
 
