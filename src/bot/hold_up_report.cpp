@@ -1,5 +1,7 @@
 #include "bot/hold_up_report.h"
 
+#include <utility>
+
 #include "bot/level_survey.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -55,7 +57,7 @@ std::vector<std::string> holdUpReasons(const engine::Scene& scene, const LevelSu
     live.forEach<game::TechBuildController>(
         [&](const game::TechBuildController& s) { stationReasons(s, survey, out); });
     live.forEach<game::BallisticWeapon>([&](const game::BallisticWeapon& w) {
-        if (!w.cannotReach().empty()) out.push_back(w.cannotReach());
+        if (std::string why = w.cannotReach(); !why.empty()) out.push_back(std::move(why));
     });
     return out;
 }

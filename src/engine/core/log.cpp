@@ -26,6 +26,11 @@ void Log::write(LogSeverity severity, std::string_view text) {
     for (auto& [handle, listener] : s.listeners) listener(severity, text);
 }
 
+bool Log::heard() {
+    const auto& s = state();
+    return s.echo || !s.listeners.empty();
+}
+
 int Log::addListener(Listener listener) {
     auto& s = state();
     s.listeners.emplace_back(s.nextHandle, std::move(listener));

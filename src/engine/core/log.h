@@ -18,6 +18,9 @@ class Log {
     static void info(std::string_view text);
     static void error(std::string_view text);
     static void write(LogSeverity severity, std::string_view text);
+    // Whether a line written now goes anywhere (stderr or a listener): a caller whose line costs
+    // allocations to build asks first.
+    static bool heard();
 
     static int addListener(Listener listener);
     static void removeListener(int handle);

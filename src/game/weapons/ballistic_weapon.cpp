@@ -158,7 +158,6 @@ void BallisticWeapon::aimAndShoot(const glm::vec3& muzzlePosition, float launchS
     }
     motion->AddImpulse(launchVelocity);
     unreachableTarget_.reset();
-    cannotReach_.clear();
     // The shot is counted before the gun's show, so a gun set up without its animator reports
     // that once per shot instead of firing again every frame.
     state = State::Firing;
@@ -194,14 +193,22 @@ std::string BallisticWeapon::outOfReach(const glm::vec3& from, const glm::vec3& 
     return why;
 }
 
+std::string BallisticWeapon::cannotReach() const {
+    const Target* target = unreachableTarget_.get();
+    if (!target) return "";
+    std::string why = outOfReach(unreachableFrom_, unreachableAt_);
+    if (why.empty()) why = "it moves faster than any arc at this launch speed can follow";
+    return gameObject().indexedPath() + " cannot reach " + target->gameObject().indexedPath() +
+           ": " + why;
+}
+
 void BallisticWeapon::reportUnreachable(const glm::vec3& muzzlePosition) {
     if (unreachableTarget_.get() == curTarget.get()) return;
     unreachableTarget_ = curTarget;
-    std::string why = outOfReach(muzzlePosition, targetPos);
-    if (why.empty()) why = "it moves faster than any arc at this launch speed can follow";
-    cannotReach_ = gameObject().indexedPath() + " cannot reach " +
-                   curTarget->gameObject().indexedPath() + ": " + why;
-    engine::Log::info("warning: " + cannotReach_);
+    unreachableFrom_ = muzzlePosition;
+    unreachableAt_ = targetPos;
+    // The paths cost allocations; a bot run with the log silenced switches targets often.
+    if (engine::Log::heard()) engine::Log::info("warning: " + cannotReach());
 }
 
 BallisticMotion& BallisticWeapon::launch(const glm::vec3& muzzlePosition, float g,

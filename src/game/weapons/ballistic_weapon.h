@@ -79,8 +79,8 @@ class BallisticWeapon : public engine::Component {
     Target* currentTarget() const { return curTarget.get(); }
     float cooldownEnd() const { return cooldownTime; }
     // Why no arc reaches the current target ("/Turret cannot reach /Castle: ..."); empty while
-    // one does or nothing is aimed at.
-    const std::string& cannotReach() const { return cannotReach_; }
+    // one does, nothing is aimed at or that target is gone. Worked out when asked.
+    std::string cannotReach() const;
     // Why no shot from `from` lands on a resting target at `to` at this weapon's settings; ""
     // when one does.
     std::string outOfReach(const glm::vec3& from, const glm::vec3& to) const;
@@ -141,8 +141,10 @@ class BallisticWeapon : public engine::Component {
     // Logs, once per target until an arc is found again, why the target is out of reach.
     void reportUnreachable(const glm::vec3& muzzlePosition);
 
+    // The target no arc reached, and from and to where: enough to say why when asked.
     engine::Ref<Target> unreachableTarget_;
-    std::string cannotReach_;
+    glm::vec3 unreachableFrom_{0.f};
+    glm::vec3 unreachableAt_{0.f};
 };
 
 template <class T>
