@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "app/input_recorder.h"
 #include "app/output_folder.h"
 #include "app/recorded_run.h"
+#include "app/replay_setup.h"
 #include "app/run_summary.h"
 #include "app/scripted_input.h"
 #include "app/sim_progress.h"
@@ -26,7 +26,6 @@
 #include "engine/io/name_suggestion.h"
 #include "engine/platform/terminal.h"
 #include "engine/platform/write_failures.h"
-#include "engine/render/camera.h"
 
 namespace app {
 
@@ -66,40 +65,6 @@ bool readSimOptions(const CommandLine& cl, SimOptions& o, std::string& error) {
            cl.number("time-scale", o.timeScale, 0, 100, error);
 }
 
-// One line on stderr for each thing a replay does otherwise than its recording did.
-void note(const std::string& text) { std::cerr << "stackfort sim: " << text << '\n'; }
-
-template <typename T>
-std::string shortest(T v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
-// The recording's value of an option the command line leaves unsaid; one it gives otherwise is
-// kept and said.
-template <typename T, typename U>
-void takeRecorded(const CommandLine& cl, const char* option, const std::optional<U>& recorded,
-                  T& value, const std::string& file) {
-    if (!recorded) return;
-    if (!cl.has(option)) {
-        value = static_cast<T>(*recorded);
-    } else if (static_cast<U>(value) != *recorded) {
-        note(file + " was recorded with --" + option + " " + shortest(*recorded) + "; --" + option +
-             " " + shortest(value) + " holds");
-    }
-}
-
-// The level a replay plays is the recording's unless the command line names one; one it names
-// otherwise is said, so a recording is never quietly played on another level.
-bool sameStart(const RecordedRun& r, GameSession& session) {
-    if (r.level) return session.world().scene().buildIndex() == *r.level;
-    if (!r.scene) return true;
-    std::error_code ec;
-    return std::filesystem::weakly_canonical(*r.scene, ec) ==
-           std::filesystem::weakly_canonical(session.sceneFilePath(), ec);
-}
-
 }  // namespace
 
 int runSim(const std::vector<std::string>& args) {
@@ -125,31 +90,12 @@ int runSim(const std::vector<std::string>& args) {
     }
     // A recording brings the run it was made in: what the command line leaves unsaid comes
     // from it.
-    const RecordedRun* recorded = input.recordedRun();
-    const std::string inputFile = cl.get("input").value_or("");
-    const bool levelGiven = cl.has("level") || cl.has("scene") || cl.has("continue");
-    if (!levelGiven && !(recorded && (recorded->level || recorded->scene)))
-        return usage("give --level N, --scene FILE or --continue: " + inputFile +
-                     " names no level to play");
-    if (recorded) {
-        takeRecorded(cl, "seed", recorded->seed, o.seed, inputFile);
-        takeRecorded(cl, "time-scale", recorded->timeScale, o.timeScale, inputFile);
-        takeRecorded(cl, "fixed-dt", recorded->fixedDt, o.fixedDt, inputFile);
-    }
-    const FrameSteps* steps = recorded && !recorded->frames.empty() ? &recorded->frames : nullptr;
-    // A recording lasts as long as it was recorded unless told otherwise.
-    if (steps && !cl.has("seconds")) o.seconds = steps->seconds();
-    if (steps && cl.has("dt")) {
-        note("--dt " + *cl.get("dt") + " steps every frame instead of the frame times " +
-             inputFile + " holds: the replay may end elsewhere than the recording");
-        steps = nullptr;
-    }
+    const ReplaySetup replay(cl, input.recordedRun());
+    if (!replay.checkLevel(error)) return usage(error);
+    replay.takeClocks(o.seed, o.timeScale, o.fixedDt);
+    const FrameSteps* steps = replay.frameSteps();
     const float dt = static_cast<float>(o.dt);
-    long long frameLimit = static_cast<long long>(o.seconds / o.dt + 0.5) + 1;
-    if (cl.has("frames"))
-        frameLimit = o.frames;
-    else if (steps)
-        frameLimit = cl.has("seconds") ? steps->framesToReach(o.seconds, dt) : steps->count();
+    const long long frameLimit = replay.frameLimit(o.frames, o.seconds, o.dt);
 
     std::set<long long> dumpAt;
     if (auto d = cl.get("dump-at"); d && !parseFrameList(*d, dumpAt))
@@ -163,16 +109,7 @@ int runSim(const std::vector<std::string>& args) {
             return usage(error);
 
     const HeadlessUserDir headless(cl.get("user-dir"));
-    if (recorded && recorded->hasUserData) {
-        if (!cl.has("user-dir")) {
-            // The fresh folder holds nothing yet: the recorded progress, when there was any.
-            if (recorded->progress && !recorded->progress->save()) return kExitFailure;
-        } else if (!RecordedRun::sameProgress(RecordedRun::savedProgress(), recorded->progress)) {
-            note("--user-dir " + *cl.get("user-dir") +
-                 ": the run starts from the progress saved there, not the one in " + inputFile);
-        }
-    }
-    if (recorded && recorded->screen) engine::Camera::setScreenSize(*recorded->screen);
+    if (!replay.prepare()) return kExitFailure;
 
     Trace trace;
     if (auto t = cl.get("trace"); t && !trace.open(*t, error)) return usage(error);
@@ -181,10 +118,7 @@ int runSim(const std::vector<std::string>& args) {
     if (auto d = cl.get("data")) options.dataDir = *d;
     if (cl.has("level")) options.level = static_cast<int>(o.level);
     if (auto s = cl.get("scene")) options.scene = *s;
-    if (!levelGiven) {
-        options.level = recorded->level;
-        options.scene = recorded->scene;
-    }
+    replay.chooseStart(options);
     // What the recording of this run starts from, read before the game can save anything.
     const auto savedAtStart =
         cl.has("record") ? RecordedRun::savedProgress() : std::optional<game::Progress>();
@@ -193,20 +127,12 @@ int runSim(const std::vector<std::string>& args) {
     options.seed = static_cast<std::uint64_t>(o.seed);
     auto session = GameSession::startOrReport(options);
     if (!session) {
-        // The problems name --level or the scene file; the level came from the recording.
-        if (!levelGiven)
-            std::cerr << inputFile << ": /run/" << (recorded->scene ? "scene" : "level")
-                      << ": the recording's start cannot be played here (--level or --scene "
-                         "plays another)\n";
+        replay.explainFailedStart();
         return kExitUsage;
     }
     engine::World& world = session->world();
     world.clock().timeScale = static_cast<float>(o.timeScale);
-    if (recorded && levelGiven && !sameStart(*recorded, *session))
-        note(inputFile + " was recorded on " + recorded->describeStart() + "; this run plays " +
-             (options.scene ? "scene " + *options.scene
-                            : "level " + std::to_string(world.scene().buildIndex())) +
-             ", as the command line says");
+    replay.checkStart(*session, options);
     trace.followScenes(world);
     // Only what happens while running can stop the run, not the first scene's load.
     if (stopOn) trace.setStopOn(*stopOn);

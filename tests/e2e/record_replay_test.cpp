@@ -316,13 +316,14 @@ TEST(RecordReplayTest, TheCommandLineWinsOverTheRecordingAndSaysSo) {
 }
 
 // Headless play records the whole course, every level and the taps between them, and says how
-// to play it again; that command ends on the last level won.
+// to play it again; that command ends on the last level won, as the play did.
 TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplaysIt) {
     TempDir out, user;
     const auto recording = out.path() / "course.json";
     const ScopedEnv noX("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const auto playDump = out.path() / "play_dump.json";
     const auto played = runStackfort({"play", "--level", "0", "--user-dir", user.path().string(),
-                                      "--record", recording.string()});
+                                      "--record", recording.string(), "--dump", playDump.string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     std::smatch m;
     const std::regex replay(
@@ -338,6 +339,7 @@ TEST(RecordReplayTest, HeadlessPlayRecordsTheCourseAndNamesTheCommandThatReplays
     EXPECT_EQ(json::parse(replayed.out)["result"], "won");
     const json last = json::parse(slurp(dump)).back();
     EXPECT_EQ(last["scene"]["buildIndex"], levelCount() - 1);
+    EXPECT_TRUE(slurp(playDump) == slurp(dump)) << "the replay ended elsewhere than the play";
 }
 
 // The window records what its player did: here the bot in the window taps start and plays a
