@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/analytics/analytics_queue.h"
@@ -16,6 +14,7 @@ namespace {
 using nlohmann::json;
 using testing_support::AnalyticsCollector;
 using testing_support::eventually;
+using testing_support::slurp;
 using testing_support::startStackfort;
 using testing_support::TempDir;
 
@@ -38,11 +37,6 @@ bool hasEvent(const std::vector<json>& events, const std::string& name) {
     for (const json& e : events)
         if (e.value("event", "") == name) return true;
     return false;
-}
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // A game killed after its events were written and while the collector kept refusing them: the

@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "support/test_support.h"
@@ -13,12 +11,8 @@ namespace {
 
 using nlohmann::json;
 using testing_support::runStackfort;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::vector<std::string> startThenWin(const TempDir& dir) {
     return {"sim",

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "support/test_support.h"
 
@@ -13,14 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::runStackfort;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -39,7 +32,7 @@ class DataCopy {
     // test fails when `from` is not there, so a case never runs on an unchanged copy.
     std::string edited(const std::string& file, const std::string& from, const std::string& to,
                        const std::string& as) const {
-        std::string text = readText(dir_.path() / "data" / file);
+        std::string text = slurp(dir_.path() / "data" / file);
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << file << " has no " << from;
         if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -339,7 +332,7 @@ TEST(LevelProblemsTest, ATurretWithoutAnArcWarnsOncePerTarget) {
     runStackfort({"sim", "--data", copy.data(), "--scene", file, "--bot", "--seconds", "120",
                   "--trace", trace});
     // The turret aims at the castle for the whole run; the warning comes once.
-    EXPECT_EQ(occurrences(readText(trace),
+    EXPECT_EQ(occurrences(slurp(trace),
                           "warning: /Catapult/Model/Turret cannot reach "
                           "/Castles/Castle/TargetPoint: "),
               1u);

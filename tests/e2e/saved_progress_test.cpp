@@ -16,12 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::runStackfort;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<json> traceOf(const fs::path& file) {
     std::vector<json> lines;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "engine/core/world.h"
 #include "engine/editor/hierarchy_editor.h"
@@ -15,6 +13,7 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::slurp;
 using testing_support::TempDir;
 
 const json kPrefab = {
@@ -33,11 +32,6 @@ const json kScene = {
       {{"prefab", "prefabs/post.json"}, {"name", "Gate"}},
       {{"name", "Untouched"},
        {"components", {{{"type", "UIText"}, {"fields", {{"text", "as it was"}}}}}}}}}};
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct SaveCase {
     const char* name;
@@ -121,14 +115,14 @@ TEST(InspectorSaveTest, EditsGoWhereTheFileSetsThemAndTheRestStaysAsFmtWritesIt)
         if (!c.inFile) {
             EXPECT_FALSE(saved) << c.name;
             EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
-            EXPECT_EQ(readText(file), engine::canonicalLayout(kScene)) << c.name;
+            EXPECT_EQ(slurp(file), engine::canonicalLayout(kScene)) << c.name;
             continue;
         }
         ASSERT_TRUE(saved) << c.name << ": " << error;
         EXPECT_TRUE(editor.edits().empty()) << c.name;
         json expected = kScene;
         c.inFile(expected);
-        EXPECT_EQ(readText(file), engine::canonicalLayout(expected)) << c.name;
+        EXPECT_EQ(slurp(file), engine::canonicalLayout(expected)) << c.name;
         // The saved file loads, with the edit in it.
         auto reread = engine::loadSceneFile("scenes/mine.json", true, 0,
                                             engine::AssetCache::of(world), errors);

@@ -7,21 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::FileWriter;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Everything in `dir` whose name starts with `file`'s temporary prefix.
 std::vector<std::string> temporariesOf(const fs::path& file) {

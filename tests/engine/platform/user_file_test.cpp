@@ -11,12 +11,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::slurp;
 using testing_support::TempDir;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct UserFileTest : ::testing::Test {
     TempDir dir;
