@@ -4,6 +4,7 @@
 
 #include "support/test_support.h"
 
+namespace level_play_test {
 namespace {
 
 using nlohmann::json;
@@ -77,3 +78,4 @@ TEST(LevelPlayTest, DyingDropsEveryCarriedItemAndWalkingBackCollectsThem) {
 }
 
 }  // namespace
+}  // namespace level_play_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace level_round_test {
 namespace {
 
 using json = nlohmann::json;
@@ -195,3 +196,4 @@ TEST(LevelRoundTest, LevelTwoPlayedWithTheStickFromStartToWin) {
 }
 
 }  // namespace
+}  // namespace level_round_test

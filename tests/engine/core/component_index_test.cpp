@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 
+namespace component_index_test {
 namespace {
 
 class Marker : public engine::Component {};
@@ -132,3 +133,4 @@ TEST(ComponentIndexTest, TeardownEmptiesIt) {
 }
 
 }  // namespace
+}  // namespace component_index_test

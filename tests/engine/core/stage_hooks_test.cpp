@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 
+namespace stage_hooks_test {
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -104,3 +105,4 @@ TEST_F(StageHooksTest, ComponentsAddedOrDestroyedDuringAPassJoinOrLeaveEveryList
 }
 
 }  // namespace
+}  // namespace stage_hooks_test

@@ -15,6 +15,7 @@
 #include "engine/routine/routines.h"
 #include "engine/tween/tween_manager.h"
 
+namespace structural_change_test {
 namespace {
 
 // Every life-cycle call, with the frame it ran in.
@@ -332,3 +333,4 @@ TEST(StructuralChangeTest, ImmediateDestroyInsideAPassWaitsForThePassToEnd) {
 }
 
 }  // namespace
+}  // namespace structural_change_test

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "support/expect_near.h"
 
+namespace transform_test {
 namespace {
 
 using engine::Transform;
@@ -192,3 +193,4 @@ TEST(TransformWorldTest, ChildWorldPositionAndRotationComposeTheChain) {
 }
 
 }  // namespace
+}  // namespace transform_test

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_widgets.h"
 #include "support/test_support.h"
 
+namespace problem_report_test {
 namespace {
 
 using nlohmann::json;
@@ -117,3 +118,4 @@ TEST_F(ProblemReportTest, SameNamedSiblingsAreToldApartByIndex) {
 }
 
 }  // namespace
+}  // namespace problem_report_test

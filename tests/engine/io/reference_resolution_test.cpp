@@ -3,6 +3,7 @@
 #include "engine/io/problem_limit.h"
 #include "engine/io/scene_file_fixture.h"
 
+namespace reference_resolution_test {
 namespace {
 
 using nlohmann::json;
@@ -83,3 +84,4 @@ TEST_F(ReferenceResolutionTest, ThousandsOfAmbiguousReferencesReportAFewAndCount
 }
 
 }  // namespace
+}  // namespace reference_resolution_test

@@ -107,10 +107,6 @@ TEST_F(NavScene, TwentyAgentsThroughOneGapAllArriveWithoutOverlapping) {
     EXPECT_GT(closest, 0.85f);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(NavScene, WarpAndResetPathLeaveTheAgentStandingWhereItIs) {
     NavAgent& unit = agent({-4.f, 0.f, 0.f});
     nav.bake(world.scene());
@@ -187,8 +183,6 @@ TEST_F(NavScene, AnAgentOffTheMeshStandsUntilMovedOntoIt) {
     EXPECT_TRUE(unit.isOnNavMesh());
 }
 
-}  // namespace
-
 // Scenery the bake cannot take (kilometres out, or wider than any level) is left out with one
 // line naming it, and the floor is baked as if it were not there: Recast's rasteriser crashed on
 // such triangles, and a grid stretched to reach them took the bake minutes.
@@ -231,3 +225,5 @@ TEST_F(NavScene, SceneryWithinReachButWideBakesOnACoarserGrid) {
     glm::vec3 onMesh;
     EXPECT_TRUE(nav.mesh()->nearestPoint({1500.f, 0.f, -1500.f}, onMesh));
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include "engine/render/render_target.h"
 #include "support/gl_test_context.h"
 
-namespace engine {
+namespace engine::gl_renderer_test {
 namespace {
 
 using testing::near;
@@ -189,4 +189,4 @@ TEST_F(GlRendererTest, ReplacedMeshDataIsUploadedAgain) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::gl_renderer_test

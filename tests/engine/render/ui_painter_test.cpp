@@ -6,7 +6,7 @@
 #include "engine/render/render_target.h"
 #include "support/gl_test_context.h"
 
-namespace engine {
+namespace engine::ui_painter_test {
 namespace {
 
 using testing::near;
@@ -140,4 +140,4 @@ TEST_F(UiPainterTest, DebugBoxShowsItsTitleAndFieldAtItsPlace) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui_painter_test

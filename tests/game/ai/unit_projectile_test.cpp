@@ -7,6 +7,7 @@
 #include "game/ai/entity_status.h"
 #include "support/game_rig.h"
 
+namespace unit_projectile_test {
 namespace {
 
 using game::AISystem::Bullet;
@@ -123,3 +124,4 @@ TEST_F(UnitProjectileTest, AProjectileAfterOneRemovedMidFlightFliesFromTheStart)
 }
 
 }  // namespace
+}  // namespace unit_projectile_test

@@ -9,6 +9,7 @@
 #include "support/expect_near.h"
 #include "support/test_support.h"
 
+namespace projectile_flight_test {
 namespace {
 
 constexpr float kStep = 0.02f;
@@ -202,3 +203,4 @@ TEST(TargetTest, RestsFromItsStart) {
 }
 
 }  // namespace
+}  // namespace projectile_flight_test

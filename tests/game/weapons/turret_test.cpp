@@ -15,6 +15,7 @@
 #include "support/game_rig.h"
 #include "support/station_rig.h"
 
+namespace turret_test {
 namespace {
 
 using game::BallisticWeapon;
@@ -419,3 +420,4 @@ TEST(TurretSetUpFault, AGunWithoutItsAnimatorIsReportedAndKeepsItsRateOfFire) {
 }
 
 }  // namespace
+}  // namespace turret_test
