@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -368,7 +369,19 @@ struct ScreenUiWalker {
         glm::vec3 up{0, 1, 0};
         glm::vec2 window{0.0f};
         float focal = 1.0f;  // window pixels per world unit at one unit of depth
+        // Painted labels shake with the picture; a layout measures the steady view.
+        bool shaken = true;
     };
+
+    static View viewOf(const Camera& camera, glm::vec2 window) {
+        View view;
+        view.camera = &camera;
+        view.right = camera.transform().right();
+        view.up = camera.transform().up();
+        view.window = window;
+        view.focal = window.y / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+        return view;
+    }
 
     static float unitOf(const Transform& t) {
         const glm::vec3 s = t.lossyScale();
@@ -380,7 +393,8 @@ struct ScreenUiWalker {
                         float& depth, float& pixelsPerUnit) {
         const glm::vec2 c = planeRect.center();
         const glm::vec3 world = origin + view.right * c.x + view.up * c.y;
-        const glm::vec3 vp = view.camera->worldToShownViewportPoint(world);
+        const glm::vec3 vp = view.shaken ? view.camera->worldToShownViewportPoint(world)
+                                         : view.camera->worldToViewportPoint(world);
         if (!(vp.z > view.camera->nearClip)) return false;
         depth = vp.z;
         pixelsPerUnit = view.focal / vp.z;
@@ -459,6 +473,19 @@ struct ScreenUiWalker {
         cmd.depth = depth;
         ui.world_.push_back(cmd);
     }
+
+    // The world canvases and sprites of one subtree, as `collectWorld` finds them in the scene.
+    void worldTree(const GameObject& o, bool inCanvas, const View& view) {
+        if (!visible(o)) return;
+        if (const auto* c = o.getComponent<Canvas>(); !inCanvas && c != nullptr && c->enabled()) {
+            if (c->renderMode == CanvasRenderMode::World) worldNode(o, nullptr, {}, view);
+            inCanvas = true;
+        }
+        if (const auto* s = o.getComponent<SpriteRenderer>(); s != nullptr && s->enabled())
+            sprite(*s, view);
+        for (const Transform* child : o.transform().children())
+            worldTree(child->gameObject(), inCanvas, view);
+    }
 };
 
 float ScreenUi::scaleFor(glm::vec2 windowSize) {
@@ -519,12 +546,7 @@ void ScreenUi::collectWorld(const Scene& scene, glm::vec2 windowSize) {
     const Camera* camera = Camera::main(scene);
     if (camera == nullptr) return;
     ScreenUiWalker walker{*this, scaleFor(windowSize)};
-    ScreenUiWalker::View view;
-    view.camera = camera;
-    view.right = camera->transform().right();
-    view.up = camera->transform().up();
-    view.window = windowSize;
-    view.focal = windowSize.y / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    const ScreenUiWalker::View view = ScreenUiWalker::viewOf(*camera, windowSize);
     for (const Canvas* canvas : rootCanvases(scene, CanvasRenderMode::World))
         walker.worldNode(canvas->gameObject(), nullptr, {}, view);
     std::vector<const SpriteRenderer*> sprites;
@@ -533,6 +555,28 @@ void ScreenUi::collectWorld(const Scene& scene, glm::vec2 windowSize) {
     // Far labels first, so nearer ones cover them.
     std::stable_sort(world_.begin(), world_.end(),
                      [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
+}
+
+bool ScreenUi::worldRectOf(const GameObject& root, glm::vec2 windowSize, Rect& out) {
+    world_.clear();
+    const Camera* camera = Camera::main(root.scene());
+    if (camera == nullptr || windowSize.x <= 0.0f || windowSize.y <= 0.0f) return false;
+    if (!root.activeInHierarchy()) return false;
+    ScreenUiWalker walker{*this, scaleFor(windowSize)};
+    ScreenUiWalker::View view = ScreenUiWalker::viewOf(*camera, windowSize);
+    view.shaken = false;
+    walker.worldTree(root, false, view);
+    bool any = false;
+    for (const DrawCommand& cmd : world_) {
+        // What paints nothing takes no room: an emptied bar, a see-through tint.
+        if (cmd.color.w <= 0.0f || (cmd.kind == DrawCommand::Kind::Image && cmd.fill <= 0.0f))
+            continue;
+        out =
+            any ? Rect{glm::min(out.min, cmd.rect.min), glm::max(out.max, cmd.rect.max)} : cmd.rect;
+        any = true;
+    }
+    world_.clear();
+    return any;
 }
 
 void ScreenUi::paint(const Scene& scene, UiPainter& painter, glm::vec2 windowSize) {

@@ -57,6 +57,12 @@ class ScreenUi {
     // Window pixels per reference unit.
     static float scaleFor(glm::vec2 windowSize);
 
+    // The window rectangle that the world canvases and sprite renderers at `root` and below
+    // cover through the main camera, without its shake: what a layout of world labels must keep
+    // on screen, measured as they are painted. False when none of them would draw anything.
+    // Not const: it lays out into the list `paint` uses, so it stops allocating once grown.
+    bool worldRectOf(const GameObject& root, glm::vec2 windowSize, Rect& out);
+
     // Drops every press, drag and held key (a new scene was loaded, the window lost focus).
     void reset();
 

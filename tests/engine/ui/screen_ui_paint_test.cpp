@@ -246,5 +246,53 @@ TEST_F(ScreenUiPaintTest, WorldElementsShakeWithTheView) {
     EXPECT_EQ(camera.transform().position(), glm::vec3(0.f)) << "the camera itself stays put";
 }
 
+// A layout keeps world labels on the screen by the rect they are measured to take: it must be
+// where they are painted, whatever the shake, and leave out what paints nothing.
+TEST_F(ScreenUiPaintTest, WhatWorldLabelsAreMeasuredToCoverIsWhereTheyArePainted) {
+    testing::UiScene s;
+    Camera& camera = s.scene().createObject("Camera").addComponent<Camera>();
+    GameObject& station = s.scene().createObject("Station");
+    GameObject& icon = s.scene().createObject("Icon", &station.transform());
+    icon.transform().setPosition({0, 0, 5});
+    SpriteRenderer& sprite = icon.addComponent<SpriteRenderer>();
+    sprite.sprite = std::make_shared<Sprite>();
+    sprite.color = {0, 1, 0, 1};
+    GameObject& label = s.canvas("Label");
+    label.transform().setParent(&station.transform(), false);
+    label.getComponent<Canvas>()->renderMode = CanvasRenderMode::World;
+    label.transform().setPosition({1, 0.5f, 5});
+    label.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    image(s.rect(label, "Plate", {0, 0}, {100, 40}), {1, 0, 0, 1});
+    // Far out to the left, but see-through: it takes no room.
+    GameObject& ghost = s.canvas("Ghost");
+    ghost.transform().setParent(&station.transform(), false);
+    ghost.getComponent<Canvas>()->renderMode = CanvasRenderMode::World;
+    ghost.transform().setPosition({-1.5f, 0, 5});
+    ghost.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    image(s.rect(ghost, "Glass", {0, 0}, {100, 40}), {1, 1, 1, 0});
+
+    Rect r;
+    ASSERT_TRUE(ui.worldRectOf(station, kWindow, r));
+    const auto pixels = paint(s.scene());
+    const auto x = [](float v) { return static_cast<int>(v); };
+    // Left and bottom are the sprite's, top and right the label's.
+    EXPECT_TRUE(near(at(pixels, x(r.min.x) + 2, 480), {0, 255, 0, 255})) << r.min.x;
+    EXPECT_TRUE(near(at(pixels, x(r.min.x) - 2, 480), kBlack)) << r.min.x;
+    EXPECT_TRUE(near(at(pixels, 270, x(r.max.y) - 2), {0, 255, 0, 255})) << r.max.y;
+    EXPECT_TRUE(near(at(pixels, 270, x(r.max.y) + 2), kBlack)) << r.max.y;
+    EXPECT_TRUE(near(at(pixels, 436, x(r.min.y) + 2), {255, 0, 0, 255})) << r.min.y;
+    EXPECT_TRUE(near(at(pixels, 436, x(r.min.y) - 2), kBlack)) << r.min.y;
+    EXPECT_TRUE(near(at(pixels, x(r.max.x) - 2, 400), {255, 0, 0, 255})) << r.max.x;
+    EXPECT_TRUE(near(at(pixels, x(r.max.x) + 2, 400), kBlack)) << r.max.x;
+
+    // Measured in the steady view: a shake moves the picture, not where the labels belong.
+    camera.shakeOffset = {0.5f, 0.f, 0.f};
+    Rect shaken;
+    ASSERT_TRUE(ui.worldRectOf(station, kWindow, shaken));
+    EXPECT_EQ(shaken, r);
+    station.setActive(false);
+    EXPECT_FALSE(ui.worldRectOf(station, kWindow, shaken));
+}
+
 }  // namespace
 }  // namespace engine
