@@ -11,19 +11,24 @@
 #include "game/cameras/camera_movement.h"
 #include "game/core/game_manager.h"
 #include "game/core/hud_band.h"
+#include "game/core/hud_clearance.h"
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// Level 1 started, at a phone's screen size, with what the HUD tests read of it.
+// A level started at a phone's screen size, with what the HUD tests read of it.
 class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
   protected:
     void SetUp() override {
         was_ = engine::Camera::screenSize();
         engine::Camera::setScreenSize(GetParam());
+    }
+    void TearDown() override { engine::Camera::setScreenSize(was_); }
+
+    void start(int level) {
         app::SessionOptions options;
-        options.level = 0;
+        options.level = level;
         std::vector<std::string> errors;
         session = app::GameSession::start(options, errors);
         ASSERT_TRUE(session) << errors.front();
@@ -32,8 +37,8 @@ class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
         world().frame(kDt);
         band = game::HudBand::of(world().scene());
         ASSERT_TRUE(band);
+        find("/Main Camera").getComponent<game::CameraMovement>()->setEnabled(false);
     }
-    void TearDown() override { engine::Camera::setScreenSize(was_); }
 
     engine::World& world() { return session->world(); }
     engine::GameObject& find(const std::string& path) {
@@ -52,12 +57,59 @@ class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
         return top;
     }
 
+    // Where a station's labels draw on the screen, in window pixels (y down).
+    engine::Rect labelsRect(const std::string& station) {
+        engine::Rect out;
+        bool any = false;
+        for (const auto& label : clearance(station).labels) {
+            engine::Rect r;
+            if (!label || !measurer_.worldRectOf(label->gameObject(), GetParam(), r)) continue;
+            out = any ? engine::Rect{glm::min(out.min, r.min), glm::max(out.max, r.max)} : r;
+            any = true;
+        }
+        EXPECT_TRUE(any) << station << " shows no labels";
+        return out;
+    }
+    game::HudClearance& clearance(const std::string& station) {
+        return *find(station).getComponent<game::HudClearance>();
+    }
+    // The band's edge in window pixels.
+    float bandEdge() { return (1.f - band->bottom()) * GetParam().y; }
+
+    // Moves the camera to `at` and draws a frame; with `laidOut` false, with the stations'
+    // labels left at their places, so the test sees where they belong.
+    void view(const glm::vec3& at, bool laidOut = true) {
+        for (game::HudClearance* c : world().scene().findObjectsOfType<game::HudClearance>())
+            c->setEnabled(laidOut);
+        camera().transform().setPosition(at);
+        world().frame(kDt);
+    }
+
+    // Where the game's camera stands while the player stands at `station`.
+    glm::vec3 followView(const std::string& station) {
+        return find(station).transform().position() +
+               find("/Main Camera").getComponent<game::CameraMovement>()->offset;
+    }
+
+    // Whole on the screen and below the HUD.
+    void expectWholeBelowTheHud(const engine::Rect& r, const std::string& what) {
+        EXPECT_GE(r.min.x, 0.f) << what;
+        EXPECT_LE(r.max.x, GetParam().x) << what;
+        EXPECT_GE(r.min.y, bandEdge()) << what;
+        EXPECT_LE(r.max.y, GetParam().y) << what;
+    }
+
     std::unique_ptr<app::GameSession> session;
     game::HudBand* band = nullptr;
 
   private:
     glm::vec2 was_{0.f};
+    engine::ScreenUi measurer_;
 };
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 
 bool draws(const engine::GameObject& o) {
     const auto* image = o.getComponent<engine::UIImage>();
@@ -80,6 +132,7 @@ void hangingRects(const engine::GameObject& o, bool hanging,
 // World labels keep below the band's edge, so the whole HUD must lie above it: a caption, bar or
 // counter row left out of the band would cover the labels brought down beside it.
 TEST_P(HudLayoutTest, TheBandHoldsEverythingTheHudDrawsAlongTheTop) {
+    start(0);
     const float edge = (1.f - band->bottom()) * GetParam().y;
     std::vector<const engine::UIRect*> rects;
     hangingRects(find("/Canvas/UIPlay"), false, rects);
@@ -98,7 +151,7 @@ TEST_P(HudLayoutTest, TheBandHoldsEverythingTheHudDrawsAlongTheTop) {
 // catapult itself shows below it: the panel comes down to just under the band, and goes back
 // once the view leaves it room.
 TEST_P(HudLayoutTest, AStationsPanelUnderTheHudIsBroughtJustBelowIt) {
-    find("/Main Camera").getComponent<game::CameraMovement>()->setEnabled(false);
+    start(0);
     const glm::vec3 base = find("/Catapult").transform().position();
     const glm::vec3 home = find("/Catapult/Panel").transform().localPosition();
     const float limit = band->bottom();
@@ -115,10 +168,76 @@ TEST_P(HudLayoutTest, AStationsPanelUnderTheHudIsBroughtJustBelowIt) {
     EXPECT_LE(panelTop(), limit);
     EXPECT_GT(panelTop(), limit - 0.08f) << "brought down further than needed";
 
-    eye.setPosition({at.x, at.y, base.z - 5.f});
-    world().frame(kDt);
+    view(followView("/Catapult"));
     EXPECT_EQ(find("/Catapult/Panel").transform().localPosition(), home);
     EXPECT_LT(panelTop(), limit);
+}
+
+// The view turned so far aside that the sawmill's labels would be cut by the screen's left edge:
+// they come in whole, just inside it, and go back when the view leaves them room.
+TEST_P(HudLayoutTest, LabelsAtTheScreensEdgeComeInWhole) {
+    start(0);
+    const glm::vec3 home = followView("/Sawmill");
+    glm::vec3 at = home;
+    do {
+        at.x += 0.1f;
+        view(at, false);
+    } while (labelsRect("/Sawmill").min.x > -20.f);
+    const engine::Rect natural = labelsRect("/Sawmill");
+    ASSERT_GT(natural.max.x, 0.f) << "the labels are still partly on the screen";
+
+    view(at);
+    const engine::Rect r = labelsRect("/Sawmill");
+    expectWholeBelowTheHud(r, "at the left edge");
+    EXPECT_LT(r.min.x, 0.02f * GetParam().y) << "moved further than needed";
+    EXPECT_NEAR(r.min.y, natural.min.y, 1.f) << "an edge moves labels sideways only";
+
+    view(home);
+    const engine::Rect back = labelsRect("/Sawmill");
+    view(home, false);
+    EXPECT_EQ(back, labelsRect("/Sawmill"));
+}
+
+// The catapult itself under the HUD, its labels above the band's edge: they are brought down
+// below it, where the player can read them, however high the station stands.
+TEST_P(HudLayoutTest, AStationUnderTheHudShowsItsLabelsBelowIt) {
+    start(0);
+    const glm::vec3 base = find("/Catapult").transform().position();
+    glm::vec3 at = followView("/Catapult");
+    auto baseHeight = [&] { return camera().worldToViewportPoint(base).y; };
+    do {
+        at.z -= 0.1f;
+        view(at, false);
+    } while (baseHeight() < band->bottom() + 0.02f);
+    ASSERT_LT(baseHeight(), 1.f) << "the catapult is still on the screen";
+    ASSERT_LT(labelsRect("/Catapult").min.y, bandEdge()) << "its labels are under the HUD";
+
+    view(at);
+    expectWholeBelowTheHud(labelsRect("/Catapult"), "catapult");
+}
+
+// Level 2's workshop stands behind its sawmill. With the view backed off until the workshop's
+// labels are under the HUD, bringing them just below it would put them on the sawmill's: the
+// two are kept apart, both below the band.
+TEST_P(HudLayoutTest, TwoStationsInALineKeepTheirLabelsApart) {
+    start(1);
+    glm::vec3 at{find("/Sawmill").transform().position().x, camera().transform().position().y,
+                 camera().transform().position().z};
+    bool collide = false;
+    for (int step = 0; step < 200 && !collide; ++step, at.z += 0.1f) {
+        view(at, false);
+        const engine::Rect far = labelsRect("/Workshop"), near = labelsRect("/Sawmill");
+        const float down = bandEdge() - far.min.y;
+        const engine::Rect brought{{far.min.x, far.min.y + down}, {far.max.x, far.max.y + down}};
+        collide = down > 0.f && near.min.y > bandEdge() && overlaps(brought, near);
+    }
+    ASSERT_TRUE(collide) << "no view brings the workshop's labels down onto the sawmill's";
+
+    view(at);
+    const engine::Rect far = labelsRect("/Workshop"), near = labelsRect("/Sawmill");
+    expectWholeBelowTheHud(far, "workshop");
+    expectWholeBelowTheHud(near, "sawmill");
+    EXPECT_FALSE(overlaps(far, near));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, HudLayoutTest,

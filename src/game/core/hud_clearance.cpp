@@ -1,6 +1,6 @@
 #include "game/core/hud_clearance.h"
 
-#include <limits>
+#include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -12,17 +12,14 @@ namespace game {
 
 namespace {
 
-// The highest point on the screen of a label and everything shown under it.
-void highest(const engine::Transform& t, const engine::Camera& camera, const glm::vec3& lift,
-             glm::vec3& top, glm::vec3& topView) {
-    if (!t.gameObject().activeSelf()) return;
-    const glm::vec3 p = t.position() + lift;
-    const glm::vec3 v = camera.worldToViewportPoint(p);
-    if (v.z > camera.nearClip && v.y > topView.y) {
-        top = p;
-        topView = v;
-    }
-    for (const engine::Transform* child : t.children()) highest(*child, camera, lift, top, topView);
+// Room kept between two stations' labels and between labels and the screen's edges or the
+// HUD, as a share of the screen's height: labels scale with the screen, and so does this.
+constexpr float kGapShare = 0.006f;
+// A move left over after the labels were moved, below which it is not worth another.
+constexpr float kResidualPixels = 0.05f;
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 }  // namespace
@@ -34,40 +31,99 @@ void HudClearance::start() {
 }
 
 void HudClearance::lateUpdate() {
-    if (!band_) return;
-    // Back in place first: where the labels belong decides whether they must move this frame.
+    engine::Scene& scene = gameObject().scene();
+    if (scene.findObjectOfType<HudClearance>() != this) return;
+    if (const engine::Camera* camera = engine::Camera::main(scene)) settleAll(*camera);
+}
+
+void HudClearance::onDisable() {
+    if (homes_.size() == labels.size()) goHome();
+    offset_ = glm::vec2(0.f);
+}
+
+void HudClearance::goHome() {
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (engine::Transform* t = labels[i].get(); t && t->localPosition() != homes_[i])
             t->setLocalPosition(homes_[i]);
-    const engine::Camera* camera = engine::Camera::main(gameObject().scene());
-    if (!camera) return;
-    // A station that is itself under the HUD (or beyond it) keeps its labels there: brought
-    // down, they would stand over what is in front of it, and on the labels of a station there.
-    const float limit = band_->bottom();
-    const glm::vec3 base = camera->worldToViewportPoint(transform().position());
-    if (base.z <= camera->nearClip || base.y > limit) return;
+}
 
-    const glm::vec3 lift = camera->transform().up() * margin;
-    glm::vec3 top{0.f};
-    glm::vec3 topView{0.f, -std::numeric_limits<float>::max(), 0.f};
-    for (const auto& label : labels)
-        if (const engine::Transform* t = label.get(); t && t->gameObject().activeInHierarchy())
-            highest(*t, *camera, lift, top, topView);
-    if (topView.y <= limit) return;
-    // At the top point's own depth, so the labels keep their size on the screen.
-    const glm::vec3 shift = camera->viewportToWorldPoint({topView.x, limit, topView.z}) - top;
-    for (const auto& label : labels)
-        if (engine::Transform* t = label.get()) t->setPosition(t->position() + shift);
+bool HudClearance::measure(engine::ScreenUi& ui, glm::vec2 window, engine::Rect& out) const {
+    bool any = false;
+    for (const auto& label : labels) {
+        engine::Rect r;
+        if (const engine::Transform* t = label.get();
+            !t || !ui.worldRectOf(t->gameObject(), window, r))
+            continue;
+        out = any ? engine::Rect{glm::min(out.min, r.min), glm::max(out.max, r.max)} : r;
+        any = true;
+    }
+    return any;
+}
+
+void HudClearance::shift(glm::vec2 pixels, const engine::Camera& camera, glm::vec2 window) {
+    // Window pixels count down, viewport heights up.
+    const glm::vec3 step{pixels.x / window.x, -pixels.y / window.y, 0.f};
+    for (const auto& label : labels) {
+        engine::Transform* t = label.get();
+        if (!t) continue;
+        const glm::vec3 at = camera.worldToViewportPoint(t->position());
+        if (at.z <= camera.nearClip) continue;
+        t->setPosition(t->position() + camera.viewportToWorldPoint(at + step) -
+                       camera.viewportToWorldPoint(at));
+    }
+}
+
+void HudClearance::settleAll(const engine::Camera& camera) {
+    const glm::vec2 window = engine::Camera::screenSize();
+    if (window.x <= 0.f || window.y <= 0.f) return;
+    gameObject().scene().enabledComponents().collect(stations_);
+    // Back in place first: where the labels belong decides where they go this frame.
+    for (HudClearance* s : stations_)
+        if (s->life().started) s->goHome();
+
+    const engine::Rect screen{{0.f, 0.f}, window};
+    shown_.clear();
+    panels_.clear();
+    for (HudClearance* s : stations_) {
+        engine::Rect r;
+        const glm::vec3 base = camera.worldToViewportPoint(s->transform().position());
+        const bool baseShown = base.z > camera.nearClip && base.x >= 0.f && base.x <= 1.f &&
+                               base.y >= 0.f && base.y <= 1.f;
+        // Labels of a station out of the picture stay with it, off the screen.
+        if (!s->life().started || !s->measure(measurer_, window, r) ||
+            !(baseShown || overlaps(r, screen))) {
+            s->offset_ = glm::vec2(0.f);
+            continue;
+        }
+        shown_.push_back(s);
+        panels_.push_back({r, s->offset_});
+    }
+
+    const HudBand* band = band_.get();
+    const float top = band ? (1.f - band->bottom()) * window.y : 0.f;
+    layout_.settle(panels_, {{0.f, top}, window}, kGapShare * window.y);
+
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        HudClearance& s = *shown_[i];
+        const LabelLayout::Panel& p = panels_[i];
+        s.offset_ = p.offset;
+        if (p.offset == glm::vec2(0.f)) continue;
+        s.shift(p.offset, camera, window);
+        // Parts of one station's labels stand at other depths than the label moved, so they
+        // moved a little more or less; one more step puts the whole where it was settled.
+        engine::Rect moved;
+        if (!s.measure(measurer_, window, moved)) continue;
+        const glm::vec2 left = p.natural.min + p.offset - moved.min;
+        if (glm::length(left) > kResidualPixels) s.shift(left, camera, window);
+    }
 }
 
 namespace {
 const engine::TypeRegistration<HudClearance> reg(
     "HudClearance", [](engine::TypeBuilder<HudClearance>& t) {
-        t.base<engine::Component>()
-            .field<&HudClearance::labels>(
-                "The station's labels, moved together below the HUD when they would fall under it")
-            .field<&HudClearance::margin>(
-                "Metres above the highest label that must stay clear too (its text and bar)");
+        t.base<engine::Component>().field<&HudClearance::labels>(
+            "The station's labels, moved together to keep them whole on the screen, below the "
+            "HUD and off other stations' labels");
     });
 }  // namespace
 
