@@ -218,7 +218,7 @@ TEST_P(HudLayoutTest, AStationUnderTheHudShowsItsLabelsBelowIt) {
 
 // Level 2's workshop stands behind its sawmill. With the view backed off until the workshop's
 // labels are under the HUD, bringing them just below it would put them on the sawmill's: the
-// two are kept apart, both below the band.
+// two are kept apart, both below the band, and stay put while the view does.
 TEST_P(HudLayoutTest, TwoStationsInALineKeepTheirLabelsApart) {
     start(1);
     glm::vec3 at{find("/Sawmill").transform().position().x, camera().transform().position().y,
@@ -238,6 +238,14 @@ TEST_P(HudLayoutTest, TwoStationsInALineKeepTheirLabelsApart) {
     expectWholeBelowTheHud(far, "workshop");
     expectWholeBelowTheHud(near, "sawmill");
     EXPECT_FALSE(overlaps(far, near));
+
+    // Settled afresh every frame, they stand still while the view does.
+    for (int frame = 0; frame < 30; ++frame) world().frame(kDt);
+    for (const auto& [station, was] : {std::pair{"/Workshop", far}, std::pair{"/Sawmill", near}}) {
+        const engine::Rect now = labelsRect(station);
+        EXPECT_NEAR(now.min.x, was.min.x, 0.05f) << station;
+        EXPECT_NEAR(now.min.y, was.min.y, 0.05f) << station;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, HudLayoutTest,
