@@ -1,7 +1,5 @@
 #include "app/input_recorder.h"
 
-#include <iostream>
-
 #include "app/exact_number.h"
 #include "app/key_names.h"
 #include "engine/core/world.h"
@@ -77,13 +75,14 @@ void InputRecorder::observeFrame() {
     if (clock.frameCount == lastFrame_) return;
     lastFrame_ = clock.frameCount;
     run_.frames.add(clock.unscaledDeltaTime);
-    // A window learns its size as it reads its first events: the size the first frame ran at is
-    // the one a replay needs.
+    // A window learns its size as it reads each frame's events: the size the first frame ran at
+    // is where a replay starts, and a resized window's next size comes at its frame's input.
     const glm::vec2 size = engine::Camera::screenSize();
     if (run_.frames.count() == 1)
         run_.screen = size;
-    else if (run_.screen != size)
-        resized_ = true;
+    else if (size != screen_)
+        run_.resizes.push_back({clock.frameCount, size});
+    screen_ = size;
 }
 
 // A held stick event pushes its value every frame onto whichever stick is there, as the script
@@ -134,14 +133,12 @@ std::string InputRecorder::text() const {
         separator = ",\n  ";
     }
     out += "\n ]";
+    if (hasStart_ && !run_.resizes.empty()) out += ",\n \"resizes\": " + run_.resizesJson().dump();
     if (!run_.frames.empty()) out += ",\n \"frames\": " + wrapped(run_.frames.toJson());
     return out + "}\n";
 }
 
 bool InputRecorder::save() const {
-    if (hasStart_ && resized_)
-        std::cerr << file_ << ": the screen changed size during the run; its replay plays at the "
-                  << "size the run began with\n";
     std::string why;
     if (engine::FileWriter::replace(file_, text(), why)) return true;
     engine::WriteFailures::report(file_, why);

@@ -21,8 +21,9 @@ namespace app {
 // are written as they happen; the stick's value and the held keys are looked at once the frame's
 // input drivers have spoken, and written only when they change; a script's calls, field writes
 // and time scale changes are copied as they fire. What is still held at the end stays held.
-// Every frame's time is written too, and how the run began when told, so a window's run, whose
-// frames last as long as they happen to, replays with the very same steps.
+// Every frame's time is written too, each change of the screen's size, and how the run began
+// when told, so a window's run, whose frames last as long as they happen to, replays with the
+// very same steps on the same screen.
 class InputRecorder {
   public:
     // Records `world` into `file`.
@@ -83,12 +84,11 @@ class InputRecorder {
     bool stickHeld_ = false;
     glm::vec2 stickValue_{0.f};
     std::map<std::string, std::size_t> keyEvents_;
-    // The run's start (when told) and its frame times; the last frame seen, and whether the
-    // screen changed size after the first, which a replay cannot follow.
+    // The run's start (when told), its frame times and screen sizes; the last frame seen.
     RecordedRun run_;
     bool hasStart_ = false;
     long lastFrame_ = -1;
-    bool resized_ = false;
+    glm::vec2 screen_{0.f};
 };
 
 }  // namespace app

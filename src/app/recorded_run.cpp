@@ -30,10 +30,20 @@ bool isWholeIn(const nlohmann::json& v, long long low, long long high) {
     if (!v.is_number_integer()) return false;
     // A number past what a long long holds is unsigned and, read as one, wraps below 0.
     if (v.is_number_unsigned() &&
-        v.get<unsigned long long>() > static_cast<unsigned long long>(kMaxSeed))
+        v.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
         return false;
     const long long n = v.get<long long>();
     return n >= low && n <= high;
+}
+
+std::optional<glm::vec2> readScreen(const nlohmann::json& v, const std::string& pointer,
+                                    const RecordedRun::ErrorSink& err) {
+    if (v.is_array() && v.size() == 2 && isNumberIn(v[0], kMinScreen, kMaxScreen) &&
+        isNumberIn(v[1], kMinScreen, kMaxScreen))
+        return glm::vec2(v[0].get<float>(), v[1].get<float>());
+    err(pointer, "expected [width, height] in pixels, each from 64 to 16384");
+    return std::nullopt;
 }
 
 void refuseUnknownKeys(const nlohmann::json& object, const std::string& pointer,
@@ -46,7 +56,7 @@ void refuseUnknownKeys(const nlohmann::json& object, const std::string& pointer,
 }  // namespace
 
 const std::vector<std::string>& RecordedRun::keys() {
-    static const std::vector<std::string> known = {"run", "userData", "frames"};
+    static const std::vector<std::string> known = {"run", "userData", "frames", "resizes"};
     return known;
 }
 
@@ -85,6 +95,7 @@ void RecordedRun::read(const nlohmann::json& script, const ErrorSink& err) {
     if (const auto data = script.find("userData"); data != script.end()) readUserData(*data, err);
     if (const auto list = script.find("frames"); list != script.end())
         frames.read(*list, "/frames", err);
+    if (const auto list = script.find("resizes"); list != script.end()) readResizes(*list, err);
 }
 
 void RecordedRun::readRun(const nlohmann::json& run, const ErrorSink& err) {
@@ -122,11 +133,7 @@ void RecordedRun::readRun(const nlohmann::json& run, const ErrorSink& err) {
             else
                 err(p, "expected a physics step in seconds from 0.0001 to 1");
         } else if (k == "screen") {
-            if (v.is_array() && v.size() == 2 && isNumberIn(v[0], kMinScreen, kMaxScreen) &&
-                isNumberIn(v[1], kMinScreen, kMaxScreen))
-                screen = glm::vec2(v[0].get<float>(), v[1].get<float>());
-            else
-                err(p, "expected [width, height] in pixels, each from 64 to 16384");
+            screen = readScreen(v, p, err);
         }
     }
 }
@@ -141,6 +148,33 @@ void RecordedRun::readUserData(const nlohmann::json& data, const ErrorSink& err)
     if (std::string why; !saved->is_object() || !game::Progress::fromJson(saved->dump(), p, why))
         return err("/userData/progress", why.empty() ? "expected an object" : why);
     progress = p;
+}
+
+void RecordedRun::readResizes(const nlohmann::json& list, const ErrorSink& err) {
+    if (!list.is_array()) return err("/resizes", "expected a list of {\"frame\", \"screen\"}");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& item = list[i];
+        const std::string p = "/resizes/" + std::to_string(i);
+        if (!item.is_object()) {
+            err(p, "expected {\"frame\": N, \"screen\": [width, height]}");
+            continue;
+        }
+        refuseUnknownKeys(item, p, {"frame", "screen"}, err);
+        const long long after = resizes.empty() ? 0 : resizes.back().frame;
+        const auto frame = item.find("frame");
+        const bool frameOk =
+            frame != item.end() && isWholeIn(*frame, after + 1, FrameSteps::kMaxFrames);
+        if (!frameOk)
+            err(p + "/frame", "expected a frame number after " + std::to_string(after) +
+                                  ", the one before, up to " +
+                                  std::to_string(FrameSteps::kMaxFrames));
+        std::optional<glm::vec2> screen;
+        if (const auto size = item.find("screen"); size != item.end())
+            screen = readScreen(*size, p + "/screen", err);
+        else
+            err(p + "/screen", "expected [width, height] in pixels, each from 64 to 16384");
+        if (frameOk && screen) resizes.push_back({frame->get<long long>(), *screen});
+    }
 }
 
 nlohmann::ordered_json RecordedRun::runJson() const {
@@ -159,6 +193,17 @@ nlohmann::json RecordedRun::userDataJson() const {
     nlohmann::json data = nlohmann::json::object();
     if (progress) data["progress"] = nlohmann::json::parse(progress->toJson());
     return data;
+}
+
+nlohmann::ordered_json RecordedRun::resizesJson() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Resize& r : resizes) {
+        nlohmann::ordered_json item;
+        item["frame"] = r.frame;
+        item["screen"] = {exactNumber(r.screen.x), exactNumber(r.screen.y)};
+        list.push_back(item);
+    }
+    return list;
 }
 
 std::string RecordedRun::describeStart() const {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame_steps.h"
 #include "game/core/progress.h"
@@ -19,8 +20,9 @@ struct SessionOptions;
 
 // What an input script may hold beside its events, so that a recording alone plays its run
 // again: how the run began ("run": its level or scene, seed, clocks and screen), the user data
-// it began from ("userData": the saved progress) and the time of every frame ("frames"). Each
-// is optional; a script without them plays as any hand-written one.
+// it began from ("userData": the saved progress), the time of every frame ("frames") and each
+// later size of a window's screen ("resizes"). Each is optional; a script without them plays as
+// any hand-written one.
 class RecordedRun {
   public:
     using ErrorSink = std::function<void(const std::string&, const std::string&)>;
@@ -38,6 +40,12 @@ class RecordedRun {
     bool hasUserData = false;
     std::optional<game::Progress> progress;
     FrameSteps frames;
+    // The screen's size from the input stage of `frame` on, in frame order.
+    struct Resize {
+        long long frame = 0;
+        glm::vec2 screen{0.f};
+    };
+    std::vector<Resize> resizes;
 
     // How a run about to start on `world` begins: the level or scene it loaded, its seed and
     // clocks, the screen and the progress saved in the user-data folder. Read before the
@@ -54,12 +62,14 @@ class RecordedRun {
     // "run" and "userData" as written in a recording (null when there is nothing to say).
     nlohmann::ordered_json runJson() const;
     nlohmann::json userDataJson() const;
+    nlohmann::ordered_json resizesJson() const;
     // Where the run began, for messages: "level 2", "scene FILE".
     std::string describeStart() const;
 
   private:
     void readRun(const nlohmann::json& run, const ErrorSink& err);
     void readUserData(const nlohmann::json& data, const ErrorSink& err);
+    void readResizes(const nlohmann::json& list, const ErrorSink& err);
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/scripted_input.h"
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 namespace app {
 
@@ -13,6 +14,12 @@ bool ScriptedInput::load(const std::optional<std::string>& scriptPath, bool useB
 
 void ScriptedInput::attach(engine::World& world) {
     world.onInputStage = [this, &world] {
+        if (hasScript_ && followScreen_) {
+            const auto& resizes = script_.recorded().resizes;
+            while (nextResize_ < resizes.size() &&
+                   resizes[nextResize_].frame <= world.clock().frameCount)
+                engine::Camera::setScreenSize(resizes[nextResize_++].screen);
+        }
         if (hasScript_) {
             script_.apply(world.clock().realtimeSinceStartup);
             for (engine::InputEvent& e : script_.pointerEvents()) {

@@ -42,6 +42,9 @@ class ScriptedInput {
         recorder_ = recorder;
         script_.copyInto(recorder);
     }
+    // The screen changes size at the frames the script's recording says, at the start of their
+    // input stage, as the window it was recorded in did when it read its events.
+    void followRecordedScreen() { followScreen_ = true; }
     // Hooks the world's input stage; the world must not outlive this object.
     void attach(engine::World& world);
 
@@ -58,6 +61,8 @@ class ScriptedInput {
     InputRecorder* recorder_ = nullptr;
     bool hasScript_ = false;
     bool useBot_ = false;
+    bool followScreen_ = false;
+    std::size_t nextResize_ = 0;
     bot::AutoplayBot bot_;
     engine::ScreenUi ui_;
     glm::vec2 screenSize_ = engine::Canvas::referenceSize;

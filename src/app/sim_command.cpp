@@ -138,6 +138,7 @@ int runSim(const std::vector<std::string>& args) {
     if (stopOn) trace.setStopOn(*stopOn);
 
     input.attach(world);
+    input.followRecordedScreen();
     std::optional<InputRecorder> recorder;
     if (auto r = cl.get("record")) {
         input.recordInto(&recorder.emplace(world, *r));

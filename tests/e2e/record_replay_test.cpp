@@ -16,6 +16,7 @@
 #include "app/scripted_input.h"
 #include "engine/io/dump.h"
 #include "engine/platform/user_data.h"
+#include "engine/render/camera.h"
 #include "support/test_support.h"
 
 namespace {
@@ -106,8 +107,9 @@ TEST(RecordReplayTest, AScriptedPlayOfEveryKindOfInputReplaysFromItsRecording) {
 // The frame loop of a window steps by whatever time each frame took: here the bot plays level 0
 // in such a loop, from saved progress that changes what the level shows (a level select
 // reaching further, sound off), with frames of uneven length, one of no time and one cut short
-// as a stalled window's. The recording alone, given to sim with no other option, plays it again
-// to the same bytes.
+// as a stalled window's, and the screen is resized as a maximised window's is (early, while
+// the guide's edge marker, placed by the screen's shape, is showing). The recording alone,
+// given to sim with no other option, plays it again to the same bytes.
 TEST(RecordReplayTest, ARunOfUnevenFramesReplaysFromItsRecordingAlone) {
     TempDir out, user;
     const auto recording = out.path() / "recording.json";
@@ -131,6 +133,13 @@ TEST(RecordReplayTest, ARunOfUnevenFramesReplaysFromItsRecordingAlone) {
     recorder.startFrom(app::RecordedRun::startOf(options, world, saved));
     input.recordInto(&recorder);
     input.attach(world);
+    const glm::vec2 screen = engine::Camera::screenSize();
+    const auto playerInput = world.onInputStage;
+    world.onInputStage = [&] {
+        // A window learns of a new size as it reads the frame's events.
+        if (world.clock().frameCount == 100) engine::Camera::setScreenSize({800.f, 700.f});
+        playerInput();
+    };
     int frames = 0;
     for (; frames < 2400; ++frames) {
         float dt = 0.006f + 0.0037f * static_cast<float>(frames % 7);
@@ -143,6 +152,7 @@ TEST(RecordReplayTest, ARunOfUnevenFramesReplaysFromItsRecordingAlone) {
     ASSERT_TRUE(dump.add(engine::dumpWorld(world), why) && dump.finish(why)) << why;
     ASSERT_TRUE(recorder.save());
     world.onInputStage = nullptr;
+    engine::Camera::setScreenSize(screen);
 
     const auto replayed =
         runStackfort({"sim", "--input", recording.string(), "--dump", replayDump.string()});
@@ -222,6 +232,18 @@ TEST(RecordReplayTest, BadRecordedValuesAreRefusedByName) {
          {{"run", {{"scene", "no/such/scene.json"}}}},
          "/run/scene: the "
          "recording's start"},
+        {"resizes not a list", {{"resizes", {{"frame", 3}}}}, "/resizes: expected a list"},
+        {"resize at frame 0",
+         {{"resizes", {{{"frame", 0}, {"screen", {800, 700}}}}}},
+         "/resizes/0/frame: expected a frame number after 0"},
+        {"resizes out of order",
+         {{"resizes",
+           {{{"frame", 9}, {"screen", {800, 700}}}, {{"frame", 9}, {"screen", {540, 960}}}}}},
+         "/resizes/1/frame: expected a frame number after 9, the one before"},
+        {"resize to no size",
+         {{"resizes", {{{"frame", 9}}}}},
+         "/resizes/0/screen: expected "
+         "[width, height]"},
         {"misspelt top-level key",
          {{"frame", json::array()}},
          "/frame: unknown key \"frame\" (did "
