@@ -44,6 +44,15 @@ class PooledSolver : public btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet's collision configuration keeps nothing of one world: the makers of its collision
+// algorithms and the pools that manifolds and algorithms are drawn from and handed back to, by
+// whichever world. Making one fills about 4 MB of pools, a few milliseconds of a level's load, so
+// the worlds of a process share one, made with the first and kept until the process ends.
+btCollisionConfiguration* sharedCollisionConfiguration() {
+    static btCollisionConfiguration* const config = new btDefaultCollisionConfiguration();
+    return config;
+}
+
 // Bullet's box tree looks for the new pairs of every box at the moment it moves, one tree walk
 // per moved box and again for a box moved twice before a step. Deferred, the step walks the tree
 // of moved boxes against the trees once; queries read the trees, which are up to date either way.
@@ -109,14 +118,14 @@ struct Filter : btOverlapFilterCallback {
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& physics, World& owner)
     : physics_(physics),
       owner_(owner),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(sharedCollisionConfiguration()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(makeDispatcher()),
       broadphase_(makeBroadphase()),
       solver_(std::make_unique<PooledSolver>(static_cast<int>(kReserve))),
       world_(std::make_unique<SleepingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                             config_.get(), 4 * kReserve)),
+                                             config_, 4 * kReserve)),
       filter_(std::make_unique<Filter>(*this)),
       shapes_(MeshRegistry::global()),
       bodyOf_(2 * kReserve) {

@@ -271,7 +271,7 @@ struct PhysicsWorldImpl {
 
     PhysicsWorld& physics_;
     World& owner_;
-    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    btCollisionConfiguration* config_;  // shared by every world
     // A ball against a box: the two orders of the pair.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -158,7 +158,7 @@ void PhysicsWorldImpl::syncGroups() {
 }
 
 std::unique_ptr<btCollisionDispatcher> PhysicsWorldImpl::makeDispatcher() {
-    return std::make_unique<Dispatcher>(config_.get(), *this);
+    return std::make_unique<Dispatcher>(config_, *this);
 }
 
 void PhysicsWorldImpl::testTriggerPair(btBroadphasePair& pair) {
