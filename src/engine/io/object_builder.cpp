@@ -6,6 +6,7 @@
 #include "engine/io/name_suggestion.h"
 #include "engine/io/path_index.h"
 #include "engine/io/prefab.h"
+#include "engine/io/prefab_template.h"
 #include "engine/io/registry_names.h"
 #include "engine/io/spawn_chain_check.h"
 #include "engine/io/validate.h"
@@ -76,6 +77,7 @@ void ObjectBuilder::readHeader(GameObject& o, const json& j, ReadContext& c, boo
                 glm::quat r = o.transform().localRotation();
                 Codec<glm::quat>::read(r, value, c);
                 o.transform().setLocalRotation(r);
+                rotations_.push_back({&o.transform(), r});
             } else {
                 glm::vec3 sc = o.transform().localScale();
                 Codec<glm::vec3>::read(sc, value, c);
@@ -144,32 +146,30 @@ GameObject* ObjectBuilder::build(const json& j, const std::string& file, const s
                                       didYouMean(typeName, typeNames(TypeKind::Component)));
                     continue;
                 }
-                void* self = nullptr;
+                Component* component = &o.transform();
                 if (typeName == "Transform") {
-                    self = type->fromComponent(&o.transform());
-                    built_.push_back({&o.transform(), file, cp});
+                    built_.push_back({component, file, cp});
                 } else if (!type->createComponent) {
                     errors_.push_back(file + ": " + cp + "/type: \"" + typeName +
                                       "\" cannot be created");
                     continue;
                 } else {
-                    Component& comp = o.attach(type->createComponent());
-                    self = type->fromComponent(&comp);
-                    built_.push_back({&comp, file, cp});
+                    component = &o.attach(type->createComponent());
+                    built_.push_back({component, file, cp});
                     if (cj.contains("enabled")) {
                         if (!cj["enabled"].is_boolean())
                             errors_.push_back(file + ": " + cp +
                                               "/enabled: expected true or false");
                         else
-                            comp.setEnabled(cj["enabled"].get<bool>());
+                            component->setEnabled(cj["enabled"].get<bool>());
                     }
                 }
                 if (cj.contains("fields")) {
                     if (!cj["fields"].is_object())
                         errors_.push_back(file + ": " + cp + "/fields: expected an object");
                     else
-                        pending_.push_back(
-                            {self, type, &cj["fields"], file, cp + "/fields", localRoot});
+                        pending_.push_back({component, type->fromComponent(component), type,
+                                            &cj["fields"], file, cp + "/fields", localRoot});
                 }
             }
         }
@@ -215,18 +215,25 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
         placeUnbuilt(j, path, parent);
         return nullptr;
     }
-    keepAlive_.push_back(prefab);
-    // The instance root is the local root of the prefab's own "./" references.
-    std::vector<std::string> prefabErrors;
-    ObjectBuilder inner(scene_, assets_, prefabErrors);
-    GameObject* root = inner.buildPrefab(prefab->root, path, parent);
-    for (auto& p : inner.pending_) pending_.push_back(p);
-    for (auto& b : inner.built_) built_.push_back(b);
-    for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
-    unbuilt_.insert(inner.unbuilt_.begin(), inner.unbuilt_.end());
-    reportOnce(prefabErrors);
-    if (!root) return nullptr;
-
+    GameObject* root = nullptr;
+    const PrefabTemplate* compiled = prefab->compiled.get();
+    if (compiled && compiled->root() && depthOf(parent) + compiled->height() <= kMaxDepth) {
+        root = &copyTemplate(*compiled, path, parent);
+    } else {
+        // Made in code, or too deep here: the description is read instead, which reports each
+        // object past the limit where the file describes it. The instance root is the local root
+        // of the prefab's own "./" references.
+        keepAlive_.push_back(prefab);
+        std::vector<std::string> prefabErrors;
+        ObjectBuilder inner(scene_, assets_, prefabErrors);
+        root = inner.buildPrefab(prefab->root, path, parent);
+        for (auto& p : inner.pending_) pending_.push_back(p);
+        for (auto& b : inner.built_) built_.push_back(b);
+        for (auto& k : inner.keepAlive_) keepAlive_.push_back(k);
+        unbuilt_.insert(inner.unbuilt_.begin(), inner.unbuilt_.end());
+        reportOnce(prefabErrors);
+        if (!root) return nullptr;
+    }
     GameObject& refRoot = insidePrefab_ && localRoot ? *localRoot : *root;
     SceneReadContext hc(file, errors_, scene_, assets_, &refRoot, pointer);
     readHeader(*root, j, hc, true);
@@ -241,6 +248,27 @@ GameObject* ObjectBuilder::buildPrefabInstance(const json& j, const std::string&
                 build(children[i], file, pointer + "/children/" + std::to_string(i),
                       &root->transform(), nullptr);
     }
+    return root;
+}
+
+GameObject& ObjectBuilder::copyTemplate(const PrefabTemplate& compiled, const std::string& path,
+                                        Transform* parent) {
+    GameObject& root = copy_.copyStructure(scene_, *compiled.root(), parent);
+    const auto copyOf = [this](Component* original) {
+        return static_cast<Component*>(copy_.map(original));
+    };
+    for (const WrittenField& w : compiled.writtenFields()) {
+        Component* to = copyOf(w.component);
+        w.field->copy(w.type->fromComponent(w.component), w.type->fromComponent(to), copy_);
+        written_.push_back({to, w.type, w.field});
+    }
+    for (const WrittenRotation& r : compiled.writtenRotations()) {
+        auto* to = static_cast<Transform*>(copy_.map(r.transform));
+        to->setLocalRotation(r.rotation);
+        rotations_.push_back({to, r.rotation});
+    }
+    for (const BuiltComponent& b : compiled.components())
+        built_.push_back({copyOf(b.component), b.file.empty() ? path : b.file, b.pointer});
     return root;
 }
 
@@ -301,7 +329,8 @@ void ObjectBuilder::applyOverrides(GameObject& root, const json& overrides, cons
             continue;
         }
         const TypeInfo* actual = TypeRegistry::instance().findByType(typeid(*comp));
-        pending_.push_back({actual->fromComponent(comp), actual, &fields, file, op, &refRoot});
+        pending_.push_back(
+            {comp, actual->fromComponent(comp), actual, &fields, file, op, &refRoot});
     }
 }
 
@@ -327,6 +356,7 @@ void ObjectBuilder::resolveFields() {
                 continue;
             }
             readField(*f, p.self, value, lc);
+            written_.push_back({p.component, p.type, f});
         }
     }
     pending_.clear();

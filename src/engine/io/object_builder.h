@@ -1,18 +1,21 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/io/hierarchy_copy.h"
 #include "engine/io/scene_read_context.h"
 #include "engine/reflect/context.h"
 
 namespace engine {
 
 class AssetCache;
-class TypeInfo;
+class PrefabTemplate;
 struct FieldInfo;
+struct TypeInfo;
 
 // Builds object hierarchies from scene or prefab JSON in two passes: every object and component
 // first, then every field, so references may point anywhere in the file.
@@ -26,6 +29,26 @@ class ObjectBuilder {
     // Reads one field; a value of a shape no codec foresaw is reported at its pointer instead of
     // escaping as a library exception.
     static void readField(const FieldInfo& field, void* self, const json& value, ReadContext& c);
+
+    // A component built, with where its file describes it.
+    struct BuiltComponent {
+        Component* component;
+        std::string file;
+        std::string pointer;
+    };
+    // A field a file set, in the order the files set them.
+    struct WrittenField {
+        Component* component;
+        const TypeInfo* type;
+        const FieldInfo* field;
+    };
+    // A rotation as a file wrote it. A transform keeps rotations normalised, and normalising
+    // again may move the last bit, so a copy sets what the file said rather than what the
+    // original keeps.
+    struct WrittenRotation {
+        Transform* transform;
+        glm::quat rotation;
+    };
 
     ObjectBuilder(Scene& scene, AssetCache& assets, std::vector<std::string>& errors)
         : scene_(scene), assets_(assets), errors_(errors) {}
@@ -44,14 +67,14 @@ class ObjectBuilder {
     // Every component built whose copies, made as it starts, would never stop making more or
     // would make more in one frame than a file may build (see SpawnChainCheck).
     void checkSpawnChains(std::vector<std::string>& errors) const;
+    // What was built and which fields the files set, handed over once fields are resolved.
+    std::vector<BuiltComponent> takeBuilt() { return std::move(built_); }
+    std::vector<WrittenField> takeWritten() { return std::move(written_); }
+    std::vector<WrittenRotation> takeRotations() { return std::move(rotations_); }
 
   private:
-    struct BuiltComponent {
-        Component* component;
-        std::string file;
-        std::string pointer;
-    };
     struct PendingFields {
+        Component* component;
         void* self;
         const TypeInfo* type;
         const json* fields;
@@ -72,12 +95,20 @@ class ObjectBuilder {
     void reportOnce(const std::vector<std::string>& problems);
     // Stands in for an instance whose prefab did not build, under the instance's name.
     void placeUnbuilt(const json& j, const std::string& prefabPath, Transform* parent);
+    // Builds an instance by copying its prefab's compiled template instead of reading the prefab
+    // file again: the copy gets the objects and components the file made and the fields it set,
+    // as reading it would. `path` is the prefab's path as the instance writes it.
+    GameObject& copyTemplate(const PrefabTemplate& compiled, const std::string& path,
+                             Transform* parent);
 
     Scene& scene_;
     AssetCache& assets_;
     std::vector<std::string>& errors_;
     std::vector<PendingFields> pending_;
     std::vector<BuiltComponent> built_;
+    std::vector<WrittenField> written_;
+    std::vector<WrittenRotation> rotations_;
+    HierarchyCopy copy_;
     std::vector<std::shared_ptr<void>> keepAlive_;  // prefab JSON referenced by pending fields
     std::unordered_set<const GameObject*> unbuilt_;
     std::unordered_set<std::string> reported_;

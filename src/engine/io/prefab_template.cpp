@@ -2,7 +2,7 @@
 
 #include "engine/io/asset_cache.h"
 #include "engine/io/build_limit.h"
-#include "engine/io/object_builder.h"
+#include "engine/io/hierarchy_copy.h"
 #include "engine/io/prefab.h"
 
 namespace engine {
@@ -21,6 +21,13 @@ PrefabTemplate::PrefabTemplate(const Prefab& prefab, AssetCache& assets,
         root_ = builder.buildPrefab(prefab.root, prefab.assetPath(), nullptr);
     }
     builder.resolveFields();
+    if (root_) height_ = extentOf(*root_).height;
+    built_ = builder.takeBuilt();
+    // A prefab placed inside this one is another file: one naming this file would include itself.
+    for (ObjectBuilder::BuiltComponent& b : built_)
+        if (b.file == prefab.assetPath()) b.file.clear();
+    written_ = builder.takeWritten();
+    rotations_ = builder.takeRotations();
 }
 
 }  // namespace engine

@@ -133,6 +133,91 @@ TEST_F(SceneFilesTest, OverridesOfANestedInstanceReferToTheFileTheyAreWrittenIn)
         &made);
 }
 
+// Reads back what it was set to, or a value it never holds while unset (as a walking agent's
+// destination reads back its position): reading it and setting that would set it.
+class Beacon : public engine::Component {
+  public:
+    bool aimed = false;
+    glm::vec3 aim{0.f};
+};
+const engine::TypeRegistration<Beacon> beaconType("Beacon", [](engine::TypeBuilder<Beacon>& t) {
+    t.base<engine::Component>();
+    t.property<glm::vec3>(
+        "aim", [](const Beacon& b) { return b.aimed ? b.aim : glm::vec3(5.f); },
+        [](Beacon& b, const glm::vec3& v) {
+            b.aim = v;
+            b.aimed = true;
+        });
+});
+
+// A placed prefab gets what its file sets and nothing else: a field the file leaves out keeps its
+// class default, however it reads back, in the prefab and in a prefab nested in it.
+TEST_F(SceneFilesTest, APlacedPrefabSetsOnlyTheFieldsItsFilesName) {
+    const auto beacon = [](const std::string& name, json fields, json children = json::array()) {
+        return json{{"name", name},
+                    {"components", {{{"type", "Beacon"}, {"fields", fields}}}},
+                    {"children", children}};
+    };
+    data.write(
+        "prefabs/beacon.json",
+        json{{"type", "Prefab"},
+             {"root", beacon("Unset", json::object(), {beacon("Set", {{"aim", {1, 2, 3}}})})}});
+    data.write(
+        "prefabs/holder.json",
+        json{{"type", "Prefab"},
+             {"root", {{"name", "Holder"}, {"children", {{{"prefab", "prefabs/beacon.json"}}}}}}});
+    std::unique_ptr<engine::Scene> scene;
+    auto errors = loadScene({{"objects",
+                              {{{"prefab", "prefabs/beacon.json"}, {"name", "Plain"}},
+                               {{"prefab", "prefabs/beacon.json"},
+                                {"name", "Aimed"},
+                                {"overrides", {{"Beacon", {{"aim", {4, 4, 4}}}}}}},
+                               {{"prefab", "prefabs/holder.json"}, {"name", "Nested"}}}}},
+                            &scene);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const auto at = [&](const std::string& path) {
+        return scene->find(path)->getComponent<Beacon>();
+    };
+    EXPECT_FALSE(at("/Plain")->aimed);
+    EXPECT_FALSE(at("/Nested/Unset")->aimed);
+    EXPECT_TRUE(at("/Aimed")->aimed);
+    EXPECT_EQ(at("/Aimed")->aim, glm::vec3(4.f));
+    for (const char* path : {"/Plain/Set", "/Aimed/Set", "/Nested/Unset/Set"}) {
+        EXPECT_TRUE(at(path)->aimed) << path;
+        EXPECT_EQ(at(path)->aim, glm::vec3(1, 2, 3)) << path;
+    }
+}
+
+// An object placed with a prefab is turned exactly as the same rotation written in the scene: a
+// transform keeps rotations normalised, and normalising again may change the last bit.
+TEST_F(SceneFilesTest, APlacedPrefabIsTurnedToTheBitAsItsFileSays) {
+    const std::vector<glm::vec3> rotations = {
+        {30, 0, 0}, {33, 71, 12}, {-90, 45, 180}, {0.1f, 0.2f, 0.3f}, {17, -123, 64}};
+    json placed = json::array();
+    json written = json::array();
+    for (std::size_t i = 0; i < rotations.size(); ++i) {
+        const json euler = {rotations[i].x, rotations[i].y, rotations[i].z};
+        const json object = {{"name", "R" + std::to_string(i)},
+                             {"transform", {{"rotation", euler}}}};
+        placed.push_back(object);
+        written.push_back(object);
+    }
+    data.write("prefabs/turned.json",
+               json{{"type", "Prefab"}, {"root", {{"name", "Turned"}, {"children", placed}}}});
+    std::unique_ptr<engine::Scene> scene;
+    auto errors = loadScene(
+        {{"objects",
+          {{{"prefab", "prefabs/turned.json"}}, {{"name", "Written"}, {"children", written}}}}},
+        &scene);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    for (std::size_t i = 0; i < rotations.size(); ++i) {
+        const std::string name = "R" + std::to_string(i);
+        const glm::quat a = scene->find("/Turned/" + name)->transform().localRotation();
+        const glm::quat b = scene->find("/Written/" + name)->transform().localRotation();
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << name;
+    }
+}
+
 // Every kind of problem a level designer can make is reported with its JSON pointer, and all
 // problems of a file at once.
 TEST_F(SceneFilesTest, BadFilesReportEveryProblemWithItsPointer) {
