@@ -26,13 +26,10 @@ bool isNumberIn(const nlohmann::json& v, double low, double high) {
     return d >= low && d <= high;  // also false for NaN
 }
 
+// Every range asked for starts at 0 or more: a number past what a long long holds reads back
+// below 0 (C++20 wraps it) and is refused with the rest.
 bool isWholeIn(const nlohmann::json& v, long long low, long long high) {
     if (!v.is_number_integer()) return false;
-    // A number past what a long long holds is unsigned and, read as one, wraps below 0.
-    if (v.is_number_unsigned() &&
-        v.get<unsigned long long>() >
-            static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-        return false;
     const long long n = v.get<long long>();
     return n >= low && n <= high;
 }

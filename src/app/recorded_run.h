@@ -54,12 +54,14 @@ class RecordedRun {
                                std::optional<game::Progress> saved);
     // The progress file in the user-data folder, when there is one the game can read.
     static std::optional<game::Progress> savedProgress();
+    // Whether both say the same of the saved progress (none and none alike).
     static bool sameProgress(const std::optional<game::Progress>& a,
                              const std::optional<game::Progress>& b);
 
     // Reads the keys of `script` this class knows; each problem goes to `err` with its pointer.
     void read(const nlohmann::json& script, const ErrorSink& err);
-    // "run" and "userData" as written in a recording (null when there is nothing to say).
+    // The keys as a recording writes them: "run" null when there is nothing to say of it,
+    // "userData" null when the user data is not known.
     nlohmann::ordered_json runJson() const;
     nlohmann::json userDataJson() const;
     nlohmann::ordered_json resizesJson() const;
