@@ -111,6 +111,7 @@ struct WindowPlay {
     std::unique_ptr<InputRecorder> recorder;
     std::optional<std::string> dumpFile;
     bool quit = false;
+    int status = kExitOk;
 
     void readInput() {
         events.clear();
@@ -148,6 +149,12 @@ struct WindowPlay {
         }
         engine::World& world = session->world();
         world.frame(dt);
+        // As headless play and sim do: a level stopped by an error ends the game, and it failed.
+        if (const auto& why = world.levelStop()) {
+            std::cerr << "stackfort play: the level cannot go on: " << *why << std::endl;
+            status = kExitFailure;
+            quit = true;
+        }
         // The level may have moved on to the next one: the inspector saves into the file shown.
         overlay.inspector().setSceneFile(session->sceneFilePath(), options.dataDir);
         overlay.beginFrame(world.scene(), *view);
@@ -194,7 +201,7 @@ int playInWindow(const SessionOptions& options, const engine::WindowOptions& win
     if (cl.has("watch")) play->watcher.emplace(play->session->sceneFilePath(), options.dataDir);
     play->nextWatch = std::chrono::steady_clock::now();
     engine::FrameLoop::run([play](float dt) { return play->frame(dt); });
-    return kExitOk;
+    return play->status;
 }
 
 }  // namespace

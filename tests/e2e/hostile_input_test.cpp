@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "support/test_support.h"
 
@@ -395,10 +396,8 @@ TEST(HostileInputTest, PrefabsThatMultiplyPastTheObjectLimitAreRefusedAtLoad) {
 }
 
 // The load follows a pickup's own resource; when the settings give its kind another model, only
-// the run sees the copies multiply. sim stops there with one line and exit 1, validate's trial
-// frame reports it.
-TEST(HostileInputTest, ARunawayChainOfCopiesStopsTheRun) {
-    ShippedData d;
+// the run sees the copies multiply.
+void writeRunawayPickups(ShippedData& d) {
     d.write("prefabs/two_wood.json", kTwoWoodPickups);
     d.write("assets/resources/wood_alias.json", d.read("assets/resources/wood.json"));
     json pickup = d.read("prefabs/wood_pickup.json");
@@ -406,8 +405,16 @@ TEST(HostileInputTest, ARunawayChainOfCopiesStopsTheRun) {
         {"asset", "assets/resources/wood_alias.json"}};
     d.write("prefabs/wood_pickup.json", pickup);
     d.setWoodModel("prefabs/two_wood.json");
+}
 
-    const std::string runaway = "instantiate: prefabs/two_wood.json: a runaway chain of copies: ";
+const std::string kRunaway = "instantiate: prefabs/two_wood.json: a runaway chain of copies: ";
+
+// sim stops at a runaway chain of copies with one line and exit 1, validate's trial frame
+// reports it.
+TEST(HostileInputTest, ARunawayChainOfCopiesStopsTheRun) {
+    ShippedData d;
+    writeRunawayPickups(d);
+    const std::string& runaway = kRunaway;
     const std::string trace = (d.dir.path() / "trace.jsonl").string();
     const auto run = runStackfort(
         {"sim", "--data", d.data(), "--level", "0", "--frames", "5", "--trace", trace});
@@ -428,6 +435,28 @@ TEST(HostileInputTest, ARunawayChainOfCopiesStopsTheRun) {
     EXPECT_NE(check.err.find("scenes/level1.json: /: first frame: /Pickups/"), std::string::npos)
         << check.err.substr(0, 2000);
     EXPECT_NE(check.err.find(runaway), std::string::npos) << check.err.substr(0, 2000);
+}
+
+// play ends on it as sim does, in a window and headless alike: one line and exit 1.
+TEST(HostileInputTest, ARunawayChainOfCopiesEndsPlay) {
+    ShippedData d;
+    writeRunawayPickups(d);
+    std::optional<std::string> display;
+    if (const char* d = std::getenv("DISPLAY")) display = d;
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "in a window" : "headless");
+        if (window && !display) continue;  // no display to open a window on
+        const testing_support::ScopedEnv x("DISPLAY", window ? display : std::nullopt);
+        const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+        const TempDir user;
+        const auto r = runStackfort({"play", "--data", d.data(), "--level", "0", "--seconds", "5",
+                                     "--user-dir", user.path().string()});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        const std::string ended = "stackfort play: the level cannot go on: " + kRunaway;
+        const auto at = r.err.find(ended);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(ended, at + 1), std::string::npos) << r.err;
+    }
 }
 
 // Solid spheres thousands of metres wide on level 3's pickups would have held the navigation
