@@ -1,8 +1,11 @@
 #include "engine/io/path_index.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/io/problem_limit.h"
 
 namespace engine {
 
@@ -34,6 +37,28 @@ const std::vector<Transform*>& PathIndex::named(const Transform* parent,
 
 const std::vector<std::string>& PathIndex::names(const Transform* parent) const {
     return childrenOf(parent).names;
+}
+
+std::string PathIndex::indexedPath(const Transform& object) const {
+    std::string path;
+    for (const Transform* t = &object; t; t = t->parent()) {
+        const std::string& name = t->gameObject().name;
+        const std::vector<Transform*>& same = named(t->parent(), name);
+        const auto at = std::find(same.begin(), same.end(), t);
+        path = "/" +
+               (same.size() > 1 ? name + "[" + std::to_string(at - same.begin()) + "]" : name) +
+               path;
+    }
+    return path;
+}
+
+std::string PathIndex::list(const std::vector<GameObject*>& objects) const {
+    constexpr std::size_t kListed = 5;
+    std::string out;
+    for (std::size_t i = 0; i < objects.size() && i < kListed; ++i)
+        out += (out.empty() ? "" : ", ") + indexedPath(objects[i]->transform());
+    if (objects.size() > kListed) out += " and " + countText(objects.size() - kListed) + " more";
+    return out;
 }
 
 void PathIndex::match(const Transform* parent, const std::vector<PathStep>& steps,

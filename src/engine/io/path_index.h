@@ -29,6 +29,11 @@ class PathIndex {
     const std::vector<Transform*>& named(const Transform* parent, const std::string& name) const;
     // The different names among the children of `parent`, in the order they first appear.
     const std::vector<std::string>& names(const Transform* parent) const;
+    // "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart as
+    // GameObject::indexedPath() does but from the index (that walks every root of the scene at
+    // each step, too slow for thousands of such references); past the first few, only how many
+    // more there are, so a message stays a line however many objects share a name.
+    std::string list(const std::vector<GameObject*>& objects) const;
 
   private:
     struct Children {
@@ -36,6 +41,7 @@ class PathIndex {
         std::vector<std::string> names;
     };
     const Children& childrenOf(const Transform* parent) const;
+    std::string indexedPath(const Transform& object) const;
 
     const Scene& scene_;
     mutable std::unordered_map<const Transform*, Children> parents_;

@@ -6,7 +6,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/io/path_index.h"
-#include "engine/io/problem_limit.h"
 
 namespace engine {
 
@@ -41,15 +40,6 @@ std::vector<PathStep> parsePath(const std::string& path) {
 std::vector<GameObject*> findAll(const Scene& scene, const std::string& path) {
     std::vector<GameObject*> out;
     PathIndex(scene).match(nullptr, parsePath(path), 0, out);
-    return out;
-}
-
-std::string listPaths(const std::vector<GameObject*>& objects) {
-    constexpr std::size_t kListed = 5;
-    std::string out;
-    for (std::size_t i = 0; i < objects.size() && i < kListed; ++i)
-        out += (out.empty() ? "" : ", ") + objects[i]->indexedPath();
-    if (objects.size() > kListed) out += " and " + countText(objects.size() - kListed) + " more";
     return out;
 }
 

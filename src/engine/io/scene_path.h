@@ -23,8 +23,4 @@ std::vector<PathStep> parsePath(const std::string& path);
 // Every live object at `path` from the scene root.
 std::vector<GameObject*> findAll(const Scene& scene, const std::string& path);
 
-// "/A/Wood[0], /A/Wood[1]": the objects of an ambiguous path, told apart; past the first few,
-// only how many more there are, so a message stays a line however many objects share a name.
-std::string listPaths(const std::vector<GameObject*>& objects);
-
 }  // namespace engine

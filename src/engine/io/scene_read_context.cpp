@@ -68,7 +68,7 @@ Object* SceneReadContext::resolveTarget(const json& value) {
     }
     if (matches.size() > 1) {
         error("reference \"" + path + "\" matches " + std::to_string(matches.size()) +
-              " objects: " + listPaths(matches) + "; add the index of the one meant");
+              " objects: " + index.list(matches) + "; add the index of the one meant");
         return nullptr;
     }
     if (unbuilt(*matches.front())) return nullptr;

@@ -21,6 +21,7 @@ json named(const std::string& name, json children = json::array()) {
 // binds the object meant or says where the path stops matching.
 TEST_F(ReferenceResolutionTest, PathsBindTheObjectMeantOrSayWhereTheyStop) {
     const json shelves = named("Shelf", {named("Box"), named("Box", {named("Lid")}), named("Jar")});
+    const json crate = named("Crate", {named("Lid")});
     struct Case {
         const char* path;
         const char* boundPath;  // "" when the reference must fail
@@ -30,6 +31,7 @@ TEST_F(ReferenceResolutionTest, PathsBindTheObjectMeantOrSayWhereTheyStop) {
         {"/Shelf/Box[1]/Lid", "/Shelf/Box/Lid", ""},
         {"/Shelf/Jar", "/Shelf/Jar", ""},
         {"/Shelf/Box", "", "matches 2 objects: /Shelf/Box[0], /Shelf/Box[1]; add the index"},
+        {"/Crate/Lid", "", "matches 2 objects: /Crate[0]/Lid, /Crate[1]/Lid; add the index"},
         {"/Shelf/Box[2]", "", "/Shelf has fewer than 3 objects named \"Box\""},
         {"/Shelf/Jra", "", "/Shelf has no child \"Jra\" (did you mean Jar?)"},
         {"/Shelf/Box/Lud", "", "/Shelf/Box has no child \"Lud\" (did you mean Lid?)"},
@@ -39,14 +41,16 @@ TEST_F(ReferenceResolutionTest, PathsBindTheObjectMeantOrSayWhereTheyStop) {
         SCOPED_TRACE(c.path);
         std::unique_ptr<engine::Scene> scene;
         const auto errors = loadScene(
-            {{"objects", {shelves, widgetObject("W", {{"target", {{"ref", c.path}}}})}}}, &scene);
+            {{"objects",
+              {shelves, crate, crate, widgetObject("W", {{"target", {{"ref", c.path}}}})}}},
+            &scene);
         if (*c.problem) {
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
             continue;
         }
         ASSERT_TRUE(errors.empty()) << errors.front();
-        engine::GameObject* bound = scene->roots()[1]->getComponent<Widget>()->target.get();
+        engine::GameObject* bound = scene->roots().back()->getComponent<Widget>()->target.get();
         ASSERT_TRUE(bound);
         EXPECT_EQ(bound->path(), c.boundPath);
     }
