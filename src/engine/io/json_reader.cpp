@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <new>
-#include <unordered_set>
 
 #include "engine/reflect/json_pointer.h"
 
@@ -26,44 +25,39 @@ std::string plainMessage(const std::exception& e) {
     return what;
 }
 
-// Checks each event on its way into the library's own tree builder, tracking where in the
-// document it is so every refusal carries its pointer. Parsing stops at the first problem that
-// makes the rest meaningless (too deep, unreadable); duplicate keys are all collected.
+// Builds the document from the parser's events, checking each on its way and tracking where in
+// the document it is so every refusal carries its pointer. Parsing stops at the first problem that
+// makes the rest meaningless (too deep, unreadable); duplicate keys are all collected. The pointer
+// is worked out only when a problem is reported: a sound file never needs it.
 class CheckedBuilder {
   public:
-    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
-
     CheckedBuilder(json& result, std::vector<std::string>& problems)
-        : dom_(result, false), problems_(problems) {}
+        : root_(result), problems_(problems) {}
 
     bool failed() const { return failed_; }
 
-    bool null() { return value() && dom_.null(); }
-    bool boolean(bool v) { return value() && dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return value() && dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const std::string& s) {
-        return value() && dom_.number_float(v, s);
-    }
-    bool string(std::string& v) { return value() && dom_.string(v); }
-    bool binary(json::binary_t& v) { return value() && dom_.binary(v); }
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return put(v); }
+    // The parser reads each string into a buffer it clears before the next: the text is moved.
+    bool string(std::string& v) { return put(std::move(v)); }
+    bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
 
-    bool start_object(std::size_t n) { return open(true) && dom_.start_object(n); }
-    bool end_object() {
-        frames_.pop_back();
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) { return open(false) && dom_.start_array(n); }
-    bool end_array() {
-        frames_.pop_back();
-        return dom_.end_array();
-    }
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool end_array() { return close(); }
 
     bool key(std::string& k) {
         Frame& f = frames_.back();
-        f.segment = escapePointerSegment(k);
-        if (!f.keys.insert(k).second) report("duplicate key \"" + k + "\"");
-        return dom_.key(k);
+        auto [it, added] = f.value->get_ref<json::object_t&>().try_emplace(std::move(k));
+        // Map keys stay where they are, so the frame may point at its last one.
+        f.key = &it->first;
+        if (!added) report("duplicate key \"" + it->first + "\"");
+        element_ = &it->second;
+        return true;
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -74,27 +68,41 @@ class CheckedBuilder {
 
   private:
     struct Frame {
-        bool isObject = false;
-        std::size_t next = 0;  // index of the next element of an array
-        std::string segment;   // last key of an object, or the current index of an array
-        std::unordered_set<std::string> keys;
+        json* value;
+        bool isObject;
+        std::size_t next;        // count of the elements of an array so far
+        const std::string* key;  // last key of an object, none before its first
     };
 
-    // A value starts: inside an array it takes the next index.
-    bool value() {
-        if (!frames_.empty() && !frames_.back().isObject)
-            frames_.back().segment = std::to_string(frames_.back().next++);
+    // Where the value starting now goes: inside an array it takes the next index.
+    json* place() {
+        if (frames_.empty()) return &root_;
+        Frame& f = frames_.back();
+        if (f.isObject) return element_;
+        ++f.next;
+        return &f.value->get_ref<json::array_t&>().emplace_back();
+    }
+
+    template <class V>
+    bool put(V&& v) {
+        *place() = json(std::forward<V>(v));
         return true;
     }
 
-    bool open(bool isObject) {
-        value();
+    bool open(json::value_t kind) {
+        json* slot = place();
         if (frames_.size() >= static_cast<std::size_t>(JsonReader::kMaxDepth)) {
             report("values are nested deeper than " + std::to_string(JsonReader::kMaxDepth) +
                    " levels");
             return false;
         }
-        frames_.push_back({isObject, 0, {}, {}});
+        *slot = json(kind);
+        frames_.push_back({slot, kind == json::value_t::object, 0, nullptr});
+        return true;
+    }
+
+    bool close() {
+        frames_.pop_back();
         return true;
     }
 
@@ -105,10 +113,13 @@ class CheckedBuilder {
         for (std::size_t i = 0; i < frames_.size(); ++i) {
             const Frame& f = frames_[i];
             const bool last = i + 1 == frames_.size();
-            if (f.isObject && f.keys.empty()) break;
+            if (f.isObject && !f.key) break;
             if (!f.isObject && f.next == 0 && !(last && unread)) break;
             p += '/';
-            p += !f.isObject && last && unread ? std::to_string(f.next) : f.segment;
+            if (f.isObject)
+                appendPointerSegment(p, *f.key);
+            else
+                p += std::to_string(last && unread ? f.next : f.next - 1);
         }
         return p.empty() ? "/" : p;
     }
@@ -118,9 +129,10 @@ class CheckedBuilder {
         problems_.push_back(pointer(unread) + ": " + message);
     }
 
-    Dom dom_;
+    json& root_;
     std::vector<std::string>& problems_;
     std::vector<Frame> frames_;
+    json* element_ = nullptr;  // the value of an object's last key
     bool failed_ = false;
 };
 

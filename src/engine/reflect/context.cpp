@@ -15,7 +15,7 @@ void ReadContext::error(std::string_view message) {
 ReadContext::Scope::Scope(ReadContext& c, std::string_view segment)
     : c_(c), len_(c.pointer_.size()) {
     c_.pointer_ += '/';
-    c_.pointer_ += escapePointerSegment(segment);
+    appendPointerSegment(c_.pointer_, segment);
 }
 
 Object* ReadContext::resolveTarget(const json&) {

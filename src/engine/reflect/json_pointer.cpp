@@ -2,8 +2,12 @@
 
 namespace engine {
 
-std::string escapePointerSegment(std::string_view key) {
-    std::string out;
+void appendPointerSegment(std::string& out, std::string_view key) {
+    // Keys with neither character are nearly all of them.
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        out += key;
+        return;
+    }
     for (char ch : key) {
         if (ch == '~')
             out += "~0";
@@ -12,6 +16,11 @@ std::string escapePointerSegment(std::string_view key) {
         else
             out += ch;
     }
+}
+
+std::string escapePointerSegment(std::string_view key) {
+    std::string out;
+    appendPointerSegment(out, key);
     return out;
 }
 
