@@ -44,10 +44,6 @@ class AssetReadContext : public ReadContext {
     AssetCache& cache_;
 };
 
-std::string normalise(const std::string& p) {
-    return std::filesystem::path(p).lexically_normal().generic_string();
-}
-
 }  // namespace
 
 AssetCache::AssetCache(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
@@ -57,11 +53,11 @@ AssetCache& AssetCache::of(World& world) { return *world.module<AssetCache>(); }
 
 void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->setAssetPath(path);
-    entries_[normalise(path)] = Entry{std::move(asset), {}, false, false};
+    entries_[normalDataPath(path)] = Entry{std::move(asset), {}, false, false};
 }
 
 std::string AssetCache::inclusionCycle(const std::string& rawPath) const {
-    const std::string path = normalise(rawPath);
+    const std::string path = normalDataPath(rawPath);
     auto first = std::find(prefabsBeingBuilt_.begin(), prefabsBeingBuilt_.end(), path);
     if (first == prefabsBeingBuilt_.end()) return {};
     std::string chain;
@@ -70,7 +66,7 @@ std::string AssetCache::inclusionCycle(const std::string& rawPath) const {
 }
 
 AssetCache::Inclusion::Inclusion(AssetCache& cache, const std::string& path) : cache_(cache) {
-    cache_.prefabsBeingBuilt_.push_back(normalise(path));
+    cache_.prefabsBeingBuilt_.push_back(normalDataPath(path));
 }
 
 AssetCache::Inclusion::~Inclusion() { cache_.prefabsBeingBuilt_.pop_back(); }
@@ -83,7 +79,7 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& rawPath,
         errors.push_back(printablePath(rawPath) + ": /: " + why);
         return nullptr;
     }
-    const std::string path = normalise(rawPath);
+    const std::string path = normalDataPath(rawPath);
     auto [it, inserted] = entries_.try_emplace(path);
     Entry& entry = it->second;
     if (inserted) {
@@ -183,7 +179,7 @@ std::uint64_t AssetCache::objectCount(const std::string& rawPath) {
     std::string why;
     const std::filesystem::path* file = locate(rawPath, why);
     if (!file) return 0;
-    const std::string path = normalise(rawPath);
+    const std::string path = normalDataPath(rawPath);
     if (auto known = objectCounts_.find(path); known != objectCounts_.end()) return known->second;
     if (auto loaded = entries_.find(path); loaded != entries_.end()) {
         const auto prefab = std::dynamic_pointer_cast<Prefab>(loaded->second.asset);

@@ -1,8 +1,34 @@
 #include "engine/io/data_path.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// No empty name (but a leading one, the root), no "." or "..", and no "/" at the end: the forms
+// normalising would change.
+bool alreadyNormal(std::string_view path) {
+    if (path.empty() || path.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if ((name.empty() && start != 0) || name == "." || name == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string normalDataPath(const std::string& path) {
+    if (alreadyNormal(path)) return path;
+    return fs::path(path).lexically_normal().generic_string();
+}
 
 std::optional<fs::path> resolveDataPath(const fs::path& dataDir, const std::string& relative,
                                         std::string& why) {

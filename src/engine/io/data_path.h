@@ -12,6 +12,11 @@ namespace engine {
 std::optional<std::filesystem::path> resolveDataPath(const std::filesystem::path& dataDir,
                                                      const std::string& relative, std::string& why);
 
+// The path in its lexically normal form ("a/./b" is "a/b"), with "/" between names, as
+// std::filesystem gives it; a path already normal, as nearly all are, comes back without being
+// taken apart.
+std::string normalDataPath(const std::string& path);
+
 // The path as it may be shown in a message: control characters become "?".
 std::string printablePath(const std::string& path);
 
