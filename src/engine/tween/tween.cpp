@@ -47,12 +47,12 @@ TweenHandle Tween::scaleZ(GameObject& object, float z, float seconds) {
 }
 
 TweenHandle Tween::value(GameObject& object, float from, float to, float seconds,
-                         std::function<void(float)> onUpdate) {
+                         TweenCallback<void(float)> onUpdate) {
     return managerOf(object).value(object, from, to, seconds, std::move(onUpdate));
 }
 
 TweenHandle Tween::value(GameObject& object, const Color& from, const Color& to, float seconds,
-                         std::function<void(const Color&)> onUpdate) {
+                         TweenCallback<void(const Color&)> onUpdate) {
     return managerOf(object).value(object, from, to, seconds, std::move(onUpdate));
 }
 
@@ -61,11 +61,11 @@ TweenHandle Tween::rotateAroundLocal(GameObject& object, const glm::vec3& localA
     return managerOf(object).rotateAroundLocal(object, localAxis, degrees, seconds);
 }
 
-TweenHandle Tween::delayedCall(GameObject& owner, float seconds, std::function<void()> fn) {
+TweenHandle Tween::delayedCall(GameObject& owner, float seconds, TweenCallback<void()> fn) {
     return managerOf(owner).delayedCall(&owner, seconds, std::move(fn));
 }
 
-TweenHandle Tween::delayedCall(World& world, float seconds, std::function<void()> fn) {
+TweenHandle Tween::delayedCall(World& world, float seconds, TweenCallback<void()> fn) {
     return managerOf(world).delayedCall(nullptr, seconds, std::move(fn));
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -22,14 +20,14 @@ class Tween {
     static TweenHandle scale(GameObject& object, const glm::vec3& localScale, float seconds);
     static TweenHandle scaleZ(GameObject& object, float z, float seconds);
     static TweenHandle value(GameObject& object, float from, float to, float seconds,
-                             std::function<void(float)> onUpdate);
+                             TweenCallback<void(float)> onUpdate);
     static TweenHandle value(GameObject& object, const Color& from, const Color& to, float seconds,
-                             std::function<void(const Color&)> onUpdate);
+                             TweenCallback<void(const Color&)> onUpdate);
     static TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis,
                                          float degrees, float seconds);
     // Pass the calling component's object as owner so the call dies with it.
-    static TweenHandle delayedCall(GameObject& owner, float seconds, std::function<void()> fn);
-    static TweenHandle delayedCall(World& world, float seconds, std::function<void()> fn);
+    static TweenHandle delayedCall(GameObject& owner, float seconds, TweenCallback<void()> fn);
+    static TweenHandle delayedCall(World& world, float seconds, TweenCallback<void()> fn);
 
     // Harmless for an id that has ended or was never issued.
     static void cancel(World& world, int id);

@@ -19,12 +19,12 @@ TweenHandle TweenHandle::setLoopPingPong(int count) const {
     return *this;
 }
 
-TweenHandle TweenHandle::setOnStart(std::function<void()> fn) const {
+TweenHandle TweenHandle::setOnStart(TweenCallback<void()> fn) const {
     if (manager_) manager_->setOnStart(id_, std::move(fn));
     return *this;
 }
 
-TweenHandle TweenHandle::setOnComplete(std::function<void()> fn) const {
+TweenHandle TweenHandle::setOnComplete(TweenCallback<void()> fn) const {
     if (manager_) manager_->setOnComplete(id_, std::move(fn));
     return *this;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/tween/ease_type.h"
+#include "engine/tween/tween_callback.h"
 
 namespace engine {
 
@@ -28,10 +27,10 @@ class TweenHandle {
     // tween completes back at its start values. Negative: for ever. 0: no loop (one way).
     TweenHandle setLoopPingPong(int count) const;
     // Runs once, when the delay is over and the start values have been read.
-    TweenHandle setOnStart(std::function<void()> fn) const;
+    TweenHandle setOnStart(TweenCallback<void()> fn) const;
     // Runs once, after the final values are applied. Never for a cancelled tween or one whose
     // object was destroyed.
-    TweenHandle setOnComplete(std::function<void()> fn) const;
+    TweenHandle setOnComplete(TweenCallback<void()> fn) const;
     // Ends the tween silently, callbacks and all, once `owner` is disabled or destroyed, as its
     // routines end: for tweens whose callbacks reach into a component.
     TweenHandle setOwner(const Component& owner) const;

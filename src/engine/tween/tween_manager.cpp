@@ -99,7 +99,7 @@ TweenHandle TweenManager::scaleZ(GameObject& object, float z, float seconds) {
 }
 
 TweenHandle TweenManager::value(GameObject& object, float from, float to, float seconds,
-                                std::function<void(float)> onUpdate) {
+                                TweenCallback<void(float)> onUpdate) {
     TweenHandle h;
     Record& r = start(Kind::Value, &object, seconds, h);
     r.from.x = from;
@@ -109,7 +109,7 @@ TweenHandle TweenManager::value(GameObject& object, float from, float to, float 
 }
 
 TweenHandle TweenManager::value(GameObject& object, const Color& from, const Color& to,
-                                float seconds, std::function<void(const Color&)> onUpdate) {
+                                float seconds, TweenCallback<void(const Color&)> onUpdate) {
     TweenHandle h;
     Record& r = start(Kind::ColorValue, &object, seconds, h);
     r.from = glm::vec4(from.r, from.g, from.b, from.a);
@@ -128,7 +128,7 @@ TweenHandle TweenManager::rotateAroundLocal(GameObject& object, const glm::vec3&
     return h;
 }
 
-TweenHandle TweenManager::delayedCall(GameObject* owner, float seconds, std::function<void()> fn) {
+TweenHandle TweenManager::delayedCall(GameObject* owner, float seconds, TweenCallback<void()> fn) {
     TweenHandle h;
     start(Kind::DelayedCall, owner, seconds, h).onComplete = std::move(fn);
     return h;
@@ -203,11 +203,11 @@ void TweenManager::setLoopPingPong(int id, int count) {
     if (Record* r = find(id)) r->pingPong = count;
 }
 
-void TweenManager::setOnStart(int id, std::function<void()> fn) {
+void TweenManager::setOnStart(int id, TweenCallback<void()> fn) {
     if (Record* r = find(id)) r->onStart = std::move(fn);
 }
 
-void TweenManager::setOnComplete(int id, std::function<void()> fn) {
+void TweenManager::setOnComplete(int id, TweenCallback<void()> fn) {
     if (Record* r = find(id)) r->onComplete = std::move(fn);
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/core/world_module.h"
 #include "engine/reflect/values.h"
 #include "engine/tween/ease_type.h"
+#include "engine/tween/tween_callback.h"
 #include "engine/tween/tween_handle.h"
 
 namespace engine {
@@ -53,15 +53,15 @@ class TweenManager final : public WorldModule {
     // A number or a colour ramp; `onUpdate` receives the value at every step, start and end
     // values included.
     TweenHandle value(GameObject& object, float from, float to, float seconds,
-                      std::function<void(float)> onUpdate);
+                      TweenCallback<void(float)> onUpdate);
     TweenHandle value(GameObject& object, const Color& from, const Color& to, float seconds,
-                      std::function<void(const Color&)> onUpdate);
+                      TweenCallback<void(const Color&)> onUpdate);
     // Turns by `degrees` about `localAxis`, relative to the local rotation at start.
     TweenHandle rotateAroundLocal(GameObject& object, const glm::vec3& localAxis, float degrees,
                                   float seconds);
     // `fn` after `seconds` of game time. With an owner, the call is dropped if the owner is
     // destroyed first.
-    TweenHandle delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
+    TweenHandle delayedCall(GameObject* owner, float seconds, TweenCallback<void()> fn);
 
     // Silently: no completion call. Unknown or finished ids are ignored.
     void cancel(int id);
@@ -76,8 +76,8 @@ class TweenManager final : public WorldModule {
     void setEase(int id, EaseType ease);
     void setDelay(int id, float seconds);
     void setLoopPingPong(int id, int count);
-    void setOnStart(int id, std::function<void()> fn);
-    void setOnComplete(int id, std::function<void()> fn);
+    void setOnStart(int id, TweenCallback<void()> fn);
+    void setOnComplete(int id, TweenCallback<void()> fn);
     void setOwner(int id, const Component& owner);
 
     void animate(float dt) override;
@@ -115,10 +115,10 @@ class TweenManager final : public WorldModule {
         glm::vec4 to{0.f};
         BezierPoints curve{};
         glm::quat baseRotation{1.f, 0.f, 0.f, 0.f};
-        std::function<void()> onStart;
-        std::function<void()> onComplete;
-        std::function<void(float)> onFloat;
-        std::function<void(const Color&)> onColor;
+        TweenCallback<void()> onStart;
+        TweenCallback<void()> onComplete;
+        TweenCallback<void(float)> onFloat;
+        TweenCallback<void(const Color&)> onColor;
     };
     // Ids grow with every start, so this list, kept in start order, is also sorted by id.
     struct Entry {

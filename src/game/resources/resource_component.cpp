@@ -75,8 +75,7 @@ void ResourceComponent::sendToStation(engine::Transform& holder) {
 void ResourceComponent::flyTo(float lift, const glm::vec3& landing, bool staysOnArrival) {
     const glm::vec3 p0 = transform().localPosition();
     lastCurve_ = Curve{p0, p0 + glm::vec3(0.f, lift, 0.f), kSecondControlPoint, landing};
-    // A tween completes only while its object lives, so a plain pointer is safe and keeps the
-    // call within std::function's inline storage: one flight, no allocation.
+    // A tween completes only while its object lives, so a plain pointer is safe.
     engine::GameObject* item = &gameObject();
     engine::Tween::moveLocalBezier(
         gameObject(), {lastCurve_.p0, lastCurve_.p1, lastCurve_.p2, lastCurve_.p3}, kMoveTime)
