@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
@@ -50,10 +51,44 @@ class AnimatorModule : public WorldModule {
             dirty_ = false;
         }
     }
-    void sceneUnloading(Scene&) override { animators_.clear(); }
+    // Every animator of a loaded scene gets room for what it binds, and its controller's routes
+    // are compiled, so that objects switched on mid-round (a station as it is built) compile and
+    // grow nothing.
+    void sceneLoaded(Scene& scene) override {
+        std::size_t count = 0;
+        for (const auto& object : scene.objects())
+            for (const auto& component : object->components())
+                if (auto* a = dynamic_cast<Animator*>(component.get())) {
+                    ++count;
+                    if (a->controller) routesFor(a->controller);
+                    a->prepare();
+                }
+        animators_.reserve(count);
+    }
+    void sceneUnloading(Scene&) override {
+        animators_.clear();
+        routes_.clear();
+    }
+    // One compile per controller, shared by every animator that runs it. The controller is kept
+    // with its routes, so its address names no other while they are listed.
+    std::shared_ptr<const AnimatorRoutes> routesFor(
+        const std::shared_ptr<AnimatorController>& controller) {
+        auto it = routes_.find(controller.get());
+        if (it == routes_.end())
+            it = routes_
+                     .emplace(controller.get(),
+                              Compiled{controller, AnimatorRoutes::compile(*controller)})
+                     .first;
+        return it->second.routes;
+    }
 
   private:
+    struct Compiled {
+        std::shared_ptr<AnimatorController> controller;
+        std::shared_ptr<const AnimatorRoutes> routes;
+    };
     std::vector<Animator*> animators_;
+    std::unordered_map<const AnimatorController*, Compiled> routes_;
     bool iterating_ = false;
     bool dirty_ = false;
 };
@@ -151,8 +186,12 @@ void Animator::bind() {
     eventCalls_.clear();
     current_ = -1;
     stateTime_ = 0.f;
-    compileRoutes();
+    routes_ = nullptr;
     if (!bound_) return;
+    if (AnimatorModule* m = moduleOf<AnimatorModule>(gameObject().scene()))
+        routes_ = m->routesFor(controller);
+    else
+        routes_ = AnimatorRoutes::compile(*bound_);
     for (const AnimatorParameter& p : bound_->parameters)
         params_.push_back(Param{stringToHash(p.name), p.type, p.defaultFloat, p.defaultBool});
     // Problems in the asset's names are reported once, here, instead of silently never firing.
@@ -176,30 +215,13 @@ void Animator::bind() {
     if (index >= 0) enter(index);
 }
 
-void Animator::compileRoutes() {
-    routes_.clear();
-    conditionHashes_.clear();
-    stateKeys_.clear();
-    if (!bound_) return;
-    for (const AnimatorTransition& t : bound_->transitions) {
-        Route r;
-        r.from = t.from == "Any" ? Route::kAny : bound_->stateIndex(t.from);
-        r.to = bound_->stateIndex(t.to);
-        r.hasTrigger = !t.trigger.empty();
-        r.triggerHash = r.hasTrigger ? stringToHash(t.trigger) : 0;
-        r.firstCondition = conditionHashes_.size();
-        for (const AnimatorCondition& c : t.conditions)
-            conditionHashes_.push_back(stringToHash(c.parameter));
-        routes_.push_back(r);
-    }
-    for (const AnimatorState& s : bound_->states) {
-        StateKeys k;
-        k.hasSpeed = !s.speedParameter.empty();
-        k.speedHash = k.hasSpeed ? stringToHash(s.speedParameter) : 0;
-        k.hasPose = !s.poseParameter.empty();
-        k.poseHash = k.hasPose ? stringToHash(s.poseParameter) : 0;
-        stateKeys_.push_back(k);
-    }
+void Animator::prepare() {
+    if (!controller) return;
+    params_.reserve(controller->parameters.size());
+    std::size_t events = 0;
+    for (const AnimatorState& state : controller->states)
+        events = std::max(events, state.events.size());
+    eventCalls_.reserve(events);
 }
 
 Animator::Param* Animator::param(int hash) {
@@ -295,7 +317,7 @@ bool Animator::conditionsHold(const Route& r, const AnimatorTransition& t) const
     }
     for (std::size_t i = 0; i < t.conditions.size(); ++i) {
         const AnimatorCondition& c = t.conditions[i];
-        const Param* p = param(conditionHashes_[r.firstCondition + i]);
+        const Param* p = param(routes_->conditionHashes[r.firstCondition + i]);
         if (!p) return false;
         const float value = p->type == AnimatorParameterType::Float ? p->f : (p->b ? 1.f : 0.f);
         switch (c.mode) {
@@ -326,8 +348,8 @@ void Animator::step(float dt) {
     // comparing indices is comparing names.
     const Route* taken = nullptr;
     for (int pass = 0; pass < 2 && !taken; ++pass) {
-        for (std::size_t i = 0; i < routes_.size(); ++i) {
-            const Route& r = routes_[i];
+        for (std::size_t i = 0; i < routes_->routes.size(); ++i) {
+            const Route& r = routes_->routes[i];
             const AnimatorTransition& t = bound_->transitions[i];
             const bool fromAny = r.from == Route::kAny;
             if ((pass == 0) != fromAny) continue;
@@ -415,7 +437,7 @@ void Animator::callEvent(std::size_t eventIndex) {
 }
 
 float Animator::speedMultiplier() const {
-    const StateKeys& keys = stateKeys_[static_cast<std::size_t>(current_)];
+    const StateKeys& keys = routes_->stateKeys[static_cast<std::size_t>(current_)];
     if (!keys.hasSpeed) return 1.f;
     // States only play forward; a broken value (an attack period of 0) holds the state instead.
     const float m = getFloat(keys.speedHash);
@@ -429,7 +451,7 @@ void Animator::applyPose() {
     const glm::quat baseRotation = tr.localRotation() * glm::inverse(appliedRotation_);
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     float weight = 1.f;
-    const StateKeys& keys = stateKeys_[static_cast<std::size_t>(current_)];
+    const StateKeys& keys = routes_->stateKeys[static_cast<std::size_t>(current_)];
     if (keys.hasPose) weight = std::clamp(getFloat(keys.poseHash), 0.f, 1.f);
     const float length = s.length > 0.f ? s.length : 1.f;
     const float progress = stateTime_ / length;

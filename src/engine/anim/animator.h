@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/animator_routes.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -54,6 +55,10 @@ class Animator : public Component {
 
     // One evaluation step; the animation module calls it once a frame.
     void step(float dt);
+    // Room for the controller's parameters and for the most events a state of it has, so that
+    // binding later (an object switched on mid-round) takes nothing from the heap. The animation
+    // module calls it for every animator of a loaded scene, switched on or not.
+    void prepare();
 
     void awake() override;
     void onEnable() override;
@@ -72,27 +77,10 @@ class Animator : public Component {
         bool resolved = false;
     };
 
-    // A transition with its names turned into state indices and parameter hashes when the
-    // controller is bound, so that a step compares numbers, not strings. Parallel to the
-    // controller's transitions.
-    struct Route {
-        static constexpr int kAny = -2;
-        int from = kAny;  // a state index, kAny, or -1 for an unknown state
-        int to = -1;      // -1 for an unknown state
-        bool hasTrigger = false;
-        int triggerHash = 0;
-        std::size_t firstCondition = 0;  // into conditionHashes_, one per condition
-    };
-    // The parameters a state reads every step, hashed once.
-    struct StateKeys {
-        bool hasSpeed = false;
-        int speedHash = 0;
-        bool hasPose = false;
-        int poseHash = 0;
-    };
+    using Route = AnimatorRoutes::Route;
+    using StateKeys = AnimatorRoutes::StateKeys;
 
     void bind();
-    void compileRoutes();
     Param* param(int hash);
     const Param* param(int hash) const;
     void enter(int stateIndex);
@@ -104,9 +92,7 @@ class Animator : public Component {
 
     const AnimatorController* bound_ = nullptr;
     std::vector<Param> params_;
-    std::vector<Route> routes_;
-    std::vector<int> conditionHashes_;
-    std::vector<StateKeys> stateKeys_;
+    std::shared_ptr<const AnimatorRoutes> routes_;  // of bound_; none while unbound
     int current_ = -1;
     float stateTime_ = 0.f;
     std::string pendingPlay_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -277,3 +278,34 @@ TEST(AnimatorController, LoadsFromAnAssetFileAndReportsBadNames) {
 }
 
 }  // namespace
+
+// Animators of one world share each controller's compiled routes: two controllers whose states
+// stand in different orders, run side by side and swapped, each reach the states named.
+TEST(Animator, AnimatorsSharingAWorldEachFollowTheirOwnController) {
+    auto reordered = makeController();
+    std::reverse(reordered->states.begin(), reordered->states.end());
+    Rig rig;
+    engine::GameObject& other = rig.world.scene().createObject("Other");
+    Animator& second = other.addComponent<Animator>();
+    second.controller = reordered;
+    second.awake();
+    for (Animator* a : {rig.animator, &second}) a->setFloat("Velocity", 1.f);
+    rig.frames(1);
+    EXPECT_EQ(rig.animator->currentStateName(), "Run");
+    EXPECT_EQ(second.currentStateName(), "Run");
+
+    // Another controller rebinds at the next step: its default state, then its own routes.
+    std::swap(rig.animator->controller, second.controller);
+    rig.frames(1);
+    for (Animator* a : {rig.animator, &second}) {
+        EXPECT_EQ(a->currentStateName(), "Idle");
+        a->setFloat("Velocity", 1.f);
+        a->setTrigger("Win");
+    }
+    rig.frames(1);
+    EXPECT_EQ(rig.animator->currentStateName(), "Win");
+    EXPECT_EQ(second.currentStateName(), "Win");
+    rig.frames(30);  // past the one-shot's end it hands back to Idle, then runs
+    EXPECT_EQ(rig.animator->currentStateName(), "Run");
+    EXPECT_EQ(second.currentStateName(), "Run");
+}
