@@ -14,7 +14,7 @@ const std::vector<StageOrder>& frameOrder() {
         {Stage::Input, "input", {"keyboard", "ui-input"}},
         {Stage::AfterUpdate, "after update", {"audio", "routines"}},
         {Stage::Animate, "animate", {"navigation", "tween", "animator"}},
-        {Stage::SceneLoaded, "scene loaded", {"physics", "navigation", "animator"}},
+        {Stage::SceneLoaded, "scene loaded", {"physics", "navigation", "animator", "weapon room"}},
         {Stage::SceneUnloading, "scene unloading", {"animator", "navigation", "physics", "tween"}},
         {Stage::SceneTornDown, "scene torn down", {"navigation", "routines"}},
         {Stage::ComponentDisabled, "component disabled", {"routines"}},

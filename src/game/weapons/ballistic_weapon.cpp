@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/core/world_module.h"
 #include "engine/io/instantiate.h"
 #include "engine/reflect/type_builder.h"
 #include "game/weapons/ballistic_motion.h"
@@ -25,6 +27,19 @@ constexpr float kArcPeakLow = 0.1f, kArcPeakHigh = 10.f;
 constexpr float kTurnSpeedLow = 0.1f, kTurnSpeedHigh = 5.f;
 // Lateral shots fly with exactly the gravity the solver chose, so at their own pace.
 constexpr float kLateralFlightSpeed = 1.f;
+
+// Gives every weapon of a loaded scene its room.
+struct WeaponRoom final : engine::WorldModule {
+    void sceneLoaded(engine::Scene& scene) override {
+        for (const auto& object : scene.objects())
+            for (const auto& component : object->components())
+                if (auto* weapon = dynamic_cast<BallisticWeapon*>(component.get()))
+                    weapon->keepRoom(scene);
+    }
+};
+const engine::ModuleRegistration weaponRoomPerWorld("weapon room", [](engine::World&) {
+    return std::make_unique<WeaponRoom>();
+});
 
 float mapped(float low, float high, float fraction) {
     return engine::Mathf::lerp(low, high, fraction);
@@ -114,6 +129,15 @@ void BallisticWeapon::search() {
             return;
         }
     }
+}
+
+void BallisticWeapon::keepRoom(const engine::Scene& scene) {
+    solutions.reserve(2);
+    if (!autoFindTargets) return;
+    std::size_t tagged = 0;
+    for (const auto& object : scene.objects())
+        if (object->tag == targetTag) ++tagged;
+    targets.reserve(2 * tagged);
 }
 
 void BallisticWeapon::LockOnTarget() {

@@ -91,6 +91,11 @@ class BallisticWeapon : public engine::Component {
     void resetFire();
 
     void update() override;
+    // Room for what searching and aiming fill: as many candidates as `scene` has objects of the
+    // target tag, twice over for those made later, and the two arcs. Called for every weapon of
+    // a loaded scene, switched on or not, so that a station built mid-round takes nothing from
+    // the heap when it starts shooting.
+    void keepRoom(const engine::Scene& scene);
 
   protected:
     // Registers the fields from `projPrefab` on, which turrets and archers declare alike.

@@ -26,7 +26,7 @@ TEST(FrameOrderTest, StagesAndTheirModulesRunInThisOrder) {
         {"input", {"keyboard", "ui-input"}},
         {"after update", {"audio", "routines"}},
         {"animate", {"navigation", "tween", "animator"}},
-        {"scene loaded", {"physics", "navigation", "animator"}},
+        {"scene loaded", {"physics", "navigation", "animator", "weapon room"}},
         {"scene unloading", {"animator", "navigation", "physics", "tween"}},
         {"scene torn down", {"navigation", "routines"}},
         {"component disabled", {"routines"}},
