@@ -55,6 +55,7 @@ void Scene::join(Component& c) {
 }
 
 void Scene::componentAdded(Component& c) {
+    ++componentsAdded_;
     enlist(c);
     index_.sync(c);
     if (constructing_ == 0 && c.gameObject().activeInHierarchy()) awakeAndEnable(c);

@@ -132,6 +132,9 @@ class Scene {
 
     // Called by GameObject and Component.
     void componentAdded(Component& c);
+    // Counts components added to the scene's objects: while it holds, no object has gained a hook
+    // it lacked (physics skips calls nobody can hear by it).
+    std::uint64_t componentsAdded() const { return componentsAdded_; }
     // Storage for the lists of a new object, left by destroyed ones.
     std::vector<std::unique_ptr<Component>> takeComponentList() { return componentLists_.take(); }
     std::vector<Transform*> takeChildList() { return childLists_.take(); }
@@ -212,6 +215,7 @@ class Scene {
     int constructing_ = 0;
     int passDepth_ = 0;
     std::uint64_t passSerial_ = 0;  // counts outermost passes; 0 means none has begun
+    std::uint64_t componentsAdded_ = 0;
     bool needsCompaction_ = false;
     bool tornDown_ = false;
 };

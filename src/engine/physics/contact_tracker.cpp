@@ -8,23 +8,41 @@ namespace {
 constexpr std::size_t kReserve = 1024;
 }  // namespace
 
-ContactTracker::ContactTracker() {
-    current_.reserve(kReserve);
-    next_.reserve(kReserve);
-    sorted_.reserve(kReserve);
+ContactTracker::ContactTracker() : byKey_(2 * kReserve) {
+    kept_.reserve(kReserve);
+    free_.reserve(kReserve);
     order_.reserve(kReserve);
-    arrival_.reserve(kReserve);
+    begun_.reserve(kReserve);
+    merged_.reserve(kReserve);
     events_.reserve(2 * kReserve);
 }
 
-void ContactTracker::beginStep() { next_.clear(); }
+std::uint32_t ContactTracker::keep(const Touch& t) {
+    std::uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<std::uint32_t>(kept_.size());
+        kept_.emplace_back();
+    } else {
+        index = free_.back();
+        free_.pop_back();
+    }
+    kept_[index].touch = t;
+    byKey_.insert(t.key(), static_cast<int>(index));
+    return index;
+}
 
-Touch& ContactTracker::add(std::uint32_t slotA, std::uint32_t slotB, bool trigger) {
-    Touch& t = next_.emplace_back();
-    t.a = std::min(slotA, slotB);
-    t.b = std::max(slotA, slotB);
-    t.trigger = trigger;
-    return t;
+void ContactTracker::forget(std::uint32_t index) {
+    byKey_.erase(kept_[index].touch.key());
+    free_.push_back(index);
+}
+
+void ContactTracker::beginStep() { ++step_; }
+
+Touch& ContactTracker::begin(const Touch& t) {
+    const std::uint32_t index = keep(t);
+    kept_[index].seen = step_;
+    begun_.push_back(index);
+    return kept_[index].touch;
 }
 
 void ContactTracker::addSource(Touch& t, std::int32_t manifold) {
@@ -32,79 +50,65 @@ void ContactTracker::addSource(Touch& t, std::int32_t manifold) {
 }
 
 void ContactTracker::endStep() {
-    // Keys are sorted rather than touches, the position breaking ties so that a pair's manifolds
-    // stay in the order found.
-    bool sameArrival = next_.size() == arrival_.size();
-    for (std::size_t i = 0; i < next_.size() && sameArrival; ++i)
-        sameArrival = next_[i].key() == arrival_[i];
-    if (!sameArrival) {
-        arrival_.clear();
-        order_.clear();
-        for (std::size_t i = 0; i < next_.size(); ++i) {
-            arrival_.push_back(next_[i].key());
-            order_.emplace_back(next_[i].key(), i);
-        }
-        std::sort(order_.begin(), order_.end());
-    }
-    // One pair can come from several manifolds (a body touching through two shapes of the same
-    // collider); fold them into one.
-    sorted_.clear();
-    for (const auto& [key, index] : order_) {
-        const Touch& t = next_[index];
-        if (sorted_.empty() || sorted_.back().key() != key) {
-            sorted_.push_back(t);
+    auto byKey = [this](std::uint32_t x, std::uint32_t y) {
+        return kept_[x].touch.key() < kept_[y].touch.key();
+    };
+    std::sort(begun_.begin(), begun_.end(), byKey);
+    events_.clear();
+    // Kept pairs and those begun are walked together in key order. With none begun the order is
+    // only thinned, in place; otherwise it is merged into the spare list.
+    const bool inPlace = begun_.empty();
+    std::vector<std::uint32_t>& out = inPlace ? order_ : merged_;
+    if (!inPlace) out.resize(order_.size() + begun_.size());
+    std::size_t written = 0;
+    std::size_t i = 0, j = 0;
+    while (i < order_.size() || j < begun_.size()) {
+        const bool fromKept =
+            j == begun_.size() || (i < order_.size() && byKey(order_[i], begun_[j]));
+        const std::uint32_t index = fromKept ? order_[i++] : begun_[j++];
+        const Kept& k = kept_[index];
+        if (k.seen != step_) {
+            if (k.touch.announced) events_.push_back({Kind::Exit, k.touch});
+            forget(index);
             continue;
         }
-        Touch& kept = sorted_.back();
-        kept.trigger = kept.trigger || t.trigger;
-        for (std::uint8_t k = 0; k < t.sourceCount; ++k) addSource(kept, t.sources[k]);
+        out[written++] = index;
+        // Solids get no stay call, so an announced solid pair that goes on is no event.
+        if (!k.touch.announced)
+            events_.push_back({Kind::Enter, k.touch});
+        else if (k.touch.trigger)
+            events_.push_back({Kind::Stay, k.touch});
     }
-
-    events_.clear();
-    std::size_t i = 0, j = 0;
-    while (i < current_.size() || j < sorted_.size()) {
-        if (j == sorted_.size() || (i < current_.size() && current_[i].key() < sorted_[j].key())) {
-            if (current_[i].announced) events_.push_back({Kind::Exit, current_[i]});
-            ++i;
-        } else if (i == current_.size() || sorted_[j].key() < current_[i].key()) {
-            sorted_[j].announced = false;
-            events_.push_back({Kind::Enter, sorted_[j]});
-            ++j;
-        } else {
-            Touch& t = sorted_[j];
-            t.announced = current_[i].announced;
-            // Solids get no stay call, so an announced solid pair that goes on is no event.
-            if (!t.announced)
-                events_.push_back({Kind::Enter, t});
-            else if (t.trigger)
-                events_.push_back({Kind::Stay, t});
-            ++i;
-            ++j;
-        }
-    }
-    current_.swap(sorted_);
+    out.resize(written);
+    if (!inPlace) order_.swap(merged_);
+    begun_.clear();
 }
 
 void ContactTracker::markAnnounced(std::uint64_t key) {
-    auto it = std::lower_bound(current_.begin(), current_.end(), key,
-                               [](const Touch& t, std::uint64_t k) { return t.key() < k; });
-    if (it != current_.end() && it->key() == key) it->announced = true;
+    const int index = byKey_.find(key);
+    if (index >= 0) kept_[static_cast<std::size_t>(index)].touch.announced = true;
 }
 
 void ContactTracker::removeSlot(std::uint32_t slot, std::vector<Touch>& exits) {
-    std::erase_if(current_, [&](const Touch& t) {
-        if (t.a != slot && t.b != slot) return false;
+    std::size_t written = 0;
+    for (std::uint32_t index : order_) {
+        const Touch& t = kept_[index].touch;
+        if (t.a != slot && t.b != slot) {
+            order_[written++] = index;
+            continue;
+        }
         if (t.announced) exits.push_back(t);
-        return true;
-    });
+        forget(index);
+    }
+    order_.resize(written);
 }
 
 void ContactTracker::clear() {
-    current_.clear();
-    next_.clear();
-    arrival_.clear();
+    kept_.clear();
+    free_.clear();
+    byKey_.clear();
     order_.clear();
-    sorted_.clear();
+    begun_.clear();
     events_.clear();
 }
 

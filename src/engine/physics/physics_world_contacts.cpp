@@ -113,6 +113,12 @@ void PhysicsWorldImpl::readContacts(const Touch& touch, EnterContacts& out) cons
 
 // ---- calls into game code
 
+bool PhysicsWorldImpl::hears(const Collider& self, const Rigidbody* selfBody, std::uint8_t hook) {
+    const std::uint8_t hooks =
+        self.gameObject().contactHooks() | (selfBody ? selfBody->gameObject().contactHooks() : 0);
+    return (hooks & hook) != 0;
+}
+
 template <class F>
 void PhysicsWorldImpl::forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook,
                                        F&& f) {
@@ -156,21 +162,27 @@ void PhysicsWorldImpl::dispatch() {
     const std::vector<ContactTracker::Event>& events = tracker_.events();
     pending_.clear();
     enterContacts_.clear();
+    Scene& scene = owner_.scene();
+    const std::uint64_t componentsAdded = scene.componentsAdded();
     for (const ContactTracker::Event& e : events) {
         const ColliderSlot& a = colliders_[e.touch.a];
         const ColliderSlot& b = colliders_[e.touch.b];
-        Pending& p = pending_.emplace_back(Pending{
-            a.generation, b.generation, a.collider, b.collider,
-            bodyOfSlot(static_cast<int>(e.touch.a)), bodyOfSlot(static_cast<int>(e.touch.b)), -1});
+        Pending& p =
+            pending_.emplace_back(Pending{a.generation, b.generation, a.collider, b.collider,
+                                          bodyOfSlot(static_cast<int>(e.touch.a)),
+                                          bodyOfSlot(static_cast<int>(e.touch.b)), -1, false});
         if (!e.touch.trigger && e.kind == ContactTracker::Kind::Enter) {
             p.contacts = static_cast<int>(enterContacts_.size());
             readContacts(e.touch, enterContacts_.emplace_back());
         }
+        if (e.kind == ContactTracker::Kind::Stay)
+            p.unheard = !hears(*p.a, p.bodyA, ContactHooks::TriggerStay) &&
+                        !hears(*p.b, p.bodyB, ContactHooks::TriggerStay);
     }
     if (silent_) return;
     // The calls are a pass of the scene: what they destroy goes when it ends (the frame's physics
     // stage is one already), so every collider and body taken above outlives them.
-    Scene::Pass pass(owner_.scene());
+    Scene::Pass pass(scene);
     // Enter and stay need both colliders still in the world (a callback may have disabled one,
     // which already told the other): a collider leaving bumps its slot's generation. An exit goes
     // to both.
@@ -182,6 +194,9 @@ void PhysicsWorldImpl::dispatch() {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ContactTracker::Event& e = events[i];
         const Pending& p = pending_[i];
+        // Most ongoing overlaps have no stay hook on either side (a pickup at rest in a castle's
+        // volume): nobody could hear the call unless a call before gave one of them a component.
+        if (p.unheard && scene.componentsAdded() == componentsAdded) continue;
         const bool exit = e.kind == ContactTracker::Kind::Exit;
         auto both = [&] { return exit || stillIn(e, p); };
         if (!both()) continue;

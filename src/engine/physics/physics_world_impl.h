@@ -147,6 +147,7 @@ struct PhysicsWorldImpl {
         Rigidbody* bodyA;
         Rigidbody* bodyB;
         int contacts;  // a solid enter's, in enterContacts_; -1 for others
+        bool unheard;  // a stay neither side has a hook for
     };
     // A solid enter's contacts as seen from a; normals point from b towards a.
     struct EnterContacts {
@@ -217,6 +218,8 @@ struct PhysicsWorldImpl {
                                  int partB, int indexB);
     void dispatch();
     void sendFarewells();
+    // Whether any component the calls to `self` go to has `hook`, as the objects stand now.
+    static bool hears(const Collider& self, const Rigidbody* selfBody, std::uint8_t hook);
     template <class F>
     void forEachReceiver(Collider& self, Rigidbody* selfBody, std::uint8_t hook, F&& f);
     void sendTrigger(ContactTracker::Kind kind, Collider& self, Rigidbody* selfBody,

@@ -185,6 +185,34 @@ TEST_F(PhysicsTest, DisablingFromInsideAnEnterCall) {
     EXPECT_EQ(log.take(), (Calls{"exit Visitor", "enter Visitor"}));
 }
 
+// Stays that nobody has a hook for are not sent; a hook that a call earlier in the same step
+// gives an object hears that step's stay, as it would have had it been there from the start.
+TEST_F(PhysicsTest, AStayHookGainedInAnEarlierCallHearsThatStepsStay) {
+    struct Giver : engine::Component {
+        engine::GameObject* to = nullptr;
+        Recorder* given = nullptr;
+        void onTriggerStay(engine::Collider&) override {
+            if (!given) given = &to->addComponent<Recorder>();
+        }
+    };
+    // The first pair's colliders come first, so its calls go out first.
+    engine::GameObject& first = object("First");
+    collider<BoxCollider>(first, true);
+    Giver& giver = first.addComponent<Giver>();
+    collider<SphereCollider>(object("Visitor"));
+    engine::GameObject& second = object("Second", glm::vec3(20.f, 0.f, 0.f));
+    collider<BoxCollider>(second, true);
+    giver.to = &object("Other", glm::vec3(20.f, 0.f, 0.f));
+    collider<SphereCollider>(*giver.to);
+    steps(1);
+    ASSERT_EQ(giver.given, nullptr);
+    steps(1);
+    ASSERT_NE(giver.given, nullptr);
+    EXPECT_EQ(giver.given->take(), (Calls{"stay Second"}));
+    steps(1);
+    EXPECT_EQ(giver.given->take(), (Calls{"stay Second"}));
+}
+
 TEST_F(PhysicsTest, ATriggerMadeSolidAtRunTimeStopsReporting) {
     engine::GameObject& area = object("Area");
     BoxCollider& box = collider<BoxCollider>(area, true);
