@@ -119,7 +119,8 @@ struct Arena {
     World world;
     std::vector<TriggerCounter*> counters;
 
-    explicit Arena(Movers movers) {
+    // Spheres that are triggers stand for shots: each is a trigger group of its own body.
+    explicit Arena(Movers movers, bool triggerSpheres = false) {
         Scene& scene = world.scene();
         // Triggers on a 10 x 10 grid, 4 apart.
         for (int i = 0; i < kTriggers; ++i) {
@@ -141,7 +142,9 @@ struct Arena {
             const float a = static_cast<float>(i) * 2.399963f;  // golden angle: an even spread
             const float r = 18.f * std::sqrt((static_cast<float>(i) + 0.5f) / kSpheres);
             o.transform().setPosition(glm::vec3(r * std::cos(a), 0.f, r * std::sin(a)));
-            o.addComponent<SphereCollider>().radius = 0.25f;
+            auto& sphere = o.addComponent<SphereCollider>();
+            sphere.radius = 0.25f;
+            sphere.isTrigger = triggerSpheres;
             auto& rb = o.addComponent<Rigidbody>();
             if (movers == Movers::Kinematic) {
                 rb.isKinematic = true;
@@ -201,8 +204,9 @@ void stepBench(benchmark::State& state, Movers movers) {
 // ago come back, so colliders and bodies keep leaving and entering the world. Physics reuses its
 // Bullet objects for them; what this still counts (one per setActive) is the scene's activation
 // pass listing the object's subtree. Switching the components instead of the object counts 0.
-void BM_FrameSpheresComingAndGoing(benchmark::State& state) {
-    Arena arena(Movers::Kinematic);
+// As triggers, every sphere coming back also forms a trigger group again.
+void comingAndGoing(benchmark::State& state, bool triggerSpheres) {
+    Arena arena(Movers::Kinematic, triggerSpheres);
     std::vector<GameObject*> spheres;
     for (auto& o : arena.world.scene().objects())
         if (o->name == "Sphere") spheres.push_back(o.get());
@@ -222,6 +226,8 @@ void BM_FrameSpheresComingAndGoing(benchmark::State& state) {
     report(state, allocations.load() - before, arena.triggerCalls() - callsBefore);
 }
 
+void BM_FrameSpheresComingAndGoing(benchmark::State& state) { comingAndGoing(state, false); }
+void BM_FrameTriggerSpheresComingAndGoing(benchmark::State& state) { comingAndGoing(state, true); }
 void BM_FrameKinematicSpheres(benchmark::State& state) { frameBench(state, Movers::Kinematic); }
 void BM_FrameDynamicSpheres(benchmark::State& state) { frameBench(state, Movers::Dynamic); }
 void BM_StepKinematicSpheres(benchmark::State& state) { stepBench(state, Movers::Kinematic); }
@@ -272,5 +278,6 @@ BENCHMARK(BM_FrameDynamicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepKinematicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepDynamicSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSpheresComingAndGoing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTriggerSpheresComingAndGoing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

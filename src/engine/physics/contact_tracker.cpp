@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t kReserve = 1024;
+// Room for the most pairs a shipped level has touching at once (about 1,100 on level 5 as a castle
+// falls), with some to spare.
+constexpr std::size_t kReserve = 2048;
 }  // namespace
 
 ContactTracker::ContactTracker() : byKey_(2 * kReserve) {
@@ -14,7 +16,7 @@ ContactTracker::ContactTracker() : byKey_(2 * kReserve) {
     order_.reserve(kReserve);
     begun_.reserve(kReserve);
     merged_.reserve(kReserve);
-    events_.reserve(2 * kReserve);
+    events_.reserve(kReserve);
 }
 
 std::uint32_t ContactTracker::keep(const Touch& t) {

@@ -20,6 +20,8 @@ const ModuleRegistration physicsModule("physics",
                                        [](World& w) { return std::make_unique<PhysicsWorld>(w); });
 
 constexpr std::size_t kReserve = 1024;
+// Body and trigger group slots a level is given room for beyond twice what it starts with.
+constexpr std::size_t kSpareSlots = 64;
 
 void checkLayer(int layer) {
     if (layer < 0 || layer > 31)
@@ -170,10 +172,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& physics, World& owner)
     treeStack_.reserve(256);
     pending_.reserve(2 * kReserve);
     enterContacts_.reserve(kReserve);
-    triggerHits_.reserve(kReserve);
-    lastTriggerHits_.reserve(kReserve);
-    testedPairs_.reserve(kReserve);
-    lastTestedPairs_.reserve(kReserve);
+    // Level 5 has over a thousand trigger pairs at once as a castle falls.
+    triggerHits_.reserve(2 * kReserve);
+    lastTriggerHits_.reserve(2 * kReserve);
+    testedPairs_.reserve(2 * kReserve);
+    lastTestedPairs_.reserve(2 * kReserve);
     removedTouches_.reserve(64);
     farewells_.reserve(64);
     releaseLater_.reserve(64);
@@ -331,12 +334,16 @@ void PhysicsWorldImpl::sceneUnloading() {
 void PhysicsWorldImpl::sceneLoaded() {
     silent_ = false;
     tracker_.clear();
-    // Room for as many bodies and trigger groups again as the level starts with: every time more
-    // lived at once than ever before (drops, shots, queries), a new slot's lists and a group's
-    // compound came from the heap mid-round.
-    spareChildLists_.stock(bodies_.size());
-    spareMemberLists_.stock(groups_.size());
-    while (freeGroupCompounds_.size() < groups_.size()) {
+    // Room for as many bodies and trigger groups again as the level starts with, and for some
+    // more: every time more lived at once than ever before (drops, shots, units), a new slot's
+    // lists and a group's compound came from the heap mid-round. Groups form at the first step,
+    // after this, and need theirs too; each trigger makes at most one, so the level's triggers
+    // stand for them.
+    std::size_t triggers = 0;
+    for (const ColliderSlot& c : colliders_) triggers += c.collider && c.collider->isTrigger;
+    spareChildLists_.stock(bodies_.size() + kSpareSlots);
+    spareMemberLists_.stock(2 * triggers + kSpareSlots);
+    while (freeGroupCompounds_.size() < 2 * triggers + kSpareSlots) {
         groupCompoundPool_.push_back(std::make_unique<btCompoundShape>(true, 4));
         freeGroupCompounds_.push_back(groupCompoundPool_.back().get());
     }
