@@ -8,6 +8,8 @@
 #include "game/core/managers.h"
 #include "game/core/tag_manager.h"
 #include "game/core/ui_controller.h"
+#include "game/player/player_controller.h"
+#include "game/resources/stack_controller.h"
 #include "game/stations/resource_controller.h"
 #include "game/stations/weapon_controller.h"
 #include "support/test_support.h"
@@ -110,6 +112,49 @@ TEST_F(GameFlowTest, AfterCreationOnlyTheStartPanelShowsInGameAwake) {
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(game::GameManager::Instance(world.scene()), gm);
     EXPECT_EQ(game::Managers::Game(world), gm);
+}
+
+// The guide and the carried counter ask for the player's stack every frame; the answer is kept,
+// and must follow the player when another takes its place and the stack when it is replaced.
+TEST_F(GameFlowTest, TheCarriedStackIsThePlayersOwnWhoeverThePlayerIs) {
+    build(0, 0);
+    engine::Scene& s = world.scene();
+    // Players stay switched off: only their components are asked for.
+    auto player = [&](const char* name, bool withStack) {
+        auto& o = s.createObject(name);
+        o.setActive(false);
+        auto& controller = o.addComponent<game::PlayerController>();
+        if (withStack) o.addComponent<game::StackController>();
+        return &controller;
+    };
+    auto stackOf = [](game::PlayerController* p) {
+        return p->gameObject().getComponent<game::StackController>();
+    };
+    go();
+    game::PlayerController* first = player("First", true);
+    game::PlayerController* second = player("Second", false);
+    EXPECT_EQ(game::Managers::CarriedStack(world), nullptr);  // no player yet
+    gm->playerController.reset(first);
+    EXPECT_EQ(game::Managers::CarriedStack(world), stackOf(first));
+    gm->playerController.reset(second);
+    EXPECT_EQ(game::Managers::CarriedStack(world), nullptr);  // a player without one
+    second->gameObject().addComponent<game::StackController>();
+    EXPECT_EQ(game::Managers::CarriedStack(world), stackOf(second));
+    // The stack replaced on the same player.
+    s.destroy(*stackOf(second));
+    world.frame(0.f);
+    EXPECT_EQ(game::Managers::CarriedStack(world), nullptr);
+    auto& replacement = second->gameObject().addComponent<game::StackController>();
+    EXPECT_EQ(game::Managers::CarriedStack(world), &replacement);
+    // The first player back, then gone and a new one in its place.
+    gm->playerController.reset(first);
+    EXPECT_EQ(game::Managers::CarriedStack(world), stackOf(first));
+    s.destroy(first->gameObject());
+    world.frame(0.f);
+    EXPECT_EQ(game::Managers::CarriedStack(world), nullptr);
+    game::PlayerController* third = player("Third", true);
+    gm->playerController.reset(third);
+    EXPECT_EQ(game::Managers::CarriedStack(world), stackOf(third));
 }
 
 TEST_F(GameFlowTest, StartGameTwiceStartsCentresAndReportsTheLevelOnce) {
