@@ -38,7 +38,9 @@ rcConfig configFor(const NavGeometry& geometry, const NavBakeParams& p) {
     c.walkableSlopeAngle = p.agentMaxSlope;
     c.walkableHeight = static_cast<int>(std::ceil(p.agentHeight / c.ch));
     c.walkableClimb = static_cast<int>(std::floor(p.agentMaxClimb / c.ch));
-    c.walkableRadius = static_cast<int>(std::ceil(p.agentRadius / c.cs));
+    // Recast erodes by twice the radius kept in a byte: a wider agent would wrap round to a
+    // narrow one.
+    c.walkableRadius = std::min(static_cast<int>(std::ceil(p.agentRadius / c.cs)), 127);
     // Long outline edges are split every 12 m, but never into more than about 64 pieces along a
     // grid side: polygon building is quadratic in an outline's points, and a plain kilometres
     // wide split every 12 m took it half a minute.

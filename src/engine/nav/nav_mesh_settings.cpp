@@ -23,20 +23,24 @@ const TypeRegistration<NavMeshSettings> settingsType(
             "Static colliders on these layers make up the ground and its obstacles");
     });
 
+// Far beyond any agent or cell a level has, and small enough that the finest cells it spans
+// still count within an int (a headroom of 1e38 m overflowed the count of cells it needs).
+constexpr float kLargest = 1000.f;
+
 // A mistyped value must not make the bake divide by zero or ask for a grid of billions of cells.
-float atLeast(float value, float floor) {
-    return std::isfinite(value) ? std::max(value, floor) : floor;
+float within(float value, float floor) {
+    return std::isfinite(value) ? std::clamp(value, floor, kLargest) : floor;
 }
 }  // namespace
 
 NavBakeParams NavMeshSettings::params() const {
     NavBakeParams p;
-    p.agentRadius = atLeast(agentRadius, 0.f);
-    p.agentHeight = atLeast(agentHeight, 0.05f);
-    p.agentMaxClimb = atLeast(agentMaxClimb, 0.f);
-    p.agentMaxSlope = std::clamp(atLeast(agentMaxSlope, 0.f), 0.f, 89.f);
-    p.cellSize = atLeast(cellSize, 0.05f);
-    p.cellHeight = atLeast(cellHeight, 0.02f);
+    p.agentRadius = within(agentRadius, 0.f);
+    p.agentHeight = within(agentHeight, 0.05f);
+    p.agentMaxClimb = within(agentMaxClimb, 0.f);
+    p.agentMaxSlope = std::min(within(agentMaxSlope, 0.f), 89.f);
+    p.cellSize = within(cellSize, 0.05f);
+    p.cellHeight = within(cellHeight, 0.02f);
     p.walkableLayers = walkableLayers;
     return p;
 }

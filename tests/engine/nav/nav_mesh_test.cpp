@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_cache.h"
+#include "engine/nav/nav_mesh_settings.h"
 #include "engine/nav/navigation_module.h"
 #include "engine/physics/box_collider.h"
 #include "support/test_support.h"
@@ -214,6 +215,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfReachCase{"WideAlongZ", {0.f, -0.5f, 0.f}, {4.f, 1.f, 1e6f}},
                       OutOfReachCase{"HugeEverywhere", {0.f, 0.f, 0.f}, {6000.f, 6000.f, 6000.f}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Settings a file may set to any float (1e38 m of headroom) bake without a cell count past what
+// an int holds: any step may be climbed on the open floor, while an agent taller or wider than
+// anything the bake can measure finds no ground.
+TEST(NavSettings, SettingsPastAnySizeBakeAsTheLargestThereIs) {
+    struct Case {
+        const char* name;
+        float engine::NavMeshSettings::*field;
+        bool floorWalkable;
+    };
+    const std::vector<Case> cases = {
+        {"agentHeight", &engine::NavMeshSettings::agentHeight, false},
+        {"agentMaxClimb", &engine::NavMeshSettings::agentMaxClimb, true},
+        {"agentRadius", &engine::NavMeshSettings::agentRadius, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        engine::GameObject& ground = world.scene().createObject("Ground");
+        ground.transform().setPosition({0.f, -0.5f, 0.f});
+        ground.addComponent<engine::BoxCollider>().size = {20.f, 1.f, 20.f};
+        world.scene().createObject("Navigation").addComponent<engine::NavMeshSettings>().*c.field =
+            3.4e38f;
+        auto& nav = *world.module<engine::NavigationModule>();
+        nav.bake(world.scene());
+        EXPECT_EQ(nav.mesh() != nullptr, c.floorWalkable) << nav.bakeError();
+    }
+}
 
 TEST_F(NavScene, SceneryWithinReachButWideBakesOnACoarserGrid) {
     // 3.9 km across: within reach, so baked, on cells wide enough to keep the grid bounded.
