@@ -135,7 +135,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(const std::string& path,
         }
         auto prefab = std::make_shared<Prefab>();
         prefab->setAssetPath(path);
-        prefab->root = (*j)["root"];
+        prefab->root = std::move((*j)["root"]);
         entry.asset = prefab;
         // Built once here, which also checks it: spawns copy the result.
         prefab->compiled = std::make_shared<PrefabTemplate>(*prefab, *this, entry.errors);
