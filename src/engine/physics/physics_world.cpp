@@ -48,10 +48,17 @@ class PooledSolver : public btSequentialImpulseConstraintSolver {
 
 // Bullet's collision configuration keeps nothing of one world: the makers of its collision
 // algorithms and the pools that manifolds and algorithms are drawn from and handed back to, by
-// whichever world. Making one fills about 4 MB of pools, a few milliseconds of a level's load, so
-// the worlds of a process share one, made with the first and kept until the process ends.
+// whichever world. Making one fills its pools, a few milliseconds of a level's load at Bullet's
+// 4,096 of each, so the worlds of a process share one, made with the first and kept until the
+// process ends. The busiest content (the stress scene, the armies) peaks at 600 manifolds and as
+// many algorithms, levels at under 200; past the pools Bullet takes them from the heap.
 btCollisionConfiguration* sharedCollisionConfiguration() {
-    static btCollisionConfiguration* const config = new btDefaultCollisionConfiguration();
+    static btCollisionConfiguration* const config = [] {
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return new btDefaultCollisionConfiguration(sizes);
+    }();
     return config;
 }
 
