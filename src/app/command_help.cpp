@@ -18,7 +18,10 @@ const OptionHelp kLevel{"level", "N", "", "build index of the level in build.jso
 const OptionHelp kScene{"scene", "FILE", "none",
                         "a scene file anywhere on disk, instead of --level"};
 const OptionHelp kSeed{"seed", "N", "1", "seed of the game's random numbers"};
-const OptionHelp kInput{"input", "FILE", "none", "input script of timed clicks, keys and calls"};
+const OptionHelp kInput{"input", "FILE", "none",
+                        "input script of timed clicks, keys and calls; a recording also gives the "
+                        "level, seed, clocks, frame times, screens and saved progress it began "
+                        "with"};
 const OptionHelp kBot{"bot", "", "off",
                       "let the autoplay bot play (exit 1 when it is held up and has not won)"};
 const OptionHelp kRecord{"record", "FILE", "none",
@@ -66,9 +69,7 @@ std::vector<CommandHelp> buildCommands() {
                      {"dt", "S", "0.016667, or a recording's own", "frame time, from 0.0001 to 1"},
                      {"fixed-dt", "S", "0.02", "physics step, from 0.0001 to 1"},
                      {"time-scale", "X", "1", "game clock speed, from 0 to 100"},
-                     {"input", "FILE", "none",
-                      "input script of timed clicks, keys and calls; a recording also gives "
-                      "the level, seed, clocks, frame times and saved progress it began with"},
+                     kInput,
                      kBot,
                      kRecord,
                      kSeed,
@@ -103,19 +104,22 @@ std::vector<CommandHelp> buildCommands() {
          .operands = "TYPE  a component or asset type, e.g. Turret",
          .example = "stackfort schema > stackfort.schema.json"},
         {.name = "screenshot",
-         .synopsis = "stackfort screenshot (--level N | --scene FILE) --out F.png [options]",
+         .synopsis =
+             "stackfort screenshot (--level N | --scene FILE | --input FILE) --out F.png [options]",
          .summary = "render a frame after a headless run into a PNG or JPEG (needs a display)",
          .options = {kLevel,
                      kScene,
                      {"out", "F.png", "", "the picture to write: .png, or .jpg/.jpeg for JPEG"},
-                     {"seconds", "S", "0", "real seconds to run before the picture"},
+                     {"seconds", "S", "0, or a recording's length",
+                      "real seconds to run before the picture"},
                      kInput,
                      kBot,
-                     {"size", "WxH", "540x960", "picture size in pixels"},
+                     {"size", "WxH", "540x960, or a recording's last screen",
+                      "picture size in pixels"},
                      kSeed,
                      kData,
                      kUserDir},
-         .required = {{"out"}, {"level", "scene"}},
+         .required = {{"out"}, {"level", "scene", "input"}},
          .example = "stackfort screenshot --level 0 --seconds 2 --out level1.png"},
         {.name = "fmt",
          .synopsis = "stackfort fmt FILE...",

@@ -13,6 +13,7 @@
 #include "app/input_recorder.h"
 #include "app/output_folder.h"
 #include "app/recorded_run.h"
+#include "app/replay_setup.h"
 #include "app/scene_reload.h"
 #include "app/scene_watcher.h"
 #include "app/scripted_input.h"
@@ -268,6 +269,17 @@ int runScreenshot(const std::vector<std::string>& args) {
         for (auto& e : errors) std::cerr << e << '\n';
         return kExitUsage;
     }
+    // A recording brings the run it was made in, as sim's replay of it does: the picture is of
+    // the level, frames and screen it recorded unless the command line says otherwise.
+    const ReplaySetup replay("screenshot", cl, input.recordedRun());
+    if (!replay.checkLevel(error)) return usageError("screenshot", error);
+    SessionOptions options;
+    double timeScale = 1, fixedDt = options.fixedDt;
+    replay.takeClocks(seed, timeScale, fixedDt);
+    const FrameSteps* steps = replay.frameSteps();
+    const float dt = 1.f / 60.f;
+    const long long frameLimit = replay.frameLimit(0, seconds, dt);
+    replay.takePictureSize(windowOptions.width, windowOptions.height, frameLimit);
     if (!engine::hasDisplay()) {
         std::cerr << "stackfort screenshot: no display to draw on; run it under a virtual one: "
                      "xvfb-run -a stackfort screenshot ...\n";
@@ -279,17 +291,24 @@ int runScreenshot(const std::vector<std::string>& args) {
         std::cerr << "stackfort screenshot: " << error << '\n';
         return kExitFailure;
     }
-    SessionOptions options;
+    // After the window: opening it sets the screen to its own size, the recording's last one.
+    if (!replay.prepare()) return kExitFailure;
     if (cl.has("level")) options.level = static_cast<int>(level);
     if (auto s = cl.get("scene")) options.scene = *s;
     if (auto d = cl.get("data")) options.dataDir = *d;
+    replay.chooseStart(options);
+    options.fixedDt = static_cast<float>(fixedDt);
     options.seed = static_cast<std::uint64_t>(seed);
     auto session = GameSession::startOrReport(options);
-    if (!session) return kExitUsage;
+    if (!session) {
+        replay.explainFailedStart();
+        return kExitUsage;
+    }
     engine::World& world = session->world();
+    world.clock().timeScale = static_cast<float>(timeScale);
+    replay.checkStart(*session, options);
     input.attach(world);
-    const float dt = 1.f / 60.f;
-    const long frames = static_cast<long>(seconds / dt + 0.5);
+    if (replay.followsScreen()) input.followRecordedScreen();
     // F1 and F2 from the script toggle the overlay and the inspector, and its drags reach the
     // game or the inspector, as in the window.
     engine::DebugOverlay overlay;
@@ -297,8 +316,8 @@ int runScreenshot(const std::vector<std::string>& args) {
     const glm::vec2 size = view->window().size();
     input.setScreen(size,
                     [&](const engine::InputEvent& e) { return overlay.takesPointer(e, size); });
-    for (long f = 0; f <= frames; ++f) {
-        world.frame(dt);
+    for (long long f = 0; f < frameLimit; ++f) {
+        world.frame(steps ? steps->at(f, dt) : dt);
         overlay.followKeyboard(engine::Keyboard::of(world));
     }
     overlay.beginFrame(world.scene(), *view);

@@ -1,10 +1,13 @@
 #include "app/replay_setup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "app/command_help.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/recorded_run.h"
@@ -13,8 +16,6 @@
 namespace app {
 
 namespace {
-
-void note(const std::string& text) { std::cerr << "stackfort sim: " << text << '\n'; }
 
 template <typename T>
 std::string shortest(T v) {
@@ -25,9 +26,9 @@ std::string shortest(T v) {
 
 // The recording's value of an option the command line leaves unsaid; one it gives otherwise is
 // kept and said.
-template <typename T, typename U>
+template <typename T, typename U, typename Note>
 void take(const CommandLine& cl, const char* option, const std::optional<U>& recorded, T& value,
-          const std::string& file) {
+          const std::string& file, const Note& note) {
     if (!recorded) return;
     if (!cl.has(option))
         value = static_cast<T>(*recorded);
@@ -36,10 +37,29 @@ void take(const CommandLine& cl, const char* option, const std::optional<U>& rec
              " " + shortest(value) + " holds");
 }
 
+std::string sizeText(glm::vec2 size) { return shortest(size.x) + "x" + shortest(size.y); }
+
+// "--level N, --scene FILE or --continue": the command's other ways of naming what to play.
+std::string startOptions(const std::string& command) {
+    const CommandHelp& help = *findCommand(command);
+    std::vector<std::string> named;
+    for (const std::string& name : *help.requiredGroupOf("input")) {
+        if (name == "input") continue;
+        const auto o = std::find_if(help.options.begin(), help.options.end(),
+                                    [&](const OptionHelp& h) { return h.name == name; });
+        named.push_back("--" + name + (o->value.empty() ? "" : " " + o->value));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < named.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == named.size() ? " or " : ", ") + named[i];
+    return text;
+}
+
 }  // namespace
 
-ReplaySetup::ReplaySetup(const CommandLine& cl, const RecordedRun* recorded)
-    : cl_(cl), recorded_(recorded), file_(cl.get("input").value_or("")) {
+ReplaySetup::ReplaySetup(const std::string& command, const CommandLine& cl,
+                         const RecordedRun* recorded)
+    : command_(command), cl_(cl), recorded_(recorded), file_(cl.get("input").value_or("")) {
     if (!recorded_ || recorded_->frames.empty()) return;
     if (cl_.has("dt"))
         note("--dt " + *cl_.get("dt") + " steps every frame instead of the frame times " + file_ +
@@ -48,21 +68,26 @@ ReplaySetup::ReplaySetup(const CommandLine& cl, const RecordedRun* recorded)
         steps_ = &recorded_->frames;
 }
 
+void ReplaySetup::note(const std::string& text) const {
+    std::cerr << "stackfort " << command_ << ": " << text << '\n';
+}
+
 bool ReplaySetup::levelGiven() const {
     return cl_.has("level") || cl_.has("scene") || cl_.has("continue");
 }
 
 bool ReplaySetup::checkLevel(std::string& error) const {
     if (levelGiven() || (recorded_ && (recorded_->level || recorded_->scene))) return true;
-    error = "give --level N, --scene FILE or --continue: " + file_ + " names no level to play";
+    error = "give " + startOptions(command_) + ": " + file_ + " names no level to play";
     return false;
 }
 
 void ReplaySetup::takeClocks(long long& seed, double& timeScale, double& fixedDt) const {
     if (!recorded_) return;
-    take(cl_, "seed", recorded_->seed, seed, file_);
-    take(cl_, "time-scale", recorded_->timeScale, timeScale, file_);
-    take(cl_, "fixed-dt", recorded_->fixedDt, fixedDt, file_);
+    const auto say = [this](const std::string& text) { note(text); };
+    take(cl_, "seed", recorded_->seed, seed, file_, say);
+    take(cl_, "time-scale", recorded_->timeScale, timeScale, file_, say);
+    take(cl_, "fixed-dt", recorded_->fixedDt, fixedDt, file_, say);
 }
 
 long long ReplaySetup::frameLimit(long long frames, double seconds, double dt) const {
@@ -76,9 +101,30 @@ long long ReplaySetup::frameLimit(long long frames, double seconds, double dt) c
     return static_cast<long long>(seconds / dt + 0.5) + 1;
 }
 
+bool ReplaySetup::followsScreen() const { return !cl_.has("size"); }
+
+void ReplaySetup::takePictureSize(int& width, int& height, long long frameLimit) const {
+    if (!recorded_ || !recorded_->screen) return;
+    // The screens the run goes through: the first, then each one a resize before its end brings.
+    std::vector<glm::vec2> screens{*recorded_->screen};
+    for (const RecordedRun::Resize& r : recorded_->resizes)
+        if (r.frame < frameLimit) screens.push_back(r.screen);
+    if (followsScreen()) {
+        width = static_cast<int>(std::lround(screens.back().x));
+        height = static_cast<int>(std::lround(screens.back().y));
+        return;
+    }
+    const glm::vec2 given(static_cast<float>(width), static_cast<float>(height));
+    const auto other =
+        std::find_if(screens.begin(), screens.end(), [&](glm::vec2 s) { return s != given; });
+    if (other != screens.end())
+        note(file_ + " was recorded on a " + sizeText(*other) + " screen; --size " +
+             sizeText(given) + " holds");
+}
+
 bool ReplaySetup::prepare() const {
     if (!recorded_) return true;
-    if (recorded_->screen) engine::Camera::setScreenSize(*recorded_->screen);
+    if (recorded_->screen && followsScreen()) engine::Camera::setScreenSize(*recorded_->screen);
     if (!recorded_->hasUserData) return true;
     if (cl_.has("user-dir")) {
         if (!RecordedRun::sameProgress(RecordedRun::savedProgress(), recorded_->progress))

@@ -90,7 +90,7 @@ int runSim(const std::vector<std::string>& args) {
     }
     // A recording brings the run it was made in: what the command line leaves unsaid comes
     // from it.
-    const ReplaySetup replay(cl, input.recordedRun());
+    const ReplaySetup replay("sim", cl, input.recordedRun());
     if (!replay.checkLevel(error)) return usage(error);
     replay.takeClocks(o.seed, o.timeScale, o.fixedDt);
     const FrameSteps* steps = replay.frameSteps();
@@ -138,7 +138,7 @@ int runSim(const std::vector<std::string>& args) {
     if (stopOn) trace.setStopOn(*stopOn);
 
     input.attach(world);
-    input.followRecordedScreen();
+    if (replay.followsScreen()) input.followRecordedScreen();
     std::optional<InputRecorder> recorder;
     if (auto r = cl.get("record")) {
         input.recordInto(&recorder.emplace(world, *r));

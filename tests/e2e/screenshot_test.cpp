@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "support/test_support.h"
@@ -132,6 +133,84 @@ TEST(ScreenshotTest, F1AndF2PressedByTheScriptShowTheOverlayAndTheInspector) {
     // The frame-time box sits at the bottom right, the inspector along the right from the top.
     EXPECT_GT(changedShare(a, b, 340, 830, 520, 940), 0.5);
     EXPECT_GT(changedShare(a, b, 160, 40, 520, 300), 0.5);
+}
+
+// A recording is screenshotted as sim replays it: its level, its frames and its screen, which a
+// resize changes at the frame it came at; the command line wins and says so.
+TEST(ScreenshotTest, ARecordingAloneGivesItsLevelFramesAndScreen) {
+    TempDir out;
+    const auto recording = out.path() / "recording.json";
+    const auto recorded = runStackfort(
+        {"sim", "--level", "1", "--bot", "--seconds", "2", "--record", recording.string()});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    // As a window's would be: opened at 600x800, then made 480x720 half a second in.
+    nlohmann::json script = nlohmann::json::parse(testing_support::slurp(recording));
+    script["run"]["screen"] = {600, 800};
+    script["resizes"] = {{{"frame", 30}, {"screen", {480, 720}}}};
+    out.write("recording.json", script);
+
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+        std::string note;                    // empty: none
+        std::optional<bool> sameAsRecorded;  // as the picture of the recording alone (unknown)
+    };
+    const std::string file = recording.string();
+    const std::vector<Case> cases = {
+        {{}, 480, 720, "", true},
+        {{"--level", "1", "--seed", "1"}, 480, 720, "", true},
+        {{"--level", "0"},
+         480,
+         720,
+         file + " was recorded on level 1; this run plays level 0",
+         false},
+        // The round the bot started after the first frame is not in a picture of it.
+        {{"--seconds", "0"}, 600, 800, "", std::nullopt},
+        {{"--size", "480x720"},
+         480,
+         720,
+         file + " was recorded on a 600x800 screen; --size 480x720 holds",
+         std::nullopt},
+        {{"--size", "540x960"}, 540, 960, file + " was recorded on a 600x800 screen", std::nullopt},
+    };
+    Image recordedShot;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string what = c.args.empty() ? "no options" : c.args.front() + " " + c.args[1];
+        SCOPED_TRACE(what);
+        const auto shot = out.path() / ("shot" + std::to_string(i) + ".png");
+        std::vector<std::string> args = {"screenshot", "--input", file, "--out", shot.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = runStackfort(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        if (c.note.empty())
+            EXPECT_EQ(r.err.find("stackfort screenshot:"), std::string::npos) << r.err;
+        else
+            EXPECT_NE(r.err.find("stackfort screenshot: " + c.note), std::string::npos) << r.err;
+        const Image img = load(shot);
+        ASSERT_EQ(img.w, c.w);
+        ASSERT_EQ(img.h, c.h);
+        if (i == 0) recordedShot = img;
+        if (!c.sameAsRecorded) continue;
+        const double changed = changedShare(img, recordedShot, 0, 0, img.w, img.h);
+        if (*c.sameAsRecorded)
+            EXPECT_EQ(changed, 0.0);
+        else
+            EXPECT_GT(changed, 0.05);
+    }
+}
+
+// A script that records no run still needs the command line to name the level.
+TEST(ScreenshotTest, AScriptWithoutARecordedRunNeedsALevel) {
+    TempDir out;
+    out.write("keys.json", nlohmann::json{{"events", nlohmann::json::array()}});
+    const std::string script = (out.path() / "keys.json").string();
+    const auto r =
+        runStackfort({"screenshot", "--input", script, "--out", (out.path() / "x.png").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("give --level N or --scene FILE: " + script + " names no level to play"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace
