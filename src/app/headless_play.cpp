@@ -142,7 +142,7 @@ bool HeadlessPlay::waitForReload(SceneWatcher& watcher) {
 
 bool HeadlessPlay::reloadIfChanged(SceneWatcher& watcher) {
     std::vector<std::string> problems;
-    return reloadWhenChanged(session_, watcher, out_, err_, problems) == Reload::Loaded;
+    return reloadWhenChanged(session_, watcher, out_, err_, recorder_, problems) == Reload::Loaded;
 }
 
 }  // namespace app

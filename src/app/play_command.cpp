@@ -144,8 +144,8 @@ struct WindowPlay {
         if (watcher && now >= nextWatch) {
             nextWatch = now + std::chrono::milliseconds(500);
             std::vector<std::string> problems;
-            if (reloadWhenChanged(*session, *watcher, std::cout, std::cerr, problems) !=
-                Reload::Unchanged)
+            if (reloadWhenChanged(*session, *watcher, std::cout, std::cerr, recorder.get(),
+                                  problems) != Reload::Unchanged)
                 overlay.setProblems(std::move(problems));
         }
         engine::World& world = session->world();

@@ -141,4 +141,36 @@ TEST(HeadlessWatchTest, PlayWatchWithoutADisplayReloadsEditsAndReportsABrokenOne
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the interrupted run left files behind";
 }
 
+// A recording holds the inputs, not the files: a play recorded while its level is reloaded says
+// at the reload that its replay will not play the versions it went through. A failed edit, which
+// keeps the running version, says nothing of it.
+TEST(HeadlessWatchTest, ARecordedPlaySaysAtAReloadThatItsRecordingDoesNotHoldIt) {
+    TempDir data, tmp, out;
+    data.write("build.json", json{{"scenes", json::array()}});
+    saveLater(data, sceneWith("Tree"), 0);
+    const std::string scene = (data.path() / "sketch.json").string();
+    const std::string recording = (out.path() / "recording.json").string();
+    WatchedRun run({"play", "--data", data.path().string(), "--scene", scene, "--seconds", "1",
+                    "--watch", "--record", recording},
+                   tmp.path());
+    ASSERT_FALSE(run.linesUntil("for changes").empty()) << "the first round never ended";
+
+    saveLater(data, sceneWith("Rock", "Camra"), 1);
+    auto lines = run.linesUntil("Reload failed");
+    ASSERT_FALSE(lines.empty()) << "a broken edit went unreported";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("does not hold reloads"), std::string::npos) << line;
+
+    saveLater(data, sceneWith("Rock"), 2);
+    lines = run.linesUntil("does not hold reloads");
+    ASSERT_GE(lines.size(), 2u) << "the reload went by without a word of the recording";
+    EXPECT_EQ(lines[lines.size() - 2], "Reloaded " + scene + ": version 2");
+    EXPECT_EQ(lines.back(),
+              "stackfort play: the recording does not hold reloads: sim --input " + recording +
+                  " plays the level's files as they are when it runs, from the start, not the "
+                  "versions played here");
+    EXPECT_EQ(run.interrupt(), 0);
+    EXPECT_TRUE(std::filesystem::exists(recording)) << "the recording was not written";
+}
+
 }  // namespace
