@@ -17,6 +17,10 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 // A level started at a phone's screen size, with what the HUD tests read of it.
 class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
   protected:
@@ -76,19 +80,43 @@ class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
     // The band's edge in window pixels.
     float bandEdge() { return (1.f - band->bottom()) * GetParam().y; }
 
-    // Moves the camera to `at` and draws a frame; with `laidOut` false, with the stations'
-    // labels left at their places, so the test sees where they belong.
+    // Moves the camera to `at` and draws frames until the labels have glided to where they
+    // were settled; with `laidOut` false, one frame with the stations' labels left at their
+    // places, so the test sees where they belong.
     void view(const glm::vec3& at, bool laidOut = true) {
         for (game::HudClearance* c : world().scene().findObjectsOfType<game::HudClearance>())
             c->setEnabled(laidOut);
         camera().transform().setPosition(at);
         world().frame(kDt);
+        if (laidOut) settle();
+    }
+    // Half a second: longer than any glide of the labels.
+    void settle() {
+        for (int frame = 0; frame < 30; ++frame) world().frame(kDt);
     }
 
     // Where the game's camera stands while the player stands at `station`.
     glm::vec3 followView(const std::string& station) {
         return find(station).transform().position() +
                find("/Main Camera").getComponent<game::CameraMovement>()->offset;
+    }
+
+    // Level 2's workshop stands behind its sawmill. Backs the view off from over the sawmill
+    // until the workshop's labels, under the HUD, would come down onto the sawmill's if they
+    // were brought just below the band; `at` is then the view one step further.
+    bool workshopOnSawmill(glm::vec3& at) {
+        at = {find("/Sawmill").transform().position().x, camera().transform().position().y,
+              camera().transform().position().z};
+        bool collide = false;
+        for (int step = 0; step < 200 && !collide; ++step, at.z += 0.1f) {
+            view(at, false);
+            const engine::Rect far = labelsRect("/Workshop"), near = labelsRect("/Sawmill");
+            const float down = bandEdge() - far.min.y;
+            const engine::Rect brought{{far.min.x, far.min.y + down},
+                                       {far.max.x, far.max.y + down}};
+            collide = down > 0.f && near.min.y > bandEdge() && overlaps(brought, near);
+        }
+        return collide;
     }
 
     // Whole on the screen and below the HUD.
@@ -106,10 +134,6 @@ class HudLayoutTest : public testing::TestWithParam<glm::vec2> {
     glm::vec2 was_{0.f};
     engine::ScreenUi measurer_;
 };
-
-bool overlaps(const engine::Rect& a, const engine::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 bool draws(const engine::GameObject& o) {
     const auto* image = o.getComponent<engine::UIImage>();
@@ -163,6 +187,7 @@ TEST_P(HudLayoutTest, AStationsPanelUnderTheHudIsBroughtJustBelowIt) {
         at.z -= 0.1f;
     } while (camera().worldToViewportPoint(base).y < limit - 0.04f);
     world().frame(kDt);
+    settle();
     ASSERT_LT(camera().worldToViewportPoint(base).y, limit);
     EXPECT_NE(find("/Catapult/Panel").transform().localPosition(), home);
     EXPECT_LE(panelTop(), limit);
@@ -171,6 +196,12 @@ TEST_P(HudLayoutTest, AStationsPanelUnderTheHudIsBroughtJustBelowIt) {
     view(followView("/Catapult"));
     EXPECT_EQ(find("/Catapult/Panel").transform().localPosition(), home);
     EXPECT_LT(panelTop(), limit);
+    // With nothing pushing it, it keeps exactly to its place as the view moves: no trailing.
+    for (int frame = 0; frame < 20; ++frame) {
+        eye.setPosition(eye.position() + glm::vec3(0.05f, 0.f, 0.02f));
+        world().frame(kDt);
+        EXPECT_EQ(find("/Catapult/Panel").transform().localPosition(), home) << frame;
+    }
 }
 
 // The view turned so far aside that the sawmill's labels would be cut by the screen's left edge:
@@ -198,6 +229,50 @@ TEST_P(HudLayoutTest, LabelsAtTheScreensEdgeComeInWhole) {
     EXPECT_EQ(back, labelsRect("/Sawmill"));
 }
 
+// Held whole at the screen's left edge, the sawmill's labels are let go once the view has turned
+// so far that they would draw wholly off it: they slide off after their station, over several
+// frames, instead of vanishing at once.
+TEST_P(HudLayoutTest, LabelsHeldAtTheEdgeSlideOffWithTheirStation) {
+    start(0);
+    glm::vec3 at = followView("/Sawmill");
+    do {
+        at.x += 0.1f;
+        view(at, false);
+    } while (labelsRect("/Sawmill").min.x > -20.f);
+    const glm::vec3 held = at;
+    // Further on until neither the station nor its labels are in the picture.
+    const glm::vec3 base = find("/Sawmill").transform().position();
+    int steps = 0;
+    do {
+        at.x += 0.1f;
+        ++steps;
+        view(at, false);
+    } while (labelsRect("/Sawmill").max.x > 0.f || camera().worldToViewportPoint(base).x >= 0.f);
+    const float gone = labelsRect("/Sawmill").min.x;
+
+    view(held);
+    ASSERT_GE(labelsRect("/Sawmill").min.x, 0.f) << "held whole at the edge";
+    glm::vec3 eye = held;
+    for (int step = 0; step < steps; ++step) {
+        eye.x += 0.1f;
+        camera().transform().setPosition(eye);
+        world().frame(kDt);
+    }
+    float was = labelsRect("/Sawmill").min.x;
+    EXPECT_GT(was, 0.5f * gone) << "popped off at once";
+    const float way = was - gone;
+    int frames = 0;
+    for (; frames < 60 && was > gone + 0.5f; ++frames) {
+        world().frame(kDt);
+        const float now = labelsRect("/Sawmill").min.x;
+        EXPECT_LE(now, was + 1e-3f) << "frame " << frames << ": it slides one way";
+        EXPECT_LT(was - now, 0.25f * way) << "frame " << frames << ": a jump";
+        was = now;
+    }
+    EXPECT_GE(frames, 5);
+    EXPECT_NEAR(labelsRect("/Sawmill").min.x, gone, 0.5f) << "it ends with its station";
+}
+
 // The catapult itself under the HUD, its labels above the band's edge: they are brought down
 // below it, where the player can read them, however high the station stands.
 TEST_P(HudLayoutTest, AStationUnderTheHudShowsItsLabelsBelowIt) {
@@ -221,17 +296,9 @@ TEST_P(HudLayoutTest, AStationUnderTheHudShowsItsLabelsBelowIt) {
 // two are kept apart, both below the band, and stay put while the view does.
 TEST_P(HudLayoutTest, TwoStationsInALineKeepTheirLabelsApart) {
     start(1);
-    glm::vec3 at{find("/Sawmill").transform().position().x, camera().transform().position().y,
-                 camera().transform().position().z};
-    bool collide = false;
-    for (int step = 0; step < 200 && !collide; ++step, at.z += 0.1f) {
-        view(at, false);
-        const engine::Rect far = labelsRect("/Workshop"), near = labelsRect("/Sawmill");
-        const float down = bandEdge() - far.min.y;
-        const engine::Rect brought{{far.min.x, far.min.y + down}, {far.max.x, far.max.y + down}};
-        collide = down > 0.f && near.min.y > bandEdge() && overlaps(brought, near);
-    }
-    ASSERT_TRUE(collide) << "no view brings the workshop's labels down onto the sawmill's";
+    glm::vec3 at;
+    ASSERT_TRUE(workshopOnSawmill(at))
+        << "no view brings the workshop's labels down onto the sawmill's";
 
     view(at);
     const engine::Rect far = labelsRect("/Workshop"), near = labelsRect("/Sawmill");
@@ -246,6 +313,43 @@ TEST_P(HudLayoutTest, TwoStationsInALineKeepTheirLabelsApart) {
         EXPECT_NEAR(now.min.x, was.min.x, 0.05f) << station;
         EXPECT_NEAR(now.min.y, was.min.y, 0.05f) << station;
     }
+}
+
+// The same two stations, the view backing off a step at a time past where the workshop's labels,
+// brought down below the HUD, meet the sawmill's: soon after, the workshop's labels change sides
+// of the sawmill's, a move of about their own size. They slide there over several frames
+// instead of leaping.
+TEST_P(HudLayoutTest, LabelsTradingPlacesSlideThere) {
+    start(1);
+    glm::vec3 at;
+    ASSERT_TRUE(workshopOnSawmill(at));
+    glm::vec3 eye = at - glm::vec3(0.f, 0.f, 0.5f);
+    view(eye);
+    float trade = 0.f, leap = 0.f;
+    int frames = 0;
+    for (; eye.z < at.z + 1.5f; eye.z += 0.1f) {
+        const glm::vec2 from = labelsRect("/Workshop").min;
+        camera().transform().setPosition(eye);
+        glm::vec2 was = from;
+        float step = 0.f;
+        int moving = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            world().frame(kDt);
+            const glm::vec2 now = labelsRect("/Workshop").min;
+            step = std::max(step, glm::length(now - was));
+            moving += glm::length(now - was) > 0.5f;
+            was = now;
+        }
+        // The view's step that moved the labels most is the trade.
+        if (glm::length(was - from) > trade) {
+            trade = glm::length(was - from);
+            leap = step;
+            frames = moving;
+        }
+    }
+    ASSERT_GT(trade, 0.05f * GetParam().y) << "the labels never traded places";
+    EXPECT_LT(leap, 0.3f * trade) << "a leap, not a slide";
+    EXPECT_GE(frames, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, HudLayoutTest,

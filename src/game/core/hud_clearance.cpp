@@ -33,12 +33,14 @@ void HudClearance::start() {
 void HudClearance::lateUpdate() {
     engine::Scene& scene = gameObject().scene();
     if (scene.findObjectOfType<HudClearance>() != this) return;
-    if (const engine::Camera* camera = engine::Camera::main(scene)) settleAll(*camera);
+    if (const engine::Camera* camera = engine::Camera::main(scene))
+        settleAll(*camera, clock().unscaledDeltaTime);
 }
 
 void HudClearance::onDisable() {
     if (homes_.size() == labels.size()) goHome();
-    offset_ = glm::vec2(0.f);
+    settled_ = glm::vec2(0.f);
+    glide_.reset();
 }
 
 void HudClearance::goHome() {
@@ -73,7 +75,17 @@ void HudClearance::shift(glm::vec2 pixels, const engine::Camera& camera, glm::ve
     }
 }
 
-void HudClearance::settleAll(const engine::Camera& camera) {
+void HudClearance::place(glm::vec2 pixels, const engine::Camera& camera, glm::vec2 window) {
+    shift(pixels, camera, window);
+    // Parts of one station's labels stand at other depths than the label moved, so they moved a
+    // little more or less; one more step puts the whole where it was meant to go.
+    engine::Rect moved;
+    if (!measured_ || !measure(measurer_, window, moved)) return;
+    const glm::vec2 left = natural_.min + pixels - moved.min;
+    if (glm::length(left) > kResidualPixels) shift(left, camera, window);
+}
+
+void HudClearance::settleAll(const engine::Camera& camera, float seconds) {
     const glm::vec2 window = engine::Camera::screenSize();
     if (window.x <= 0.f || window.y <= 0.f) return;
     gameObject().scene().enabledComponents().collect(stations_);
@@ -85,36 +97,30 @@ void HudClearance::settleAll(const engine::Camera& camera) {
     shown_.clear();
     panels_.clear();
     for (HudClearance* s : stations_) {
-        engine::Rect r;
+        if (!s->life().started) continue;
+        s->measured_ = s->measure(measurer_, window, s->natural_);
         const glm::vec3 base = camera.worldToViewportPoint(s->transform().position());
         const bool baseShown = base.z > camera.nearClip && base.x >= 0.f && base.x <= 1.f &&
                                base.y >= 0.f && base.y <= 1.f;
-        // Labels of a station out of the picture stay with it, off the screen.
-        if (!s->life().started || !s->measure(measurer_, window, r) ||
-            !(baseShown || overlaps(r, screen))) {
-            s->offset_ = glm::vec2(0.f);
+        // Labels of a station out of the picture belong with it, off the screen.
+        if (!s->measured_ || !(baseShown || overlaps(s->natural_, screen))) {
+            s->settled_ = glm::vec2(0.f);
             continue;
         }
         shown_.push_back(s);
-        panels_.push_back({r, s->offset_});
+        // Last frame's settled move, not the shown one: a panel on its way keeps its side.
+        panels_.push_back({s->natural_, s->settled_});
     }
 
     const HudBand* band = band_.get();
     const float top = band ? (1.f - band->bottom()) * window.y : 0.f;
     layout_.settle(panels_, {{0.f, top}, window}, kGapShare * window.y);
+    for (std::size_t i = 0; i < shown_.size(); ++i) shown_[i]->settled_ = panels_[i].offset;
 
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        HudClearance& s = *shown_[i];
-        const LabelLayout::Panel& p = panels_[i];
-        s.offset_ = p.offset;
-        if (p.offset == glm::vec2(0.f)) continue;
-        s.shift(p.offset, camera, window);
-        // Parts of one station's labels stand at other depths than the label moved, so they
-        // moved a little more or less; one more step puts the whole where it was settled.
-        engine::Rect moved;
-        if (!s.measure(measurer_, window, moved)) continue;
-        const glm::vec2 left = p.natural.min + p.offset - moved.min;
-        if (glm::length(left) > kResidualPixels) s.shift(left, camera, window);
+    for (HudClearance* s : stations_) {
+        if (!s->life().started) continue;
+        const glm::vec2 at = s->glide_.step(s->settled_, seconds, window.y);
+        if (at != glm::vec2(0.f)) s->place(at, camera, window);
     }
 }
 
