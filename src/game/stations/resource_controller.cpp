@@ -214,7 +214,18 @@ void ResourceController::sendResourcesPlayer(StackController& stackController) {
     // Flipped on every hand-over: newest first this time, the oldest of the rest next time.
     std::reverse(_spawnedResources.begin(), _spawnedResources.end());
     if (freeSpace < 1 || spawnCount < 1) return;
-    const std::vector<engine::Ref<engine::GameObject>> snapshot = _spawnedResources;
+    // The snapshot's storage is kept for the next hand-over (a nested one makes its own).
+    static std::vector<engine::Ref<engine::GameObject>> spare;
+    std::vector<engine::Ref<engine::GameObject>> snapshot = std::move(spare);
+    snapshot.assign(_spawnedResources.begin(), _spawnedResources.end());
+    // Handed back on every way out, the early ones included.
+    struct GiveBack {
+        std::vector<engine::Ref<engine::GameObject>>& list;
+        ~GiveBack() {
+            list.clear();
+            spare = std::move(list);
+        }
+    } giveBack{snapshot};
     for (const auto& ref : snapshot) {
         engine::GameObject* item = ref.get();
         if (!item) continue;
