@@ -17,7 +17,7 @@ namespace engine {
 enum class CanvasRenderMode { Screen, World };
 
 // Root of a UI tree, drawn over the screen or placed in the world.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     CanvasRenderMode renderMode = CanvasRenderMode::Screen;
     int sortOrder = 0;
@@ -27,7 +27,7 @@ class Canvas : public Component {
 };
 
 // A rectangle anchored to its parent rectangle, in reference-canvas units.
-class UIRect : public Component {
+class UIRect final : public Component {
   public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
@@ -38,14 +38,14 @@ class UIRect : public Component {
 
 enum class TextAlignment { Left, Center, Right };
 
-class UIImage : public Component {
+class UIImage final : public Component {
   public:
     Color color;
     AssetRef<Sprite> sprite;
     float fillAmount = 1.f;
 };
 
-class UIText : public Component {
+class UIText final : public Component {
   public:
     std::string text;
     float fontSize = 48.f;
@@ -53,7 +53,7 @@ class UIText : public Component {
     TextAlignment alignment = TextAlignment::Center;
 };
 
-class UIButton : public Component {
+class UIButton final : public Component {
   public:
     BoundEvent onClick;
     bool interactable = true;
@@ -62,7 +62,7 @@ class UIButton : public Component {
     void Click() { click(); }
 };
 
-class UISlider : public Component {
+class UISlider final : public Component {
   public:
     float minValue = 0.f;
     float maxValue = 1.f;
@@ -73,7 +73,7 @@ class UISlider : public Component {
 
 // The on-screen stick. Its first child holds the background image, that child's first child the
 // handle. Once a frame it reports offset ÷ radius (length at most 1, zero at rest).
-class VirtualJoystick : public Component {
+class VirtualJoystick final : public Component {
   public:
     float radius = 150.f;
     Event<glm::vec2> valueChanged;
@@ -95,7 +95,7 @@ class VirtualJoystick : public Component {
 };
 
 // A sprite placed in the world (markers, icons over stations).
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
   public:
     AssetRef<Sprite> sprite;
     Color color;
