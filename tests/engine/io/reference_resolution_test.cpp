@@ -20,8 +20,9 @@ json named(const std::string& name, json children = json::array()) {
 // Paths through same-named siblings, by index and by relative steps inside a prefab; each either
 // binds the object meant or says where the path stops matching.
 TEST_F(ReferenceResolutionTest, PathsBindTheObjectMeantOrSayWhereTheyStop) {
-    const json shelves = named("Shelf", {named("Box"), named("Box", {named("Lid")}), named("Jar")});
-    const json crate = named("Crate", {named("Lid")});
+    const json shelves =
+        named("Shelf", {named("Box"), named("Box", json::array({named("Lid")})), named("Jar")});
+    const json crate = named("Crate", json::array({named("Lid")}));
     struct Case {
         const char* path;
         const char* boundPath;  // "" when the reference must fail

@@ -158,10 +158,10 @@ TEST_F(SceneFilesTest, APlacedPrefabSetsOnlyTheFieldsItsFilesName) {
                     {"components", {{{"type", "Beacon"}, {"fields", fields}}}},
                     {"children", children}};
     };
-    data.write(
-        "prefabs/beacon.json",
-        json{{"type", "Prefab"},
-             {"root", beacon("Unset", json::object(), {beacon("Set", {{"aim", {1, 2, 3}}})})}});
+    data.write("prefabs/beacon.json",
+               json{{"type", "Prefab"},
+                    {"root", beacon("Unset", json::object(),
+                                    json::array({beacon("Set", {{"aim", {1, 2, 3}}})}))}});
     data.write(
         "prefabs/holder.json",
         json{{"type", "Prefab"},
