@@ -1,5 +1,8 @@
 #include "game/castles/castle_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/game_object.h"
 #include "engine/reflect/type_builder.h"
 #include "game/castles/castle_controller.h"
@@ -16,14 +19,27 @@ void CastleManager::awake() {
 
 void CastleManager::start() { setupHPBar(); }
 
+namespace {
+
+// Hit points are edited in files, so a total may pass what an int holds; it stops at the
+// largest instead of wrapping round to a negative total, which would win the level at once.
+int saturatingSum(long long a, long long b) {
+    return static_cast<int>(std::clamp(a + b,
+                                       static_cast<long long>(std::numeric_limits<int>::min()),
+                                       static_cast<long long>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
 int CastleManager::sumOfCastles() const {
     int sum = 0;
-    for (const auto& castle : castles) sum += castle->getComponent<Health>()->GetHealth();
+    for (const auto& castle : castles)
+        sum = saturatingSum(sum, castle->getComponent<Health>()->GetHealth());
     return sum;
 }
 
 void CastleManager::setupHPBar() {
-    totalCastleHP += sumOfCastles();
+    totalCastleHP = saturatingSum(totalCastleHP, sumOfCastles());
     HPBarSlider->maxValue = static_cast<float>(totalCastleHP);
     HPBarSlider->setValue(static_cast<float>(totalCastleHP));
 }

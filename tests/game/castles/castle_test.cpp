@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,17 @@ TEST_F(CastleTest, TheBarSumsOnlyListedCastlesAndTheLevelIsWonWhenAllAreDown) {
     EXPECT_EQ(bar->maxValue, 150.f);
     EXPECT_TRUE(won());
     EXPECT_EQ(log.countInfo("Game Win State!"), 1);
+}
+
+TEST_F(CastleTest, HitPointsPastWhatAnIntHoldsStopAtTheLargestInsteadOfWinning) {
+    // A total that wrapped round to a negative one won the level on the first recount.
+    CastleRig a = addCastle("A", std::numeric_limits<int>::max(), 2);
+    addCastle("B", 120, 2);
+    go();
+    EXPECT_EQ(manager->getTotalCastleHP(), std::numeric_limits<int>::max());
+    a.health->TakeDamage(1);
+    EXPECT_EQ(manager->getTotalCastleHP(), std::numeric_limits<int>::max());
+    EXPECT_FALSE(won());
 }
 
 TEST_F(CastleTest, TheWinIsDeclaredBeforeTheLastCastleCollapses) {
