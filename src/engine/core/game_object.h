@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -56,14 +57,14 @@ class GameObject final : public Object {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->life().destroyed) return t;
+            if (T* t = componentAs<T>(*c); t && !c->life().destroyed) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->life().destroyed) out.push_back(t);
+            if (T* t = componentAs<T>(*c); t && !c->life().destroyed) out.push_back(t);
         return out;
     }
     template <class T>
@@ -84,6 +85,16 @@ class GameObject final : public Object {
 
   private:
     friend class Scene;
+    // A final class is found by comparing the exact type: a failed dynamic_cast walks the
+    // class tree and costs a few hundred instructions, and the UI passes ask every node for
+    // several widget kinds each frame.
+    template <class T>
+    static T* componentAs(Component& c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
-#include <type_traits>
-#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -25,18 +23,6 @@ constexpr float kDisabledShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
 
 glm::vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-// The UI passes ask every node for a handful of widget types each frame (station labels and the
-// HUD band are measured many times a frame), and a failed dynamic_cast per component was most of
-// their cost. The widget classes are final, so comparing the exact type finds the same component
-// as getComponent.
-template <class T>
-T* widget(const GameObject& o) {
-    static_assert(std::is_final_v<T>);
-    for (const auto& c : o.components())
-        if (typeid(*c) == typeid(T) && !c->life().destroyed) return static_cast<T*>(c.get());
-    return nullptr;
-}
 
 // A uniform scale and a translation in window pixels: what pressed buttons and the dragged
 // stick do to their subtree after layout.
@@ -71,7 +57,7 @@ Rect layout(const UIRect& r, const Rect& parent, float scale) {
 }
 
 const UIRect* rectComponent(const GameObject& o) {
-    const UIRect* r = widget<UIRect>(o);
+    const UIRect* r = o.getComponent<UIRect>();
     return r != nullptr && r->enabled() ? r : nullptr;
 }
 
@@ -82,7 +68,7 @@ Rect nodeRect(const GameObject& o, const Rect& parent, float scale) {
 
 bool hasCanvasAbove(const GameObject& o) {
     for (Transform* t = o.transform().parent(); t != nullptr; t = t->parent())
-        if (widget<Canvas>(t->gameObject()) != nullptr) return true;
+        if (t->gameObject().getComponent<Canvas>() != nullptr) return true;
     return false;
 }
 
@@ -150,9 +136,9 @@ void collectTargets(const GameObject& o, const Rect& parent, float scale,
                     std::vector<Target>& out) {
     if (!visible(o)) return;
     const Rect rect = nodeRect(o, parent, scale);
-    if (auto* b = widget<UIButton>(o); b != nullptr && b->enabled())
+    if (auto* b = o.getComponent<UIButton>(); b != nullptr && b->enabled())
         out.push_back({rect, b, nullptr});
-    if (auto* j = widget<VirtualJoystick>(o); j != nullptr && j->enabled())
+    if (auto* j = o.getComponent<VirtualJoystick>(); j != nullptr && j->enabled())
         out.push_back({rect, nullptr, j});
     for (const Transform* child : o.transform().children())
         collectTargets(child->gameObject(), rect, scale, out);
@@ -329,21 +315,23 @@ struct ScreenUiWalker {
         if (&o == ctx.stickHandle) ctx.xf = ctx.xf.translated(ctx.handleShift);
 
         glm::vec4 tint(1.0f);
-        if (const auto* button = widget<UIButton>(o); button != nullptr && button->enabled()) {
+        if (const auto* button = o.getComponent<UIButton>();
+            button != nullptr && button->enabled()) {
             const bool pressed = ui.isPressed(*button);
             tint = buttonTint(*button, pressed);
             if (pressed) ctx.xf = ctx.xf.scaledAbout(rect.center(), kPressedScale);
         }
-        if (const auto* slider = widget<UISlider>(o); slider != nullptr && slider->enabled())
+        if (const auto* slider = o.getComponent<UISlider>(); slider != nullptr && slider->enabled())
             ctx.sliderFill = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-        if (const auto* stick = widget<VirtualJoystick>(o); stick != nullptr && stick->enabled())
+        if (const auto* stick = o.getComponent<VirtualJoystick>();
+            stick != nullptr && stick->enabled())
             placeStick(*stick, rect, ctx);
 
         const float fill = takeFill(o, ctx);
         const Rect shown = ctx.xf.apply(rect);
-        if (const auto* image = widget<UIImage>(o); image != nullptr && image->enabled())
+        if (const auto* image = o.getComponent<UIImage>(); image != nullptr && image->enabled())
             addImage(*image, shown, tint, fill, ui.screen_);
-        if (const auto* text = widget<UIText>(o); text != nullptr && text->enabled())
+        if (const auto* text = o.getComponent<UIText>(); text != nullptr && text->enabled())
             addText(*text, shown, scale * ctx.xf.k, ui.screen_);
 
         for (const Transform* child : o.transform().children())
@@ -441,11 +429,11 @@ struct ScreenUiWalker {
             }
         }
 
-        if (const auto* slider = widget<UISlider>(o); slider != nullptr && slider->enabled())
+        if (const auto* slider = o.getComponent<UISlider>(); slider != nullptr && slider->enabled())
             ctx.sliderFill = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         const float fill = takeFill(o, ctx);
 
-        const auto* image = widget<UIImage>(o);
+        const auto* image = o.getComponent<UIImage>();
         if (image != nullptr && image->enabled()) {
             Rect planeRect = plane.rect;
             if (!plane.hasRect) {
@@ -458,7 +446,7 @@ struct ScreenUiWalker {
             if (project(view, plane.origin, planeRect, shown, depth, ppu))
                 addImage(*image, shown, glm::vec4(1.0f), fill, ui.world_, depth);
         }
-        const auto* text = widget<UIText>(o);
+        const auto* text = o.getComponent<UIText>();
         if (text != nullptr && text->enabled()) {
             Rect shown;
             float depth = 0.0f, ppu = 0.0f;
@@ -489,11 +477,11 @@ struct ScreenUiWalker {
     // The world canvases and sprites of one subtree, as `collectWorld` finds them in the scene.
     void worldTree(const GameObject& o, bool inCanvas, const View& view) {
         if (!visible(o)) return;
-        if (const auto* c = widget<Canvas>(o); !inCanvas && c != nullptr && c->enabled()) {
+        if (const auto* c = o.getComponent<Canvas>(); !inCanvas && c != nullptr && c->enabled()) {
             if (c->renderMode == CanvasRenderMode::World) worldNode(o, nullptr, {}, view);
             inCanvas = true;
         }
-        if (const auto* s = widget<SpriteRenderer>(o); s != nullptr && s->enabled())
+        if (const auto* s = o.getComponent<SpriteRenderer>(); s != nullptr && s->enabled())
             sprite(*s, view);
         for (const Transform* child : o.transform().children())
             worldTree(child->gameObject(), inCanvas, view);
@@ -510,7 +498,7 @@ namespace {
 // From the canvas (or the root) down to the object, on the stack: the HUD asks for rects every
 // frame, and a list of the chain cost an allocation each time.
 Rect objectRect(const GameObject& object, glm::vec2 windowSize, float scale) {
-    if (widget<Canvas>(object) != nullptr) return {{0.0f, 0.0f}, windowSize};
+    if (object.getComponent<Canvas>() != nullptr) return {{0.0f, 0.0f}, windowSize};
     const Transform* parent = object.transform().parent();
     const Rect outer = parent != nullptr ? objectRect(parent->gameObject(), windowSize, scale)
                                          : Rect{{0.0f, 0.0f}, windowSize};
@@ -547,7 +535,7 @@ void ScreenUi::collectScreen(const Scene& scene, glm::vec2 windowSize) {
     for (const Canvas* canvas : rootCanvases(scene, CanvasRenderMode::Screen)) {
         // The canvas object itself may carry a full-screen image.
         const GameObject& root = canvas->gameObject();
-        if (const auto* image = widget<UIImage>(root); image != nullptr && image->enabled())
+        if (const auto* image = root.getComponent<UIImage>(); image != nullptr && image->enabled())
             walker.addImage(*image, window, glm::vec4(1.0f), 1.0f, screen_);
         for (const Transform* child : root.transform().children())
             walker.screenNode(child->gameObject(), window, {});
